@@ -1,0 +1,116 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/task.hpp"
+#include "engine/core/tween.hpp"
+
+namespace engine {
+
+class SceneTree;
+class InputEvent;
+
+enum class ProcessMode { INHERIT, PAUSABLE, ALWAYS };
+
+// An object of the scene tree. A node owns its children; everything else refers to it
+// through a plain pointer that must not outlive it, or through life() for a weak check.
+class Node : public LifetimeOwner {
+ public:
+  explicit Node(std::string name = "Node");
+  ~Node() override;
+
+  const std::string& name() const { return _name; }
+  void set_name(std::string name) { _name = std::move(name); }
+  Node* parent() const { return _parent; }
+  size_t child_count() const { return _children.size(); }
+  Node* child(size_t i) const { return _children[i].get(); }
+
+  // "Child/Grandchild", ".." for the parent; null when absent or of another type.
+  template <class T = Node>
+  T* get_node(std::string_view path) const {
+    return dynamic_cast<T*>(find_path(path));
+  }
+  // The first descendant of type T, depth first (this node excluded).
+  template <class T>
+  T* find_descendant() const {
+    for (auto& c : _children) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->find_descendant<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* find_ancestor() const {
+    for (Node* p = _parent; p; p = p->_parent)
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    return nullptr;
+  }
+
+  // Enters the tree at once (and is readied) if this node is inside it.
+  Node* add_child(std::unique_ptr<Node> child);
+  template <class T, class... A>
+  T* emplace_child(A&&... args) {
+    return static_cast<T*>(add_child(std::make_unique<T>(std::forward<A>(args)...)));
+  }
+  // Detaches a child and hands it back; it leaves the tree first.
+  std::unique_ptr<Node> remove_child(Node* child);
+  void move_child(Node* child, size_t index);
+  size_t index_in_parent() const;
+
+  // Removed and destroyed at the end of the current frame.
+  void queue_free();
+  bool is_queued_for_deletion() const { return _queued_free; }
+
+  void add_to_group(const std::string& group);
+  void remove_from_group(const std::string& group);
+  bool is_in_group(std::string_view group) const;
+  const std::vector<std::string>& groups() const { return _groups; }
+
+  bool is_inside_tree() const { return _tree != nullptr; }
+  bool is_ready() const { return _ready_done; }
+  SceneTree& tree() const { return *_tree; }
+  SceneTree* tree_or_null() const { return _tree; }
+
+  ProcessMode process_mode = ProcessMode::INHERIT;
+  // Whether this node runs now, given the pause flag and the inherited modes.
+  bool can_process() const;
+
+  // Adopts a coroutine: it runs at once up to its first wait and dies with this node.
+  Task& start(Task task);
+  // A tween that runs while this node can process and dies with it.
+  std::shared_ptr<Tween> create_tween();
+
+  // Called by the scene tree.
+  void propagate_process(double delta);
+  void propagate_physics_process(double delta);
+  void propagate_input(InputEvent& event, bool unhandled_stage);
+  void propagate_enter_tree(SceneTree* tree);
+  void propagate_exit_tree();
+
+ protected:
+  virtual void _enter_tree() {}
+  virtual void _ready() {}
+  virtual void _process(double /*delta*/) {}
+  virtual void _physics_process(double /*delta*/) {}
+  virtual void _input(InputEvent& /*event*/) {}
+  virtual void _unhandled_input(InputEvent& /*event*/) {}
+  virtual void _exit_tree() {}
+
+ private:
+  Node* find_path(std::string_view path) const;
+  void propagate_ready();
+
+  std::string _name;
+  Node* _parent = nullptr;
+  SceneTree* _tree = nullptr;
+  std::vector<std::unique_ptr<Node>> _children;
+  std::vector<std::string> _groups;
+  std::vector<Task> _tasks;
+  bool _queued_free = false;
+  bool _ready_done = false;
+};
+
+}  // namespace engine
