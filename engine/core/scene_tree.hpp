@@ -93,9 +93,10 @@ class SceneTree {
   void node_entered(Node* node);
   void node_exiting(Node* node);
   void queue_delete(Node* node);
+  void node_entered_group(Node* node, const std::string& group);
+  void node_left_group(Node* node, const std::string& group);
 
-  // Hooks run at each fixed step and each frame by the layers below the game
-  // (the physics world syncs its bodies, the renderer collects its draw list).
+  // Run before the nodes' fixed step (the physics world brings its bodies up to date).
   Signal<double> physics_step_started;
 
  private:
@@ -120,6 +121,7 @@ class SceneTree {
   };
   std::vector<OwnedTween> _tweens;
   std::unordered_map<std::type_index, void*> _facilities;
+  std::unordered_map<std::string, std::vector<Node*>> _groups;
 
   double _physics_accumulator = 0.0;
   uint64_t _process_frames = 0;

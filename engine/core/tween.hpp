@@ -13,7 +13,7 @@ namespace engine {
 
 inline float lerp_value(float a, float b, double t) { return a + (b - a) * static_cast<float>(t); }
 inline double lerp_value(double a, double b, double t) { return a + (b - a) * t; }
-template <int N, class Q>
+template <glm::length_t N, glm::qualifier Q>
 glm::vec<N, float, Q> lerp_value(const glm::vec<N, float, Q>& a, const glm::vec<N, float, Q>& b, double t) {
   return a + (b - a) * static_cast<float>(t);
 }

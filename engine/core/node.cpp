@@ -1,0 +1,167 @@
+#include "engine/core/node.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
+
+namespace engine {
+
+Node::Node(std::string name) : _name(std::move(name)) {}
+
+Node::~Node() {
+  // Coroutines first: they may refer to the children.
+  _tasks.clear();
+  _children.clear();
+}
+
+Node* Node::find_path(std::string_view path) const {
+  const Node* at = this;
+  while (!path.empty() && at) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at->_parent;
+      continue;
+    }
+    const Node* next = nullptr;
+    for (auto& c : at->_children) {
+      if (c->_name == part) {
+        next = c.get();
+        break;
+      }
+    }
+    at = next;
+  }
+  return const_cast<Node*>(at);
+}
+
+Node* Node::add_child(std::unique_ptr<Node> child) {
+  Node* raw = child.get();
+  raw->_parent = this;
+  _children.push_back(std::move(child));
+  if (_tree) {
+    raw->propagate_enter_tree(_tree);
+    raw->propagate_ready();
+  }
+  return raw;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+  auto it = std::find_if(_children.begin(), _children.end(),
+                         [child](const auto& c) { return c.get() == child; });
+  if (it == _children.end()) return nullptr;
+  if (child->_tree) child->propagate_exit_tree();
+  std::unique_ptr<Node> owned = std::move(*it);
+  _children.erase(it);
+  owned->_parent = nullptr;
+  return owned;
+}
+
+void Node::move_child(Node* child, size_t index) {
+  auto it = std::find_if(_children.begin(), _children.end(),
+                         [child](const auto& c) { return c.get() == child; });
+  if (it == _children.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  _children.erase(it);
+  index = std::min(index, _children.size());
+  _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+size_t Node::index_in_parent() const {
+  if (!_parent) return 0;
+  for (size_t i = 0; i < _parent->_children.size(); ++i)
+    if (_parent->_children[i].get() == this) return i;
+  return 0;
+}
+
+void Node::queue_free() {
+  if (_queued_free) return;
+  _queued_free = true;
+  if (_tree) _tree->queue_delete(this);
+}
+
+void Node::add_to_group(const std::string& group) {
+  if (is_in_group(group)) return;
+  _groups.push_back(group);
+  if (_tree) _tree->node_entered_group(this, group);
+}
+
+void Node::remove_from_group(const std::string& group) {
+  if (!is_in_group(group)) return;
+  std::erase(_groups, group);
+  if (_tree) _tree->node_left_group(this, group);
+}
+
+bool Node::is_in_group(std::string_view group) const {
+  return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
+}
+
+bool Node::can_process() const {
+  if (!_tree) return false;
+  for (const Node* n = this; n; n = n->_parent) {
+    if (n->process_mode == ProcessMode::ALWAYS) return true;
+    if (n->process_mode == ProcessMode::PAUSABLE) return !_tree->paused();
+  }
+  return !_tree->paused();
+}
+
+Task& Node::start(Task task) {
+  std::erase_if(_tasks, [](const Task& t) { return t.done(); });
+  _tasks.push_back(std::move(task));
+  Task& t = _tasks.back();
+  t.begin();
+  return t;
+}
+
+std::shared_ptr<Tween> Node::create_tween() { return _tree->create_tween_for(*this); }
+
+void Node::propagate_process(double delta) {
+  if (can_process()) _process(delta);
+  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_process(delta);
+}
+
+void Node::propagate_physics_process(double delta) {
+  if (can_process()) _physics_process(delta);
+  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_physics_process(delta);
+}
+
+void Node::propagate_input(InputEvent& event, bool unhandled_stage) {
+  // Deepest and last first, so a child sees an event before its parent.
+  for (size_t i = _children.size(); i-- > 0;) {
+    if (event.handled) return;
+    if (i < _children.size()) _children[i]->propagate_input(event, unhandled_stage);
+  }
+  if (event.handled || !can_process()) return;
+  if (unhandled_stage) {
+    _unhandled_input(event);
+  } else {
+    _input(event);
+  }
+}
+
+void Node::propagate_enter_tree(SceneTree* tree) {
+  _tree = tree;
+  tree->node_entered(this);
+  _enter_tree();
+  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_enter_tree(tree);
+}
+
+void Node::propagate_ready() {
+  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_ready();
+  if (!_ready_done) {
+    _ready_done = true;
+    _ready();
+  }
+}
+
+void Node::propagate_exit_tree() {
+  for (size_t i = _children.size(); i-- > 0;) _children[i]->propagate_exit_tree();
+  _exit_tree();
+  _tree->node_exiting(this);
+  _tree = nullptr;
+}
+
+}  // namespace engine

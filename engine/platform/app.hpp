@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/app_options.hpp"
+
+namespace engine {
+
+// The program's frame loop around one scene tree.
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+
+  SceneTree& tree() { return _tree; }
+  const AppOptions& options() const { return _options; }
+  bool headless() const { return _headless; }
+
+  // Runs frames until the tree asks to quit or the game time is up; the exit code.
+  int run();
+
+ private:
+  int run_headless();
+
+  AppOptions _options;
+  SceneTree _tree;
+  bool _headless = true;
+  double _game_time = 0.0;
+};
+
+}  // namespace engine

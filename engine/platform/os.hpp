@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Facts of the operating system that the game reads: its user arguments, the data
+// directory, the monotonic clock, the shared random generator, the web-link opener.
+class Os {
+ public:
+  Os();
+
+  // The user arguments: those after a lone "--", or all of them when there is none.
+  const std::vector<std::string>& user_args() const { return _user_args; }
+  void set_args(const std::vector<std::string>& args);
+  bool has_user_arg(const std::string& arg) const;
+
+  const std::filesystem::path& data_dir() const { return _data_dir; }
+  void set_data_dir(std::filesystem::path dir) { _data_dir = std::move(dir); }
+  // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
+  static std::filesystem::path default_data_dir(const std::string& app);
+
+  // Milliseconds since the start of the game; replaceable (simulated or test clocks).
+  uint64_t ticks_msec() const { return _clock(); }
+  void set_clock(std::function<uint64_t()> clock) { _clock = std::move(clock); }
+
+  std::mt19937_64& rng() { return _rng; }
+  void seed(uint64_t seed) { _rng.seed(seed); }
+  double randf() { return std::uniform_real_distribution<double>(0.0, 1.0)(_rng); }
+  double randf_range(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(_rng); }
+  // Uniform in lo..hi, both included.
+  int64_t randi_range(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(_rng); }
+
+  bool headless() const { return _headless; }
+  void set_headless(bool headless) { _headless = headless; }
+
+  // Opens a web link with the desktop's handler: the handler program is started
+  // directly with the link as its one argument, never through a shell. Replaceable in tests.
+  void open_link(const std::string& link) const { _link_opener(link); }
+  void set_link_opener(std::function<void(const std::string&)> opener) { _link_opener = std::move(opener); }
+  static void open_with_desktop_handler(const std::string& link);
+
+ private:
+  std::vector<std::string> _user_args;
+  std::filesystem::path _data_dir;
+  std::function<uint64_t()> _clock;
+  std::function<void(const std::string&)> _link_opener;
+  std::mt19937_64 _rng;
+  bool _headless = true;
+};
+
+}  // namespace engine
