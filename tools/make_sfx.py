@@ -152,7 +152,7 @@ def main():
                 sig = S.fade_edges(S.normalise(fn(seed, param), peak), 0.001, 0.02)
                 wav = os.path.join(tmp, stem + ".wav")
                 S.write_wav(wav, [sig])
-                subprocess.run(["sox", wav, "-C", "5", os.path.join(folder, stem + ".ogg")], check=True)
+                subprocess.run(["sox", "-R", wav, "-C", "5", os.path.join(folder, stem + ".ogg")], check=True)
                 print("wrote", os.path.join(folder, stem + ".ogg"))
 
 

@@ -32,14 +32,14 @@ for entry in "${lines[@]}"; do
   mkdir -p "$out/$category"
   espeak-ng -v en-us -p "$pitch" -s "$speed" -a 180 -w "$tmp/raw.wav" "$text"
   # espeak starts and ends on silence; trim it, then fade 5 ms so no clicks
-  sox "$tmp/raw.wav" -r 44100 "$tmp/trim.wav" \
+  sox -R "$tmp/raw.wav" -r 44100 "$tmp/trim.wav" \
     silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
-  sox -G "$tmp/trim.wav" "$tmp/clean.wav" \
+  sox -R -G "$tmp/trim.wav" "$tmp/clean.wav" \
     highpass 110 lowpass 7500 equalizer 200 1q 2 equalizer 2800 1.2q 5 \
     compand 0.004,0.12 6:-54,-90,-36,-20,-12,-8,0,-4 -3 -90 0.02 \
     fade t 0.005 0 0.03 pad 0.02 0.3 \
     reverb 22 40 35 100 10 0 \
     gain -n -1.5
-  sox "$tmp/clean.wav" -c 1 -C 4 "$out/$category/$stem.ogg"
+  sox -R "$tmp/clean.wav" -c 1 -C 4 "$out/$category/$stem.ogg"
 done
 echo "wrote ${#lines[@]} voice lines into $out"
