@@ -11,6 +11,8 @@
 namespace game {
 namespace {
 
+constexpr double COOLDOWN_TOLERANCE = 1e-9;
+
 bool ends_with_slash(const std::string& s) { return !s.empty() && s.back() == '/'; }
 
 }  // namespace
@@ -73,7 +75,8 @@ int VoiceOver::pick_index(int count, int last_index, double roll) {
 }
 
 bool VoiceOver::is_off_cooldown(double now, double last_played_at, double cooldown) {
-  return now - last_played_at >= cooldown;
+  // Times come from a millisecond clock; a boundary that rounding puts a hair short still counts.
+  return now - last_played_at >= cooldown - COOLDOWN_TOLERANCE;
 }
 
 VoiceOver::VoiceOver(engine::Resources& resources, engine::AudioBackend& audio, engine::Os& os,
