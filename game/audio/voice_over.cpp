@@ -13,7 +13,9 @@ namespace {
 
 constexpr double COOLDOWN_TOLERANCE = 1e-9;
 
-bool ends_with_slash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+bool ends_with_slash(const std::string& s) {
+  return !s.empty() && s.back() == '/';
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ std::vector<std::string> VoiceOver::scan_category(const engine::Resources& resou
     const std::string ext = lower_extension(clean);
     if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
     std::string path = folder + "/" + clean;
-    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(std::move(path));
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -89,7 +92,9 @@ VoiceOver::VoiceOver(engine::Resources& resources, engine::AudioBackend& audio, 
 
 VoiceOver::~VoiceOver() = default;
 
-void VoiceOver::reload_index() { _picks.rebuild(_resources, VOICE_ROOT); }
+void VoiceOver::reload_index() {
+  _picks.rebuild(_resources, VOICE_ROOT);
+}
 
 void VoiceOver::play(const std::string& category) {
   if (!enabled || !_player) return;
@@ -97,9 +102,9 @@ void VoiceOver::play(const std::string& category) {
   const double now = seconds_now(_os);
   if (!is_off_cooldown(now, _last_line_at, GLOBAL_COOLDOWN)) return;
   auto cooldown = CATEGORY_COOLDOWNS.find(category);
-  if (!is_off_cooldown(now, _picks.last_played_at(category),
-                       cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN
-                                                            : cooldown->second))
+  if (!is_off_cooldown(
+          now, _picks.last_played_at(category),
+          cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN : cooldown->second))
     return;
   const std::string& path = _picks.pick(category, _os.randf());
   if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _player->play(clip);

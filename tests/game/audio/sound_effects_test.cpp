@@ -12,7 +12,8 @@ class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.add_category(SoundEffects::SFX_ROOT, "wall_hit", {"thud1.wav", "thud2.wav"});
-    rig.add_category(SoundEffects::SFX_ROOT, "ball_hit", {"clack1.wav", "clack2.wav", "clack3.wav"});
+    rig.add_category(SoundEffects::SFX_ROOT, "ball_hit",
+                     {"clack1.wav", "clack2.wav", "clack3.wav"});
     rig.add_category(SoundEffects::SFX_ROOT, "throw", {"whoosh.ogg"});
   }
   size_t sounded() const { return rig.audio.oneshot_plays.size(); }
@@ -44,7 +45,8 @@ TEST_F(SoundEffectsTest, OtherEffectsOverlapFreelyWithoutImmediateRepeats) {
   sfx.play("throw");
   ASSERT_EQ(sounded(), 8u);
   EXPECT_EQ(rig.audio.active_oneshots(), 8u);
-  for (size_t i = 1; i < 6; ++i) EXPECT_NE(rig.audio.oneshot_plays[i], rig.audio.oneshot_plays[i - 1]);
+  for (size_t i = 1; i < 6; ++i)
+    EXPECT_NE(rig.audio.oneshot_plays[i], rig.audio.oneshot_plays[i - 1]);
   EXPECT_EQ(rig.audio.oneshot_plays[6], "/no/such/assets/audio/sfx/throw/whoosh.ogg");
   EXPECT_EQ(rig.audio.oneshot_plays[7], rig.audio.oneshot_plays[6]);
   EXPECT_EQ(rig.audio.loads, 4);

@@ -14,10 +14,10 @@ TEST(PickIndex, EdgeCasesAndFirstPicks) {
     int expected;
   };
   const Case cases[] = {
-      {0, -1, 0.5, -1}, {-3, -1, 0.5, -1}, {1, -1, 0.0, 0},  {1, 0, 0.99, 0},
-      {5, -1, 0.0, 0},  {5, -1, 0.2, 1},   {5, -1, 0.4, 2},  {5, -1, 0.6, 3},
-      {5, -1, 0.8, 4},  {5, -1, 1.0, 4},   {5, 7, 0.99, 4},  {6, 2, 0.0, 0},
-      {6, 2, 0.999, 5}, {6, 2, 1.0, 5},    {6, 2, 0.3, 1},   {6, 2, 0.4, 3},
+      {0, -1, 0.5, -1}, {-3, -1, 0.5, -1}, {1, -1, 0.0, 0}, {1, 0, 0.99, 0},
+      {5, -1, 0.0, 0},  {5, -1, 0.2, 1},   {5, -1, 0.4, 2}, {5, -1, 0.6, 3},
+      {5, -1, 0.8, 4},  {5, -1, 1.0, 4},   {5, 7, 0.99, 4}, {6, 2, 0.0, 0},
+      {6, 2, 0.999, 5}, {6, 2, 1.0, 5},    {6, 2, 0.3, 1},  {6, 2, 0.4, 3},
   };
   for (const auto& c : cases)
     EXPECT_EQ(VoiceOver::pick_index(c.count, c.last, c.roll), c.expected)
@@ -61,8 +61,7 @@ TEST(FolderListing, ScanCleansPackagedSuffixesDeduplicatesAndSorts) {
 TEST(FolderListing, DiscoverKeepsListingOrderAndOnlyFolders) {
   engine::Resources res("/none");
   res.set_listing("assets/audio/music", {"theme/", "readme.txt", "jingles/"});
-  EXPECT_EQ(VoiceOver::discover_categories(res, "assets/audio/music"),
-            (Paths{"theme", "jingles"}));
+  EXPECT_EQ(VoiceOver::discover_categories(res, "assets/audio/music"), (Paths{"theme", "jingles"}));
   EXPECT_TRUE(VoiceOver::discover_categories(res, "assets/audio/nothing").empty());
 }
 
@@ -92,8 +91,8 @@ TEST_F(VoiceOverTest, IndexesEveryCategoryOnce) {
   VoiceOver voice(rig.resources, rig.audio, rig.os, false);
   EXPECT_TRUE(voice.enabled);
   EXPECT_EQ(voice.index().size(), 4u);
-  EXPECT_EQ(voice.index().at("near_miss"),
-            (Paths{"assets/audio/voice/near_miss/close1.wav", "assets/audio/voice/near_miss/close2.ogg"}));
+  EXPECT_EQ(voice.index().at("near_miss"), (Paths{"assets/audio/voice/near_miss/close1.wav",
+                                                  "assets/audio/voice/near_miss/close2.ogg"}));
   EXPECT_TRUE(voice.index().at("empty").empty());
   const auto listed = rig.resources.listings_made();
   voice.play("hit");
