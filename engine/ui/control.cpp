@@ -206,6 +206,7 @@ void Control::set_stretch_ratio(float r) {
 
 void Control::set_rect(glm::vec2 pos, glm::vec2 size) {
   const bool resized_now = size != _size;
+  if (size.x != _size.x && _min_height_follows_width()) queue_layout();
   _pos = pos;
   _size = size;
   if (resized_now) resized.emit();

@@ -196,6 +196,8 @@ class Control : public Node {
   virtual void _gui_input(InputEvent& /*event*/) {}
   // What the content needs; containers, labels and buttons measure here.
   virtual glm::vec2 _get_minimum_size() const { return glm::vec2(0.0f); }
+  // Wrapped text: the minimum height follows the width, so a new width lays out again.
+  virtual bool _min_height_follows_width() const { return false; }
   // Lays out the children once this control's rectangle is known; by default each
   // child by its anchors. Containers place them instead.
   virtual void _layout_children();

@@ -27,6 +27,7 @@ class Label : public Control {
 
  protected:
   glm::vec2 _get_minimum_size() const override;
+  bool _min_height_follows_width() const override { return _autowrap; }
   void _draw(Canvas& canvas) override;
 
  private:

@@ -38,6 +38,7 @@ class RichTextLabel : public Control {
 
  protected:
   glm::vec2 _get_minimum_size() const override;
+  bool _min_height_follows_width() const override { return _autowrap && _fit_content; }
   void _draw(Canvas& canvas) override;
 
  private:
