@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <toml++/toml.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <optional>
 #include <tuple>
-#include <toml++/toml.h>
 
 namespace engine {
 namespace {
@@ -22,8 +22,8 @@ constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
 
 bool is_bare_key(std::string_view key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -225,8 +225,7 @@ int64_t ConfigFile::get_integer(std::string_view section, std::string_view key,
   return i ? *i : fallback;
 }
 
-double ConfigFile::get_real(std::string_view section, std::string_view key,
-                            double fallback) const {
+double ConfigFile::get_real(std::string_view section, std::string_view key, double fallback) const {
   const Value* v = get_value(section, key);
   if (!v) return fallback;
   if (const double* d = std::get_if<double>(v)) return *d;

@@ -175,11 +175,17 @@ void GameState::set_character_skin(const std::string& character_name) {
   character_skin_name = character_name;
 }
 
-void GameState::set_ball_skin(const std::string& skin_name) { ball_skin_name = skin_name; }
+void GameState::set_ball_skin(const std::string& skin_name) {
+  ball_skin_name = skin_name;
+}
 
-void GameState::set_room_skin(const std::string& skin_name) { room_skin_name = skin_name; }
+void GameState::set_room_skin(const std::string& skin_name) {
+  room_skin_name = skin_name;
+}
 
-void GameState::set_bot_skin(const std::string& skin_name) { bot_skin_name = skin_name; }
+void GameState::set_bot_skin(const std::string& skin_name) {
+  bot_skin_name = skin_name;
+}
 
 void GameState::set_music_enabled(bool value) {
   music_enabled = value;

@@ -30,8 +30,7 @@ PlayerStats::PlayerStats(const std::filesystem::path& data_dir) : _path(data_dir
   _load();
 }
 
-void PlayerStats::record_round(const std::string& preset_name, double score,
-                               double survival_time) {
+void PlayerStats::record_round(const std::string& preset_name, double score, double survival_time) {
   ++rounds_played;
   highest_score = std::max(highest_score, score);
   best_survival_time = std::max(best_survival_time, survival_time);

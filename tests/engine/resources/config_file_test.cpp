@@ -1,13 +1,12 @@
 #include "engine/resources/config_file.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "support/files.hpp"
 
 using engine::ConfigFile;
 namespace fs = std::filesystem;
@@ -16,26 +15,13 @@ namespace {
 
 class ConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("config_file_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const fs::path& p) { return test_support::read_file(p); }
   static void write(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
+    test_support::write_file(p, text);
   }
 
-  fs::path dir;
+  test_support::TempDir temp;
+  const fs::path dir = temp.path;
 };
 
 ConfigFile sample() {
@@ -127,21 +113,21 @@ TEST_F(ConfigFileTest, OddNamesAndEmptyValuesStayValidToml) {
 
 TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
   ConfigFile cfg;
-  ASSERT_TRUE(cfg.parse(
-      "top = 1\n"
-      "[s]\n"
-      "int = 5\n"
-      "real = 2.5\n"
-      "text = \"hello\"\n"
-      "flag = true\n"
-      "mixed = [\"a\", 1]\n"
-      "numbers = [1, 2]\n"
-      "map = { a = 1, b = 2.5 }\n"
-      "bad_map = { a = \"x\" }\n"));
+  ASSERT_TRUE(
+      cfg.parse("top = 1\n"
+                "[s]\n"
+                "int = 5\n"
+                "real = 2.5\n"
+                "text = \"hello\"\n"
+                "flag = true\n"
+                "mixed = [\"a\", 1]\n"
+                "numbers = [1, 2]\n"
+                "map = { a = 1, b = 2.5 }\n"
+                "bad_map = { a = \"x\" }\n"));
   EXPECT_EQ(cfg.sections(), std::vector<std::string>{"s"});
   EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"int", "real", "map"}));
   EXPECT_EQ(cfg.get_integer("s", "int", -1), 5);
-  EXPECT_EQ(cfg.get_real("s", "int", -1.0), 5.0);  // an integer widens to a real
+  EXPECT_EQ(cfg.get_real("s", "int", -1.0), 5.0);   // an integer widens to a real
   EXPECT_EQ(cfg.get_integer("s", "real", -1), -1);  // a real does not narrow
   EXPECT_EQ(cfg.get_integer("s", "text", -1), -1);
   EXPECT_EQ(cfg.get_string_list("s", "mixed", {"fallback"}), ConfigFile::StringList{"fallback"});
