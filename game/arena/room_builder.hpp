@@ -1,0 +1,70 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.hpp"
+
+namespace game {
+
+// One box of the room: floor, ceiling or a wall.
+struct RoomPiece {
+  std::string name;
+  glm::vec3 size{0.0f};
+  glm::vec3 center{0.0f};
+  // Columns: where the piece's local x, y and z axes point in the world.
+  glm::mat3 basis{1.0f};
+};
+
+// Where the spawner ring stands: 0.9 m in from the middle of edge 0, facing the centre.
+struct SpawnerPlacement {
+  glm::vec3 position{0.0f};
+  // Columns: local x along the edge, local y the inward normal, local z world up.
+  glm::mat3 basis{1.0f};
+};
+
+// The edge that gets the escape door instead of a wall.
+struct DoorEdge {
+  int index = 0;
+  glm::vec2 start{0.0f};
+  glm::vec2 end{0.0f};
+};
+
+// Everything one build puts up, worked out from the footprint alone.
+struct RoomLayout {
+  glm::vec2 room_center{0.0f};
+  RoomPiece floor;
+  RoomPiece ceiling;
+  std::vector<RoomPiece> walls;
+  std::optional<DoorEdge> door;
+  std::optional<SpawnerPlacement> spawner;
+  glm::vec3 floor_uv_scale{1.0f};
+  glm::vec3 ceiling_uv_scale{1.0f};
+  glm::vec3 wall_uv_scale{1.0f};
+};
+
+// Builds the room's static geometry from a footprint: floor and ceiling slabs, one wall
+// per edge, the ball spawner on edge 0 and, when wanted, the escape door's edge.
+class RoomBuilder : public engine::Node3D {
+ public:
+  static constexpr float WALL_THICKNESS = 1.0f;
+  static constexpr float SPAWNER_HEIGHT = 2.2f;
+  static constexpr float SPAWNER_WALL_INSET = WALL_THICKNESS / 2.0f + 0.4f;
+  static constexpr float DEGENERATE_EDGE = 0.001f;
+  static constexpr int NO_DOOR = -1;
+
+  explicit RoomBuilder(std::string name = "RoomBuilder");
+
+  static RoomLayout layout(const std::vector<glm::vec2>& footprint, float height, bool want_door);
+  // Local x along the edge, y up, z = edge x up (into the room for counter-clockwise plans).
+  static glm::mat3 wall_basis(glm::vec2 a, glm::vec2 b);
+  static SpawnerPlacement spawner_placement(glm::vec2 a, glm::vec2 b, glm::vec2 center);
+  // The index of the door edge, or NO_DOOR.
+  static int door_edge_index(size_t vertex_count, bool want_door);
+  // Mean length of all edges, the closing and degenerate ones included; 1.0 when empty.
+  static double _average_edge_length(const std::vector<glm::vec2>& footprint);
+};
+
+}  // namespace game
