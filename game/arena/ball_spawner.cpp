@@ -1,5 +1,7 @@
 #include "game/arena/ball_spawner.hpp"
 
+#include <coroutine>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_tree.hpp"
@@ -47,9 +49,11 @@ engine::Task BallSpawner::play_warning(double duration) {
   _flicker->tween_property<float>(get, set, WARNING_LOW_ENERGY, FLICKER_HALF_PERIOD);
   // A timer, not the tween: the warning's time runs on through the pause.
   co_await tree().create_timer(duration);
+  // A ring removed by a rebuild never finishes its warning, so whoever waits on it
+  // does not go on to use it.
+  if (alive.expired()) co_await std::suspend_always{};
   // A later warning owns the flicker now; leave it alone.
-  if (alive.expired() || serial != _warning_serial) co_return;
-  _stop_flicker();
+  if (serial == _warning_serial) _stop_flicker();
 }
 
 engine::Task BallSpawner::play_fire() {
