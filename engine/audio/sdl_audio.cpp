@@ -20,7 +20,8 @@ struct SdlAudio::Device {
   // A channel of its own for a long-lived player, kept out of the one-shots' pool.
   int reserve_channel() {
     const int channel = reserved++;
-    if (Mix_AllocateChannels(-1) < reserved + FREE_CHANNELS) Mix_AllocateChannels(reserved + FREE_CHANNELS);
+    if (Mix_AllocateChannels(-1) < reserved + FREE_CHANNELS)
+      Mix_AllocateChannels(reserved + FREE_CHANNELS);
     Mix_ReserveChannels(reserved);
     return channel;
   }
