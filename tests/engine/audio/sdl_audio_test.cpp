@@ -86,3 +86,17 @@ TEST_F(SdlAudioTest, ClipsAndPlayersMayOutliveTheBackend) {
   player.reset();
   clip.reset();
 }
+
+TEST_F(SdlAudioTest, TakingOverTheStreamStopsTheOtherPlayerWithoutAnEnd) {
+  auto track = audio->load_clip(dir.write("long.wav", wave_bytes(22050 * 30)), ClipKind::STREAM);
+  auto first = audio->create_player();
+  auto second = audio->create_player();
+  int ended = 0;
+  first->finished.connect([&] { ++ended; });
+  first->play(track);
+  second->play(track);
+  audio->update();
+  EXPECT_FALSE(first->is_playing());
+  EXPECT_TRUE(second->is_playing());
+  EXPECT_EQ(ended, 0);
+}
