@@ -3,11 +3,28 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/collision_shape_3d.hpp"
+#include "engine/physics/static_body_3d.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_instance_3d.hpp"
+#include "engine/resources/resources.hpp"
+#include "game/arena/ball_spawner.hpp"
+#include "game/skins/room_skins.hpp"
+
 namespace game {
 
 namespace {
 
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+
+std::shared_ptr<engine::StandardMaterial> surface(const engine::Color& color) {
+  auto m = std::make_shared<engine::StandardMaterial>();
+  m->albedo_color = color;
+  return m;
+}
 
 glm::vec3 horizontal_unit(glm::vec2 a, glm::vec2 b) {
   return glm::normalize(glm::vec3(b.x - a.x, 0.0f, b.y - a.y));
@@ -15,7 +32,67 @@ glm::vec3 horizontal_unit(glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-RoomBuilder::RoomBuilder(std::string name) : Node3D(std::move(name)) {}
+RoomBuilder::RoomBuilder(std::string name)
+    : Node3D(std::move(name)),
+      _floor_material(surface(FLOOR_COLOR)),
+      _ceiling_material(surface(CEILING_COLOR)),
+      _wall_material(surface(WALL_COLOR)) {}
+
+void RoomBuilder::build(const RoomPreset& preset, bool want_door) {
+  _clear();
+  const RoomLayout plan =
+      layout(preset.footprint, static_cast<float>(preset.height), want_door);
+  _room_center = plan.room_center;
+  _floor_material->uv_scale = plan.floor_uv_scale;
+  _add_piece(plan.floor, _floor_material);
+  _ceiling_material->uv_scale = plan.ceiling_uv_scale;
+  _add_piece(plan.ceiling, _ceiling_material);
+  _wall_material->uv_scale = plan.wall_uv_scale;
+  for (const RoomPiece& wall : plan.walls) _add_piece(wall, _wall_material);
+  _door_edge = plan.door;
+  if (plan.spawner) {
+    _ball_spawner = emplace_child<BallSpawner>();
+    _ball_spawner->position = plan.spawner->position;
+    _ball_spawner->set_basis(plan.spawner->basis);
+  }
+}
+
+void RoomBuilder::_clear() {
+  _ball_spawner = nullptr;
+  _door_edge.reset();
+  if (is_inside_tree()) {
+    for (size_t i = 0; i < child_count(); ++i) child(i)->queue_free();
+    return;
+  }
+  // Outside a tree nothing would ever collect queued nodes.
+  while (child_count() > 0) remove_child(child(0));
+}
+
+void RoomBuilder::_add_piece(const RoomPiece& piece,
+                             const std::shared_ptr<engine::StandardMaterial>& material) {
+  auto* body = emplace_child<engine::StaticBody3D>(piece.name);
+  body->position = piece.center;
+  body->rotation = glm::normalize(glm::quat_cast(piece.basis));
+  body->collision_layer = ROOM_LAYER;
+  body->collision_mask = ROOM_LAYER;
+  body->emplace_child<engine::CollisionShape3D>(
+      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(piece.size));
+  auto* mesh = body->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(piece.size));
+  mesh->material_override = material;
+}
+
+void RoomBuilder::apply_room_skin(const std::string& skin_name) {
+  engine::Resources* resources = is_inside_tree() ? tree().find<engine::Resources>() : nullptr;
+  if (!resources) {
+    _floor_material->albedo_texture = nullptr;
+    _ceiling_material->albedo_texture = nullptr;
+    _wall_material->albedo_texture = nullptr;
+    return;
+  }
+  _floor_material->albedo_texture = RoomSkins::floor_texture(*resources, skin_name);
+  _ceiling_material->albedo_texture = RoomSkins::ceiling_texture(*resources, skin_name);
+  _wall_material->albedo_texture = RoomSkins::wall_texture(*resources, skin_name);
+}
 
 glm::mat3 RoomBuilder::wall_basis(glm::vec2 a, glm::vec2 b) {
   const glm::vec3 e = horizontal_unit(a, b);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,8 +8,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node3d.hpp"
+#include "engine/render/color.hpp"
+#include "engine/render/material.hpp"
+#include "game/arena/room_preset.hpp"
 
 namespace game {
+
+class BallSpawner;
 
 // One box of the room: floor, ceiling or a wall.
 struct RoomPiece {
@@ -46,9 +53,14 @@ struct RoomLayout {
 };
 
 // Builds the room's static geometry from a footprint: floor and ceiling slabs, one wall
-// per edge, the ball spawner on edge 0 and, when wanted, the escape door's edge.
+// per edge, the ball spawner on edge 0 and, when wanted, the escape door's edge. Its frame
+// must be the world's: the arena reads room_center and the spawner as world coordinates.
 class RoomBuilder : public engine::Node3D {
  public:
+  static constexpr engine::Color FLOOR_COLOR{0.25f, 0.28f, 0.3f, 1.0f};
+  static constexpr engine::Color CEILING_COLOR{0.35f, 0.3f, 0.45f, 1.0f};
+  static constexpr engine::Color WALL_COLOR{0.5f, 0.55f, 0.6f, 1.0f};
+  static constexpr uint32_t ROOM_LAYER = 1;
   static constexpr float WALL_THICKNESS = 1.0f;
   static constexpr float SPAWNER_HEIGHT = 2.2f;
   static constexpr float SPAWNER_WALL_INSET = WALL_THICKNESS / 2.0f + 0.4f;
@@ -56,6 +68,23 @@ class RoomBuilder : public engine::Node3D {
   static constexpr int NO_DOOR = -1;
 
   explicit RoomBuilder(std::string name = "RoomBuilder");
+
+  // Replaces everything a previous build made (removed at the end of the frame).
+  void build(const RoomPreset& preset, bool want_door = false);
+  // Puts the skin's textures on the shared materials: the standing room and every later
+  // build show it. A surface the skin has no picture for shows its plain colour.
+  void apply_room_skin(const std::string& skin_name);
+
+  BallSpawner* ball_spawner() const { return _ball_spawner; }
+  glm::vec2 room_center() const { return _room_center; }
+  // The edge the last build left for the escape door, if it wanted one.
+  const std::optional<DoorEdge>& door_edge() const { return _door_edge; }
+
+  const std::shared_ptr<engine::StandardMaterial>& floor_material() const { return _floor_material; }
+  const std::shared_ptr<engine::StandardMaterial>& ceiling_material() const {
+    return _ceiling_material;
+  }
+  const std::shared_ptr<engine::StandardMaterial>& wall_material() const { return _wall_material; }
 
   static RoomLayout layout(const std::vector<glm::vec2>& footprint, float height, bool want_door);
   // Local x along the edge, y up, z = edge x up (into the room for counter-clockwise plans).
@@ -65,6 +94,17 @@ class RoomBuilder : public engine::Node3D {
   static int door_edge_index(size_t vertex_count, bool want_door);
   // Mean length of all edges, the closing and degenerate ones included; 1.0 when empty.
   static double _average_edge_length(const std::vector<glm::vec2>& footprint);
+
+ private:
+  void _clear();
+  void _add_piece(const RoomPiece& piece, const std::shared_ptr<engine::StandardMaterial>& material);
+
+  std::shared_ptr<engine::StandardMaterial> _floor_material;
+  std::shared_ptr<engine::StandardMaterial> _ceiling_material;
+  std::shared_ptr<engine::StandardMaterial> _wall_material;
+  BallSpawner* _ball_spawner = nullptr;
+  glm::vec2 _room_center{0.0f};
+  std::optional<DoorEdge> _door_edge;
 };
 
 }  // namespace game
