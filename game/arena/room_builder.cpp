@@ -46,7 +46,8 @@ void RoomBuilder::build(const RoomPreset& preset, bool want_door) {
   _floor_material->uv_scale = plan.floor_uv_scale;
   _add_piece(plan.floor, _floor_material);
   _ceiling_material->uv_scale = plan.ceiling_uv_scale;
-  _add_piece(plan.ceiling, _ceiling_material);
+  // Light from above must reach into the room.
+  _add_piece(plan.ceiling, _ceiling_material)->cast_shadow = false;
   _wall_material->uv_scale = plan.wall_uv_scale;
   for (const RoomPiece& wall : plan.walls) _add_piece(wall, _wall_material);
   _door_edge = plan.door;
@@ -68,8 +69,8 @@ void RoomBuilder::_clear() {
   while (child_count() > 0) remove_child(child(0));
 }
 
-void RoomBuilder::_add_piece(const RoomPiece& piece,
-                             const std::shared_ptr<engine::StandardMaterial>& material) {
+engine::MeshInstance3D* RoomBuilder::_add_piece(
+    const RoomPiece& piece, const std::shared_ptr<engine::StandardMaterial>& material) {
   auto* body = emplace_child<engine::StaticBody3D>(piece.name);
   body->position = piece.center;
   body->rotation = glm::normalize(glm::quat_cast(piece.basis));
@@ -79,6 +80,7 @@ void RoomBuilder::_add_piece(const RoomPiece& piece,
       "CollisionShape3D", std::make_shared<engine::BoxShape3D>(piece.size));
   auto* mesh = body->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(piece.size));
   mesh->material_override = material;
+  return mesh;
 }
 
 void RoomBuilder::apply_room_skin(const std::string& skin_name) {

@@ -12,6 +12,10 @@
 #include "engine/render/material.hpp"
 #include "game/arena/room_preset.hpp"
 
+namespace engine {
+class MeshInstance3D;
+}  // namespace engine
+
 namespace game {
 
 class BallSpawner;
@@ -97,7 +101,8 @@ class RoomBuilder : public engine::Node3D {
 
  private:
   void _clear();
-  void _add_piece(const RoomPiece& piece, const std::shared_ptr<engine::StandardMaterial>& material);
+  engine::MeshInstance3D* _add_piece(const RoomPiece& piece,
+                                     const std::shared_ptr<engine::StandardMaterial>& material);
 
   std::shared_ptr<engine::StandardMaterial> _floor_material;
   std::shared_ptr<engine::StandardMaterial> _ceiling_material;

@@ -330,6 +330,9 @@ TEST_F(BuiltRoom, PiecesShareTheThreeMaterialsAcrossBuilds) {
     EXPECT_EQ(material_of("Ceiling"), builder->ceiling_material());
     EXPECT_EQ(material_of("Wall0"), builder->wall_material());
     EXPECT_EQ(material_of("Wall3"), builder->wall_material());
+    // The ceiling would otherwise shade the whole room from the sun above it.
+    EXPECT_FALSE(builder->get_node<engine::MeshInstance3D>("Ceiling/Mesh")->cast_shadow);
+    EXPECT_TRUE(builder->get_node<engine::MeshInstance3D>("Wall0/Mesh")->cast_shadow);
   }
   EXPECT_EQ(builder->floor_material()->albedo_color, RoomBuilder::FLOOR_COLOR);
   EXPECT_EQ(builder->ceiling_material()->albedo_color, RoomBuilder::CEILING_COLOR);
