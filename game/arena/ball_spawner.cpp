@@ -1,7 +1,6 @@
 #include "game/arena/ball_spawner.hpp"
 
 #include <coroutine>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_tree.hpp"
@@ -23,7 +22,9 @@ BallSpawner::BallSpawner(std::string name)
   _ring->cast_shadow = false;
 }
 
-void BallSpawner::_enter_tree() { go_dormant(); }
+void BallSpawner::_enter_tree() {
+  go_dormant();
+}
 
 void BallSpawner::_stop_flicker() {
   if (_flicker) _flicker->kill();
@@ -72,6 +73,8 @@ void BallSpawner::set_basis(const glm::mat3& basis) {
   rotation = glm::normalize(glm::quat_cast(proper));
 }
 
-glm::vec3 BallSpawner::facing() const { return glm::normalize(global_rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 BallSpawner::facing() const {
+  return glm::normalize(global_rotation() * glm::vec3(0, 1, 0));
+}
 
 }  // namespace game

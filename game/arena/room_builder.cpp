@@ -1,9 +1,8 @@
 #include "game/arena/room_builder.hpp"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
@@ -40,8 +39,7 @@ RoomBuilder::RoomBuilder(std::string name)
 
 void RoomBuilder::build(const RoomPreset& preset, bool want_door) {
   _clear();
-  const RoomLayout plan =
-      layout(preset.footprint, static_cast<float>(preset.height), want_door);
+  const RoomLayout plan = layout(preset.footprint, static_cast<float>(preset.height), want_door);
   _room_center = plan.room_center;
   _floor_material->uv_scale = plan.floor_uv_scale;
   _add_piece(plan.floor, _floor_material);
@@ -76,8 +74,8 @@ engine::MeshInstance3D* RoomBuilder::_add_piece(
   body->rotation = glm::normalize(glm::quat_cast(piece.basis));
   body->collision_layer = ROOM_LAYER;
   body->collision_mask = ROOM_LAYER;
-  body->emplace_child<engine::CollisionShape3D>(
-      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(piece.size));
+  body->emplace_child<engine::CollisionShape3D>("CollisionShape3D",
+                                                std::make_shared<engine::BoxShape3D>(piece.size));
   auto* mesh = body->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(piece.size));
   mesh->material_override = material;
   return mesh;
@@ -145,8 +143,7 @@ RoomLayout RoomBuilder::layout(const std::vector<glm::vec2>& footprint, float he
   out.ceiling =
       RoomPiece{"Ceiling", {width, 1.0f, depth}, {c.x, height + 0.5f, c.y}, glm::mat3(1.0f)};
   out.floor_uv_scale = out.ceiling_uv_scale = glm::vec3(width, 1.0f, depth);
-  out.wall_uv_scale =
-      glm::vec3(static_cast<float>(_average_edge_length(footprint)), height, 1.0f);
+  out.wall_uv_scale = glm::vec3(static_cast<float>(_average_edge_length(footprint)), height, 1.0f);
 
   const size_t n = footprint.size();
   const int door_index = door_edge_index(n, want_door);

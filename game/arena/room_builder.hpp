@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/node3d.hpp"
 #include "engine/render/color.hpp"
@@ -84,7 +83,9 @@ class RoomBuilder : public engine::Node3D {
   // The edge the last build left for the escape door, if it wanted one.
   const std::optional<DoorEdge>& door_edge() const { return _door_edge; }
 
-  const std::shared_ptr<engine::StandardMaterial>& floor_material() const { return _floor_material; }
+  const std::shared_ptr<engine::StandardMaterial>& floor_material() const {
+    return _floor_material;
+  }
   const std::shared_ptr<engine::StandardMaterial>& ceiling_material() const {
     return _ceiling_material;
   }

@@ -52,8 +52,7 @@ void RoomView::_ready() {
   _builder->apply_room_skin(_options.room_skin);
   const glm::vec2 c = _builder->room_center();
   _camera->position = {c.x, EYE_HEIGHT, c.y};
-  if (BallSpawner* spawner = _builder->ball_spawner())
-    _camera->look_at(spawner->global_position());
+  if (BallSpawner* spawner = _builder->ball_spawner()) _camera->look_at(spawner->global_position());
   _camera->make_current();
   if (_options.look != Look::DORMANT) start(_show_look());
 }

@@ -1,10 +1,11 @@
+#include "game/arena/ball_spawner.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "game/arena/ball_spawner.hpp"
 
 using engine::SceneTree;
 using engine::Task;
@@ -27,9 +28,7 @@ struct SpawnerFixture : ::testing::Test {
   }
   // One frame more, past an end that falls on a frame boundary.
   void step() { tree.frame(DT); }
-  void expect_color(const engine::Color& want) const {
-    EXPECT_EQ(spawner->emission_color(), want);
-  }
+  void expect_color(const engine::Color& want) const { EXPECT_EQ(spawner->emission_color(), want); }
 };
 
 // The wave runner's order: warning, then fire, then dormant.

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "game/arena/room_builder.hpp"
 
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include "engine/render/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/arena/ball_spawner.hpp"
-#include "game/arena/room_builder.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/skins/room_skins.hpp"
 #include "support/temp_dir.hpp"
@@ -248,9 +248,9 @@ TEST_F(BuiltRoom, CollidersStandWhereTheRoomIsDrawn) {
 TEST_F(BuiltRoom, DoorEdgeTakesAWallsPlace) {
   builder->build(game::RoomPresets::get_preset("Octagon", "Medium"), true);
   tree.frame(1.0 / 60.0);
-  EXPECT_EQ(child_names(), (std::vector<std::string>{"Floor", "Ceiling", "Wall0", "Wall1", "Wall2",
-                                                     "Wall3", "Wall5", "Wall6", "Wall7",
-                                                     "BallSpawner"}));
+  EXPECT_EQ(child_names(),
+            (std::vector<std::string>{"Floor", "Ceiling", "Wall0", "Wall1", "Wall2", "Wall3",
+                                      "Wall5", "Wall6", "Wall7", "BallSpawner"}));
   ASSERT_TRUE(builder->door_edge().has_value());
   EXPECT_EQ(builder->door_edge()->index, 4);
   EXPECT_EQ(builder->door_edge()->start, glm::vec2(-10.163f, -4.21f));

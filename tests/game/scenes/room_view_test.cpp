@@ -27,13 +27,22 @@ TEST(RoomViewOptions, UserArgumentsPickRoomSkinAndLook) {
   const Case cases[] = {
       {{}, "Classic", "Medium", "placeholder", RoomView::Look::DORMANT},
       {{"--room-shape=Octagon", "--room-size=Huge", "--room-skin=wood", "--look=warning"},
-       "Octagon", "Huge", "wood", RoomView::Look::WARNING},
+       "Octagon",
+       "Huge",
+       "wood",
+       RoomView::Look::WARNING},
       {{"--look=fire", "--autostart"}, "Classic", "Medium", "placeholder", RoomView::Look::FIRE},
       {{"--look=cycle"}, "Classic", "Medium", "placeholder", RoomView::Look::CYCLE},
       // Unknown looks, empty values and other arguments leave the defaults.
-      {{"--look=sparkle", "--room-skin=", "--room-shape", "look=fire"}, "Classic", "Medium",
-       "placeholder", RoomView::Look::DORMANT},
-      {{"--look=fire", "--look=dormant"}, "Classic", "Medium", "placeholder",
+      {{"--look=sparkle", "--room-skin=", "--room-shape", "look=fire"},
+       "Classic",
+       "Medium",
+       "placeholder",
+       RoomView::Look::DORMANT},
+      {{"--look=fire", "--look=dormant"},
+       "Classic",
+       "Medium",
+       "placeholder",
        RoomView::Look::DORMANT},
   };
   for (const Case& c : cases) {
@@ -50,9 +59,8 @@ namespace {
 struct ViewFixture : ::testing::Test {
   engine::SceneTree tree;
   engine::PhysicsWorld world{tree};
-  engine::Resources resources{std::filesystem::path(std::getenv("DODGEROOM_ASSETS")
-                                                        ? std::getenv("DODGEROOM_ASSETS")
-                                                        : "assets")};
+  engine::Resources resources{std::filesystem::path(
+      std::getenv("DODGEROOM_ASSETS") ? std::getenv("DODGEROOM_ASSETS") : "assets")};
 
   RoomView* open(std::vector<std::string> args) {
     tree.provide<engine::Resources>(&resources);
@@ -117,8 +125,7 @@ TEST_F(ViewFixture, LooksBeginAfterTheDelay) {
 TEST_F(ViewFixture, CycleRunsWarningFireAndDormantOverAndOver) {
   RoomView* view = open({"--look=cycle"});
   BallSpawner* spawner = view->builder()->ball_spawner();
-  const double period =
-      RoomView::CYCLE_WARNING_SECONDS + 0.4 + RoomView::CYCLE_DORMANT_SECONDS;
+  const double period = RoomView::CYCLE_WARNING_SECONDS + 0.4 + RoomView::CYCLE_DORMANT_SECONDS;
   for (int round = 0; round < 2; ++round) {
     const double t0 = RoomView::LOOK_DELAY + round * period;
     auto at = [&](double t) {
@@ -127,7 +134,6 @@ TEST_F(ViewFixture, CycleRunsWarningFireAndDormantOverAndOver) {
     };
     EXPECT_EQ(at(t0 + 0.5), BallSpawner::WARNING_COLOR) << round;
     EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 0.2), BallSpawner::FIRE_COLOR) << round;
-    EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 1.0), BallSpawner::DORMANT_COLOR)
-        << round;
+    EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 1.0), BallSpawner::DORMANT_COLOR) << round;
   }
 }
