@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/easing.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/task.hpp"
+#include "engine/core/timer.hpp"
 
 namespace engine {
 
@@ -51,7 +53,7 @@ class PropertyTweener : public Tweener {
 
   bool step(double& dt) override {
     _elapsed += dt;
-    if (_elapsed < _delay) {
+    if (_elapsed < _delay - TIME_EPSILON) {
       dt = 0.0;
       return false;
     }
@@ -59,10 +61,10 @@ class PropertyTweener : public Tweener {
       _started = true;
       _start_value = _has_from ? _from : (_get ? _get() : _final);
     }
-    const double t = _elapsed - _delay;
-    if (t >= _duration) {
+    const double t = std::max(0.0, _elapsed - _delay);
+    if (t >= _duration - TIME_EPSILON) {
       _set(_final);
-      dt = t - _duration;
+      dt = std::max(0.0, t - _duration);
       return true;
     }
     _set(lerp_value(_start_value, _final, ease(_trans, _ease, t / _duration)));
