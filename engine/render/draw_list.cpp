@@ -13,17 +13,26 @@ glm::vec4 linear(const Color& c) {
   return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b), c.a};
 }
 
-void gather(const Node& node, DrawList& list, const glm::vec3& eye, const glm::vec3& dir,
-            const StandardMaterial& fallback) {
+struct Gather {
+  const Frustum& frustum;
+  const glm::vec3& eye;
+  const glm::vec3& dir;
+  const StandardMaterial& fallback;
+};
+
+void gather(const Node& node, DrawList& list, const Gather& g) {
   if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
-    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : fallback,
-                                        mi->global_transform(), eye, dir);
+    const glm::mat4 model = mi->global_transform();
+    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
+                                        g.eye, g.dir);
+    const Aabb box = mi->mesh->bounds().transformed(model);
+    item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
     item.cast_shadow = mi->cast_shadow;
     list.add(item);
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, eye, dir, fallback);
+  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
@@ -63,16 +72,32 @@ DrawItem DrawList::make_item(const MeshGeometry& geometry, const StandardMateria
   return item;
 }
 
-void DrawList::collect(const Node& root, const glm::vec3& eye, const glm::vec3& view_direction,
-                       const StandardMaterial& fallback) {
-  gather(root, *this, eye, view_direction, fallback);
+Frustum::Frustum(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  for (int i = 0; i < 3; ++i) {
+    _planes[2 * i] = t[3] + t[i];
+    _planes[2 * i + 1] = t[3] - t[i];
+  }
+  for (glm::vec4& p : _planes) p /= glm::length(glm::vec3(p));
+}
+
+bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
+  for (const glm::vec4& p : _planes)
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+  return true;
+}
+
+void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
+                       const glm::vec3& view_direction, const StandardMaterial& fallback) {
+  const Frustum frustum(view_proj);
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback});
 }
 
 void DrawList::build_batches(std::vector<InstanceData>& instances,
                              std::vector<Batch>& batches) const {
   std::vector<size_t> opaque, transparent;
   for (size_t i = 0; i < _items.size(); ++i)
-    (_items[i].key.transparent ? transparent : opaque).push_back(i);
+    if (_items[i].in_view) (_items[i].key.transparent ? transparent : opaque).push_back(i);
   std::stable_sort(opaque.begin(), opaque.end(),
                    [&](size_t a, size_t b) { return _items[a].key < _items[b].key; });
   std::stable_sort(transparent.begin(), transparent.end(),

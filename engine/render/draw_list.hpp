@@ -39,6 +39,18 @@ struct DrawItem {
   InstanceData instance;
   float distance = 0.0f;  // from the camera, along the view direction
   bool cast_shadow = true;
+  // Inside the view frustum; objects outside it only cast shadows.
+  bool in_view = true;
+};
+
+// The six planes of a view-projection, for keeping what the camera cannot see out of a frame.
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& view_proj);
+  bool intersects_sphere(const glm::vec3& center, float radius) const;
+
+ private:
+  glm::vec4 _planes[6];
 };
 
 struct Batch {
@@ -50,15 +62,16 @@ struct Batch {
 // One frame's objects, gathered from the tree and put in drawing order.
 class DrawList {
  public:
-  // The visible MeshInstance3D nodes under root (a hidden Node3D hides its subtree).
-  void collect(const Node& root, const glm::vec3& eye, const glm::vec3& view_direction,
-               const StandardMaterial& fallback);
+  // The visible MeshInstance3D nodes under root (a hidden Node3D hides its subtree), each
+  // marked whether the camera of view_proj sees it.
+  void collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
+               const glm::vec3& view_direction, const StandardMaterial& fallback);
   void add(const DrawItem& item) { _items.push_back(item); }
   void clear() { _items.clear(); }
   const std::vector<DrawItem>& items() const { return _items; }
 
-  // Opaque objects grouped by key, then transparent ones from back to front (neighbours with
-  // equal keys still share a call). Fills the instances in drawing order.
+  // The objects in view: opaque ones grouped by key, then transparent ones from back to front
+  // (neighbours with equal keys still share a call). Fills the instances in drawing order.
   void build_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
   // The shadow casters: opaque objects that cast, grouped by geometry alone.
   void build_shadow_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;

@@ -50,7 +50,7 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
   _gpu = std::make_unique<GpuCache>();
   _scene = std::make_unique<GlProgram>(shaders::SCENE_VS, shaders::SCENE_FS, "scene");
   _depth = std::make_unique<GlProgram>(shaders::DEPTH_VS, shaders::DEPTH_FS, "depth");
-  _sky = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::SKY_FS, "sky");
+  _sky = std::make_unique<GlProgram>(shaders::SKY_VS, shaders::SKY_FS, "sky");
   _bright = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "bright");
   _blur = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "blur");
   _composite = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "composite");
@@ -83,7 +83,7 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
   const DirectionalLight3D* light = find_light(tree.root());
 
   _list.clear();
-  _list.collect(tree.root(), eye, dir, _fallback);
+  _list.collect(tree.root(), view_proj, eye, dir, _fallback);
   _stats.objects = _list.items().size();
 
   _shadows_on = light && light->shadow_enabled;
@@ -94,7 +94,6 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  draw_sky(view_proj, env, light);
 
   _instances.clear();
   _batches.clear();
@@ -123,7 +122,12 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  draw_batches(_batches, false);
+  const auto first_transparent =
+      std::find_if(_batches.begin(), _batches.end(), [](const Batch& b) { return b.key.transparent; });
+  draw_batches(std::span<const Batch>(_batches.begin(), first_transparent), false);
+  draw_sky(view_proj, env, light);
+  _scene->use();
+  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), false);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -167,7 +171,8 @@ void Renderer::draw_shadows(const DirectionalLight3D& light, const Camera3D* cam
 
 void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
                         const DirectionalLight3D* light) {
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   _sky->use();
   _sky->set("u_inv_view_proj", glm::inverse(view_proj));
@@ -179,9 +184,10 @@ void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
   glBindVertexArray(_empty_vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-void Renderer::draw_batches(const std::vector<Batch>& batches, bool depth_only) {
+void Renderer::draw_batches(std::span<const Batch> batches, bool depth_only) {
   for (const Batch& b : batches) {
     const auto& mesh = _gpu->mesh(*b.key.geometry);
     glBindVertexArray(mesh.vao);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,7 +53,7 @@ class Renderer {
  private:
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
   void draw_sky(const glm::mat4& view_proj, const Environment& env, const DirectionalLight3D* light);
-  void draw_batches(const std::vector<Batch>& batches, bool depth_only);
+  void draw_batches(std::span<const Batch> batches, bool depth_only);
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
   void upload_instances(const std::vector<InstanceData>& instances);

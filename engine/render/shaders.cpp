@@ -151,6 +151,16 @@ void main() {
 }
 )";
 
+// At the far plane, so it fills only what the opaque objects left empty.
+const char* const SKY_VS = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const char* const SKY_FS = R"(#version 330 core
 in vec2 v_uv;
 uniform mat4 u_inv_view_proj;

@@ -1,5 +1,6 @@
 // A small room of primitives under the sun, drawn in a real window: what the display test
 // of the renderer looks at. Arguments as the game's (--quit-after, --screenshot, --size).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -83,11 +84,11 @@ std::unique_ptr<Node> build_scene() {
   // Many balls of one geometry and texture: one instanced draw whatever their tints.
   auto ball_tex = Texture::load(asset("skins/balls/checker/checker.jpg"));
   auto ball_mesh = Mesh::sphere(0.18f);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 200; ++i) {
     auto m = lit(color_from_hsv(i * 0.618034f, 0.85f, 0.95f), 0.0f, 0.45f);
     m->albedo_texture = ball_tex;
-    const float a = i * 0.7f, r = 1.5f + (i % 40) * 0.12f;
-    add(*scene, ball_mesh, m, {std::cos(a) * r, 0.3f + (i % 7) * 0.45f, std::sin(a) * r - 1.5f});
+    const float a = i * 0.31f;
+    add(*scene, ball_mesh, m, {-6.5f + (i % 20) * 0.7f, 3.2f + (i / 20) * 0.25f, -5.5f + std::sin(a)});
   }
 
   auto* cam = scene->emplace_child<Camera3D>("Camera");
@@ -103,11 +104,12 @@ int main(int argc, char** argv) {
   AppOptions options = AppOptions::parse(argc, argv);
   App app(options);
   app.tree().set_current_scene(build_scene(), "showcase");
+  const auto start = std::chrono::steady_clock::now();
   const int code = app.run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (app.renderer())
-    std::printf("objects %zu, draw calls %zu, shadow draw calls %zu, frames %llu\n",
+    std::printf("objects %zu, draw calls %zu, shadow draw calls %zu, %.1f frames per second\n",
                 app.renderer()->stats().objects, app.renderer()->stats().draw_calls,
-                app.renderer()->stats().shadow_draw_calls,
-                static_cast<unsigned long long>(app.tree().frames_drawn()));
+                app.renderer()->stats().shadow_draw_calls, app.tree().frames_drawn() / seconds);
   return code;
 }
