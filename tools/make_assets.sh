@@ -9,3 +9,6 @@ export PYTHONDONTWRITEBYTECODE=1
 "$here/copy_fonts.sh" "$assets"
 python3 "$here/make_textures.py" "$assets"
 "$here/make_pictures.sh" "$assets"
+"$here/make_voice.sh" "$assets"
+python3 "$here/make_sfx.py" "$assets"
+python3 "$here/make_music.py" "$assets"

@@ -43,9 +43,13 @@ class NullAudio::Player : public AudioPlayer {
   bool _end_pending = false;
 };
 
-NullAudio::NullAudio() : _registry(std::make_shared<Registry>()) { _registry->audio = this; }
+NullAudio::NullAudio() : _registry(std::make_shared<Registry>()) {
+  _registry->audio = this;
+}
 
-NullAudio::~NullAudio() { _registry->audio = nullptr; }
+NullAudio::~NullAudio() {
+  _registry->audio = nullptr;
+}
 
 std::shared_ptr<AudioClip> NullAudio::load_clip(const std::filesystem::path& file, ClipKind kind) {
   ++loads;

@@ -20,7 +20,8 @@ struct SdlAudio::Device {
   // A channel of its own for a long-lived player, kept out of the one-shots' pool.
   int reserve_channel() {
     const int channel = reserved++;
-    if (Mix_AllocateChannels(-1) < reserved + FREE_CHANNELS) Mix_AllocateChannels(reserved + FREE_CHANNELS);
+    if (Mix_AllocateChannels(-1) < reserved + FREE_CHANNELS)
+      Mix_AllocateChannels(reserved + FREE_CHANNELS);
     Mix_ReserveChannels(reserved);
     return channel;
   }
@@ -38,8 +39,8 @@ struct SdlAudio::Device {
   static constexpr int FREE_CHANNELS = 16;
   static constexpr int MAX_CHANNELS = 256;
   int reserved = 0;
-  const void* music_owner = nullptr;  // the player whose stream the mixer plays
-  std::vector<Player*> players;       // the live long-lived players
+  Player* music_owner = nullptr;  // the player whose stream the mixer plays
+  std::vector<Player*> players;   // the live long-lived players
 };
 
 namespace {
@@ -87,6 +88,9 @@ class SdlAudio::Player : public AudioPlayer {
     halt();
     _clip = clip;
     if (sdl->music) {
+      // The mixer has one stream: taking it over stops the other player, which is no end.
+      if (_device->music_owner && _device->music_owner != this)
+        _device->music_owner->_playing = false;
       _device->music_owner = this;
       _playing = Mix_PlayMusic(sdl->music, 0) == 0;
     } else {

@@ -6,6 +6,7 @@
 
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/resources/resources.hpp"
 
 namespace engine {
 namespace {
@@ -15,7 +16,9 @@ constexpr double MAX_FRAME = 0.1;
 
 }  // namespace
 
-App::App(AppOptions options) : _options(std::move(options)) {
+App::App(AppOptions options)
+    : _options(std::move(options)),
+      _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
   if (!_options.headless) _window = Window::open(_options, "Dodge Room");
   if (_window) {
     _renderer = std::make_unique<Renderer>();

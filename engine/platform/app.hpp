@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ class App {
   ~App();
 
   SceneTree& tree() { return _tree; }
+  // The user interface of the tree; the window draws it over the 3D view each frame.
+  UiSystem& ui() { return _ui; }
   const AppOptions& options() const { return _options; }
   bool headless() const { return _headless; }
   // Null when headless.
@@ -37,6 +40,7 @@ class App {
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
   SceneTree _tree;
+  UiSystem _ui;
   bool _headless = true;
   double _game_time = 0.0;
 };

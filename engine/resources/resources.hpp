@@ -41,11 +41,13 @@ class Resources {
   // The object loaded for a path, loaded on the first request and kept for the life of this
   // object. A failed load (null) is kept too and not tried again.
   template <class T>
-  std::shared_ptr<T> cached(const std::string& path,
-                            const std::function<std::shared_ptr<T>(const std::filesystem::path&)>& load) {
+  std::shared_ptr<T> cached(
+      const std::string& path,
+      const std::function<std::shared_ptr<T>(const std::filesystem::path&)>& load) {
     const Key key{std::type_index(typeid(T)), path};
     auto it = _cache.find(key);
-    if (it == _cache.end()) it = _cache.emplace(key, std::shared_ptr<void>(load(resolve(path)))).first;
+    if (it == _cache.end())
+      it = _cache.emplace(key, std::shared_ptr<void>(load(resolve(path)))).first;
     return std::static_pointer_cast<T>(it->second);
   }
   template <class T>

@@ -7,8 +7,8 @@
 
 namespace game {
 
-MusicPlayer::MusicPlayer(engine::Resources& resources, engine::AudioBackend& audio,
-                         engine::Os& os, bool headless)
+MusicPlayer::MusicPlayer(engine::Resources& resources, engine::AudioBackend& audio, engine::Os& os,
+                         bool headless)
     : enabled(!headless), _resources(resources), _audio(audio), _os(os) {
   if (!enabled) return;
   _player = _audio.create_player();
@@ -22,7 +22,9 @@ MusicPlayer::~MusicPlayer() {
   if (enabled && _player) _player->stop();
 }
 
-bool MusicPlayer::is_playing() const { return _player && _player->is_playing(); }
+bool MusicPlayer::is_playing() const {
+  return _player && _player->is_playing();
+}
 
 void MusicPlayer::play_theme() {
   if (!enabled || _tracks.empty() || is_playing()) return;

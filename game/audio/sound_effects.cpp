@@ -15,7 +15,9 @@ SoundEffects::SoundEffects(engine::Resources& resources, engine::AudioBackend& a
   if (enabled) reload_index();
 }
 
-void SoundEffects::reload_index() { _picks.rebuild(_resources, SFX_ROOT); }
+void SoundEffects::reload_index() {
+  _picks.rebuild(_resources, SFX_ROOT);
+}
 
 void SoundEffects::play(const std::string& category) {
   if (!enabled || !_picks.has_clips(category)) return;

@@ -11,7 +11,11 @@
 namespace game {
 namespace {
 
-bool ends_with_slash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+constexpr double COOLDOWN_TOLERANCE = 1e-9;
+
+bool ends_with_slash(const std::string& s) {
+  return !s.empty() && s.back() == '/';
+}
 
 }  // namespace
 
@@ -56,7 +60,8 @@ std::vector<std::string> VoiceOver::scan_category(const engine::Resources& resou
     const std::string ext = lower_extension(clean);
     if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
     std::string path = folder + "/" + clean;
-    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(std::move(path));
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -73,7 +78,8 @@ int VoiceOver::pick_index(int count, int last_index, double roll) {
 }
 
 bool VoiceOver::is_off_cooldown(double now, double last_played_at, double cooldown) {
-  return now - last_played_at >= cooldown;
+  // Times come from a millisecond clock; a boundary that rounding puts a hair short still counts.
+  return now - last_played_at >= cooldown - COOLDOWN_TOLERANCE;
 }
 
 VoiceOver::VoiceOver(engine::Resources& resources, engine::AudioBackend& audio, engine::Os& os,
@@ -86,7 +92,9 @@ VoiceOver::VoiceOver(engine::Resources& resources, engine::AudioBackend& audio, 
 
 VoiceOver::~VoiceOver() = default;
 
-void VoiceOver::reload_index() { _picks.rebuild(_resources, VOICE_ROOT); }
+void VoiceOver::reload_index() {
+  _picks.rebuild(_resources, VOICE_ROOT);
+}
 
 void VoiceOver::play(const std::string& category) {
   if (!enabled || !_player) return;
@@ -94,9 +102,9 @@ void VoiceOver::play(const std::string& category) {
   const double now = seconds_now(_os);
   if (!is_off_cooldown(now, _last_line_at, GLOBAL_COOLDOWN)) return;
   auto cooldown = CATEGORY_COOLDOWNS.find(category);
-  if (!is_off_cooldown(now, _picks.last_played_at(category),
-                       cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN
-                                                            : cooldown->second))
+  if (!is_off_cooldown(
+          now, _picks.last_played_at(category),
+          cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN : cooldown->second))
     return;
   const std::string& path = _picks.pick(category, _os.randf());
   if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _player->play(clip);

@@ -60,7 +60,6 @@ class VoiceOver {
   const CategoryPicks::Index& index() const { return _picks.index(); }
 
  private:
-
   engine::Resources& _resources;
   engine::AudioBackend& _audio;
   engine::Os& _os;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/audio/voice_over.hpp"
 
@@ -26,6 +27,18 @@ std::string BallSkins::find_texture_path(const engine::Resources& resources,
   if (skin_name == DEFAULT_NAME) return "";
   const auto paths = VoiceOver::scan_category(resources, SKINS_ROOT, skin_name, TEXTURE_EXTENSIONS);
   return paths.empty() ? "" : paths.front();
+}
+
+std::shared_ptr<engine::Texture> BallSkins::get_texture(engine::Resources& resources,
+                                                        const std::string& skin_name) {
+  return load_texture(resources, find_texture_path(resources, skin_name));
+}
+
+std::shared_ptr<engine::Texture> BallSkins::load_texture(engine::Resources& resources,
+                                                         const std::string& path) {
+  if (path.empty()) return nullptr;
+  return resources.cached<engine::Texture>(
+      path, [](const std::filesystem::path& file) { return engine::Texture::load(file); });
 }
 
 }  // namespace game

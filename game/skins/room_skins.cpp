@@ -32,4 +32,19 @@ std::string RoomSkins::find_file(const engine::Resources& resources, const std::
   return "";
 }
 
+std::shared_ptr<engine::Texture> RoomSkins::floor_texture(engine::Resources& resources,
+                                                          const std::string& skin_name) {
+  return BallSkins::load_texture(resources, find_file(resources, skin_name, FLOOR_STEM));
+}
+
+std::shared_ptr<engine::Texture> RoomSkins::ceiling_texture(engine::Resources& resources,
+                                                            const std::string& skin_name) {
+  return BallSkins::load_texture(resources, find_file(resources, skin_name, CEILING_STEM));
+}
+
+std::shared_ptr<engine::Texture> RoomSkins::wall_texture(engine::Resources& resources,
+                                                         const std::string& skin_name) {
+  return BallSkins::load_texture(resources, find_file(resources, skin_name, WALL_STEM));
+}
+
 }  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/node3d.hpp"
+
+namespace engine {
+
+class CollisionShape3D;
+class PhysicsWorld;
+
+// The base of bodies and areas: a place in the physics world of its tree, with the
+// shapes of its CollisionShape3D children and collision layers and masks.
+// An object on layer L is seen by another whose mask has a bit of L.
+// Subclasses that override _enter_tree or _exit_tree must call these first.
+class CollisionObject3D : public Node3D {
+ public:
+  explicit CollisionObject3D(std::string name);
+  ~CollisionObject3D() override;
+
+  uint32_t collision_layer = 1;
+  uint32_t collision_mask = 1;
+  // Layer numbers run from 1 to 32.
+  void set_collision_layer_value(int layer_number, bool on);
+  void set_collision_mask_value(int layer_number, bool on);
+  bool get_collision_layer_value(int layer_number) const;
+  bool get_collision_mask_value(int layer_number) const;
+
+  virtual bool is_area() const { return false; }
+  // The world this object is in, or null outside a tree or in a tree without one.
+  PhysicsWorld* world() const { return _world; }
+  // The shape nodes that give this object its shapes, enabled or not.
+  const std::vector<CollisionShape3D*>& shape_nodes() const { return _shape_nodes; }
+  // Bullet-side state, for the physics world only.
+  struct Internal;
+  Internal& internal() const { return *_internal; }
+
+ protected:
+  void _enter_tree() override;
+  void _exit_tree() override;
+
+ private:
+  friend class CollisionShape3D;
+  friend class PhysicsWorld;
+  void add_shape_node(CollisionShape3D* node);
+  void remove_shape_node(CollisionShape3D* node);
+  void shapes_changed();
+
+  std::unique_ptr<Internal> _internal;
+  std::vector<CollisionShape3D*> _shape_nodes;
+  PhysicsWorld* _world = nullptr;
+};
+
+}  // namespace engine

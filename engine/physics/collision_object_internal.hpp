@@ -1,0 +1,56 @@
+#pragma once
+// Bullet-side state of a collision object; included by the physics sources only.
+#include <btBulletCollisionCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collision_object_3d.hpp"
+#include "engine/physics/shape_3d.hpp"
+
+namespace engine {
+
+inline btVector3 to_bt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec3 to_glm(const btVector3& v) {
+  return {float(v.x()), float(v.y()), float(v.z())};
+}
+// Position and rotation of a node transform; its scale is dropped.
+btTransform to_bt_rigid(const glm::mat4& m);
+
+struct CollisionObject3D::Internal {
+  struct Part {
+    std::unique_ptr<btConvexShape> shape;
+    btTransform local;
+  };
+  // What the shapes were built from, to see when they must be rebuilt.
+  struct ShapeKey {
+    const Shape3D* shape;
+    uint64_t version;
+    glm::vec3 position;
+    glm::quat rotation;
+    bool operator==(const ShapeKey&) const = default;
+  };
+
+  btCollisionObject object;
+  std::vector<Part> parts;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ShapeKey> built_from;
+  btTransform body_transform = btTransform::getIdentity();
+  bool in_world = false;
+  bool dirty = true;
+
+  // The world transform of part i for a body transform.
+  btTransform part_transform(const btTransform& body, size_t i) const {
+    return body * parts[i].local;
+  }
+  // The collision object's own transform for a body transform.
+  btTransform object_transform(const btTransform& body) const {
+    return parts.size() == 1 ? body * parts[0].local : body;
+  }
+};
+
+}  // namespace engine

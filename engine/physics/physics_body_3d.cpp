@@ -1,0 +1,24 @@
+#include "engine/physics/physics_body_3d.hpp"
+
+#include "engine/physics/physics_world.hpp"
+
+namespace engine {
+
+std::optional<KinematicCollision3D> PhysicsBody3D::move_and_collide(glm::vec3 motion,
+                                                                    bool test_only,
+                                                                    bool recovery_as_collision) {
+  PhysicsWorld* w = world();
+  if (!w) {
+    // Outside any world nothing is in the way.
+    if (!test_only) set_global_position(global_position() + motion);
+    return std::nullopt;
+  }
+  PhysicsWorld::MotionResult result = w->test_motion(*this, motion, recovery_as_collision);
+  if (!test_only) {
+    set_global_position(global_position() + result.travel);
+    w->sync_object(*this);
+  }
+  return result.collision;
+}
+
+}  // namespace engine

@@ -1,0 +1,451 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/area_3d.hpp"
+#include "engine/physics/collision_object_internal.hpp"
+#include "engine/physics/collision_shape_3d.hpp"
+#include "engine/physics/physics_body_3d.hpp"
+
+namespace engine {
+
+namespace {
+
+// Overlaps shallower than this are contact, not penetration.
+constexpr float PENETRATION_TOLERANCE = 1e-4f;
+constexpr int RECOVERY_ITERATIONS = 4;
+constexpr float MIN_MOTION = 1e-7f;
+
+// The part of a motion made up to a contact at fraction, backed off by margin.
+glm::vec3 short_of(const glm::vec3& motion, float fraction, float margin) {
+  const float length = glm::length(motion);
+  return motion * (std::max(length * fraction - margin, 0.0f) / length);
+}
+
+CollisionObject3D* node_of(const btCollisionObject* o) {
+  return static_cast<CollisionObject3D*>(o->getUserPointer());
+}
+
+// The filter of one query, with the mover and a few extra objects left out.
+struct Filter {
+  const QueryFilter& query;
+  const btCollisionObject* self = nullptr;
+
+  bool accepts(const btCollisionObject* o) const {
+    if (o == self) return false;
+    const CollisionObject3D* node = node_of(o);
+    if (!node || (node->collision_layer & query.mask) == 0) return false;
+    if (node->is_area() ? !query.collide_with_areas : !query.collide_with_bodies) return false;
+    return std::find(query.exclude.begin(), query.exclude.end(), node) == query.exclude.end();
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(const Filter& f, const btVector3& m) : filter(f), motion(m) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    btVector3 n = normal_in_world
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // Bullet's sign depends on which side it took as the target.
+    if (n.dot(motion) > 0) n = -n;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = n;
+    point = r.m_hitPointLocal;
+    hit = r.m_hitCollisionObject;
+    return r.m_hitFraction;
+  }
+  const Filter& filter;
+  btVector3 motion;
+  btVector3 normal{0, 0, 0}, point{0, 0, 0};
+  const btCollisionObject* hit = nullptr;
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  explicit RayCallback(const Filter& f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normal_in_world
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  const Filter& filter;
+  btVector3 normal{0, 0, 0};
+};
+
+// Collects the objects that touch or overlap the query object; with min_depth > 0,
+// only the deepest penetration of each.
+struct ContactCallback : btCollisionWorld::ContactResultCallback {
+  struct Found {
+    const btCollisionObject* object;
+    btVector3 normal;  // pushes the query object out
+    float depth;
+  };
+  ContactCallback(const Filter& f, const btCollisionObject* q, float min)
+      : filter(f), query(q), min_depth(min) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    const float depth = float(-cp.getDistance());
+    if (depth < min_depth) return 0;
+    const bool query_first = w0->getCollisionObject() == query;
+    const btCollisionObject* other =
+        query_first ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btVector3 n = query_first ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    for (auto& f : found) {
+      if (f.object != other) continue;
+      if (depth > f.depth) f = Found{other, n, depth};
+      return 0;
+    }
+    found.push_back(Found{other, n, depth});
+    return 0;
+  }
+  const Filter& filter;
+  const btCollisionObject* query;
+  float min_depth;
+  std::vector<Found> found;
+};
+
+}  // namespace
+
+btTransform to_bt_rigid(const glm::mat4& m) {
+  btMatrix3x3 basis;
+  for (int c = 0; c < 3; ++c) {
+    glm::vec3 axis(m[c]);
+    const float len = glm::length(axis);
+    axis = len > 1e-12f ? axis / len : glm::vec3(c == 0, c == 1, c == 2);
+    basis[0][c] = axis.x;
+    basis[1][c] = axis.y;
+    basis[2][c] = axis.z;
+  }
+  return btTransform(basis, btVector3(m[3].x, m[3].y, m[3].z));
+}
+
+struct PhysicsWorld::Bullet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  // No pairs are kept: every question is asked when it comes up.
+  btNullPairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  Bullet() { broadphase.m_deferedcollide = true; }
+};
+
+struct PhysicsWorld::Penetration {
+  CollisionObject3D* object;
+  glm::vec3 normal;
+  float depth;
+};
+
+PhysicsWorld::PhysicsWorld(SceneTree& tree) : _tree(tree), _bt(std::make_unique<Bullet>()) {
+  _tree.provide<PhysicsWorld>(this);
+  _tree.physics_step_started.connect(*this, [this](double) {
+    sync();
+    update_areas();
+  });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (CollisionObject3D* o : _objects) {
+    auto& in = o->internal();
+    if (in.in_world) _bt->world.removeCollisionObject(&in.object);
+    in.in_world = false;
+    o->_world = nullptr;
+  }
+  if (_tree.find<PhysicsWorld>() == this) _tree.provide<PhysicsWorld>(nullptr);
+}
+
+void PhysicsWorld::add_object(CollisionObject3D* object) {
+  if (object->_world == this) return;
+  object->_world = this;
+  _objects.push_back(object);
+  if (auto* area = dynamic_cast<Area3D*>(object)) _areas.push_back(area);
+  object->internal().dirty = true;
+  mark_dirty(object);
+}
+
+void PhysicsWorld::remove_object(CollisionObject3D* object) {
+  if (object->_world != this) return;
+  auto& in = object->internal();
+  if (in.in_world) _bt->world.removeCollisionObject(&in.object);
+  in.in_world = false;
+  object->_world = nullptr;
+  std::erase(_objects, object);
+  std::erase(_dirty, object);
+  if (auto* area = dynamic_cast<Area3D*>(object)) {
+    std::erase(_areas, area);
+    area->_overlapping.clear();
+  }
+  if (auto* body = dynamic_cast<PhysicsBody3D*>(object))
+    for (Area3D* a : _areas) std::erase(a->_overlapping, body);
+}
+
+void PhysicsWorld::mark_dirty(CollisionObject3D* object) {
+  if (std::find(_dirty.begin(), _dirty.end(), object) == _dirty.end()) _dirty.push_back(object);
+}
+
+void PhysicsWorld::flush_dirty() {
+  while (!_dirty.empty()) {
+    CollisionObject3D* o = _dirty.back();
+    _dirty.pop_back();
+    sync_object(*o);
+  }
+}
+
+void PhysicsWorld::sync() {
+  _dirty.clear();
+  for (CollisionObject3D* o : _objects) sync_object(*o);
+}
+
+void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
+  auto& in = o.internal();
+  if (in.in_world) _bt->world.removeCollisionObject(&in.object);
+  in.in_world = false;
+  in.object.setCollisionShape(nullptr);
+  in.parts.clear();
+  in.compound.reset();
+  in.built_from.clear();
+  for (CollisionShape3D* node : o.shape_nodes()) {
+    if (node->disabled() || !node->shape()) continue;
+    const Shape3D* shape = node->shape().get();
+    in.built_from.push_back({shape, shape->version(), node->position, node->rotation});
+    btTransform local(
+        btQuaternion(node->rotation.x, node->rotation.y, node->rotation.z, node->rotation.w),
+        to_bt(node->position));
+    in.parts.push_back({shape->make_bullet_shape(), local});
+  }
+  in.dirty = false;
+  if (in.parts.empty()) return;
+  if (in.parts.size() == 1) {
+    in.object.setCollisionShape(in.parts[0].shape.get());
+  } else {
+    in.compound = std::make_unique<btCompoundShape>(false, int(in.parts.size()));
+    for (auto& p : in.parts) in.compound->addChildShape(p.local, p.shape.get());
+    in.object.setCollisionShape(in.compound.get());
+  }
+  in.object.setCollisionFlags(o.is_area() ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                          : btCollisionObject::CF_KINEMATIC_OBJECT);
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  _bt->world.addCollisionObject(&in.object);
+  in.in_world = true;
+}
+
+void PhysicsWorld::sync_object(CollisionObject3D& o) {
+  auto& in = o.internal();
+  bool rebuild = in.dirty;
+  if (!rebuild) {
+    // Shapes can change without telling: their sizes, or the shape nodes' placement.
+    size_t k = 0;
+    for (CollisionShape3D* node : o.shape_nodes()) {
+      if (node->disabled() || !node->shape()) continue;
+      const Shape3D* shape = node->shape().get();
+      if (k >= in.built_from.size() ||
+          !(in.built_from[k] == CollisionObject3D::Internal::ShapeKey{
+                                    shape, shape->version(), node->position, node->rotation})) {
+        rebuild = true;
+        break;
+      }
+      ++k;
+    }
+    rebuild = rebuild || k != in.built_from.size();
+  }
+  const btTransform body = to_bt_rigid(o.global_transform());
+  const bool moved = !(body == in.body_transform);
+  in.body_transform = body;
+  if (rebuild) {
+    rebuild_shapes(o);
+  } else if (moved && in.in_world) {
+    in.object.setWorldTransform(in.object_transform(body));
+    _bt->world.updateSingleAabb(&in.object);
+  }
+}
+
+void PhysicsWorld::update_areas() {
+  flush_dirty();
+  const std::vector<Area3D*> areas = _areas;
+  for (Area3D* area : areas) {
+    // An earlier area's report may have removed this one.
+    if (std::find(_areas.begin(), _areas.end(), area) == _areas.end()) continue;
+    std::vector<PhysicsBody3D*> now;
+    auto& in = area->internal();
+    if (area->monitoring && in.in_world) {
+      QueryFilter query{area->collision_mask, {}, true, false};
+      Filter filter{query, &in.object};
+      ContactCallback cb(filter, &in.object, 0.0f);
+      _bt->world.contactTest(&in.object, cb);
+      for (auto& f : cb.found)
+        if (auto* body = dynamic_cast<PhysicsBody3D*>(node_of(f.object))) now.push_back(body);
+    }
+    std::vector<PhysicsBody3D*> entered, exited;
+    for (PhysicsBody3D* b : now)
+      if (!area->overlaps_body(b)) entered.push_back(b);
+    for (PhysicsBody3D* b : area->_overlapping)
+      if (std::find(now.begin(), now.end(), b) == now.end()) exited.push_back(b);
+    area->_overlapping = now;
+    const auto life = area->life();
+    for (PhysicsBody3D* b : exited) {
+      if (life.expired() || b->world() != this) break;
+      area->body_exited.emit(b);
+    }
+    for (PhysicsBody3D* b : entered) {
+      if (life.expired()) break;
+      if (b->world() == this) area->body_entered.emit(b);
+    }
+  }
+}
+
+std::optional<RayHit> PhysicsWorld::intersect_ray(glm::vec3 from, glm::vec3 to,
+                                                  const QueryFilter& query) {
+  flush_dirty();
+  if (glm::length(to - from) < MIN_MOTION) return std::nullopt;
+  Filter filter{query};
+  RayCallback cb(filter);
+  _bt->world.rayTest(to_bt(from), to_bt(to), cb);
+  if (!cb.hasHit()) return std::nullopt;
+  const float f = float(cb.m_closestHitFraction);
+  glm::vec3 n = to_glm(cb.normal);
+  if (glm::dot(n, to - from) > 0) n = -n;
+  return RayHit{from + (to - from) * f, glm::normalize(n), node_of(cb.m_collisionObject), f};
+}
+
+std::vector<CollisionObject3D*> PhysicsWorld::intersect_shape(const Shape3D& shape,
+                                                              const glm::mat4& transform,
+                                                              const QueryFilter& query) {
+  flush_dirty();
+  std::unique_ptr<btConvexShape> bt_shape = shape.make_bullet_shape();
+  btCollisionObject probe;
+  probe.setCollisionShape(bt_shape.get());
+  probe.setWorldTransform(to_bt_rigid(transform));
+  Filter filter{query, &probe};
+  ContactCallback cb(filter, &probe, 0.0f);
+  _bt->world.contactTest(&probe, cb);
+  std::vector<CollisionObject3D*> result;
+  for (auto& f : cb.found) result.push_back(node_of(f.object));
+  return result;
+}
+
+std::optional<RayHit> PhysicsWorld::cast_shape(const Shape3D& shape, const glm::mat4& transform,
+                                               glm::vec3 motion, const QueryFilter& query) {
+  flush_dirty();
+  if (glm::length(motion) < MIN_MOTION) return std::nullopt;
+  std::unique_ptr<btConvexShape> bt_shape = shape.make_bullet_shape();
+  const btTransform from = to_bt_rigid(transform);
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + to_bt(motion));
+  Filter filter{query};
+  SweepCallback cb(filter, to_bt(motion));
+  _bt->world.convexSweepTest(bt_shape.get(), from, to, cb);
+  if (!cb.hit) return std::nullopt;
+  return RayHit{to_glm(cb.point), glm::normalize(to_glm(cb.normal)), node_of(cb.hit),
+                float(cb.m_closestHitFraction)};
+}
+
+std::vector<PhysicsWorld::Penetration> PhysicsWorld::penetrations(PhysicsBody3D& body,
+                                                                  const glm::vec3& offset,
+                                                                  const QueryFilter& query) {
+  auto& in = body.internal();
+  btTransform at = in.body_transform;
+  at.setOrigin(at.getOrigin() + to_bt(offset));
+  in.object.setWorldTransform(in.object_transform(at));
+  Filter filter{query, &in.object};
+  ContactCallback cb(filter, &in.object, PENETRATION_TOLERANCE);
+  _bt->world.contactTest(&in.object, cb);
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  std::vector<Penetration> result;
+  for (auto& f : cb.found) {
+    const glm::vec3 n = to_glm(f.normal);
+    const float len = glm::length(n);
+    if (len < 1e-6f) continue;
+    result.push_back({node_of(f.object), n / len, f.depth});
+  }
+  std::sort(result.begin(), result.end(),
+            [](const Penetration& a, const Penetration& b) { return a.depth > b.depth; });
+  return result;
+}
+
+std::optional<RayHit> PhysicsWorld::sweep_body(PhysicsBody3D& body, const glm::vec3& offset,
+                                               const glm::vec3& motion, const QueryFilter& query) {
+  auto& in = body.internal();
+  if (glm::length(motion) < MIN_MOTION) return std::nullopt;
+  btTransform at = in.body_transform;
+  at.setOrigin(at.getOrigin() + to_bt(offset));
+  Filter filter{query, &in.object};
+  SweepCallback cb(filter, to_bt(motion));
+  for (size_t i = 0; i < in.parts.size(); ++i) {
+    const btTransform from = in.part_transform(at, i);
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + to_bt(motion));
+    _bt->world.convexSweepTest(in.parts[i].shape.get(), from, to, cb);
+  }
+  if (!cb.hit) return std::nullopt;
+  glm::vec3 n = to_glm(cb.normal);
+  const float len = glm::length(n);
+  n = len > 1e-6f ? n / len : -glm::normalize(motion);
+  return RayHit{to_glm(cb.point), n, node_of(cb.hit), float(cb.m_closestHitFraction)};
+}
+
+PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::vec3 motion,
+                                                     bool recovery_as_collision) {
+  flush_dirty();
+  sync_object(body);
+  MotionResult result;
+  auto& in = body.internal();
+  if (!in.in_world) {
+    result.travel = motion;
+    return result;
+  }
+  QueryFilter query{body.collision_mask, {}, true, false};
+
+  // Recovery: push the body out of what it overlaps. The push is swept against everything
+  // else, so it can never carry the body through a wall.
+  glm::vec3 offset(0.0f);
+  std::optional<Penetration> deepest;
+  for (int iteration = 0; iteration < RECOVERY_ITERATIONS; ++iteration) {
+    const std::vector<Penetration> found = penetrations(body, offset, query);
+    if (found.empty()) break;
+    if (!deepest) deepest = found.front();
+    glm::vec3 push(0.0f);
+    std::vector<const CollisionObject3D*> touching;
+    for (const Penetration& p : found) {
+      touching.push_back(p.object);
+      const float needed = p.depth - glm::dot(push, p.normal);
+      if (needed > 0.0f) push += p.normal * needed;
+    }
+    QueryFilter rest = query;
+    rest.exclude = touching;
+    const std::optional<RayHit> blocked = sweep_body(body, offset, push, rest);
+    offset += blocked ? short_of(push, blocked->fraction, body.safe_margin) : push;
+    if (blocked) break;
+  }
+
+  const std::optional<RayHit> hit = sweep_body(body, offset, motion, query);
+  const glm::vec3 moved = hit ? short_of(motion, hit->fraction, body.safe_margin) : motion;
+  result.travel = offset + moved;
+  if (hit) {
+    result.collision = KinematicCollision3D{hit->position, hit->normal, hit->collider,
+                                            result.travel, motion - moved};
+  } else if (recovery_as_collision && deepest) {
+    const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + result.travel;
+    result.collision =
+        KinematicCollision3D{centre - deepest->normal * deepest->depth, deepest->normal,
+                             deepest->object, result.travel, glm::vec3(0.0f)};
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/physics/kinematic_collision_3d.hpp"
+
+namespace engine {
+
+class SceneTree;
+class Shape3D;
+class CollisionObject3D;
+class PhysicsBody3D;
+class Area3D;
+
+// What a query looks at: bodies on the mask's layers, not the excluded ones.
+struct QueryFilter {
+  uint32_t mask = 0xFFFFFFFFu;
+  std::vector<const CollisionObject3D*> exclude;
+  bool collide_with_bodies = true;
+  bool collide_with_areas = false;
+};
+
+struct RayHit {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f};
+  CollisionObject3D* collider = nullptr;
+  float fraction = 1.0f;  // of the way from the start to the end
+};
+
+// The collision world of one scene tree (Bullet's collision world; nothing here is
+// simulated). It provides itself on the tree, and at the start of every physics step it
+// brings its objects up to date with their nodes and updates the areas' overlaps.
+// It must not outlive the tree; objects that outlive it simply leave it.
+class PhysicsWorld : public LifetimeOwner {
+ public:
+  explicit PhysicsWorld(SceneTree& tree);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Brings every object up to date with its node's global transform and shapes. Runs at
+  // the start of every physics step; call it after moving things outside a step.
+  void sync();
+  // Recomputes every area's overlaps and reports the changes.
+  void update_areas();
+
+  std::optional<RayHit> intersect_ray(glm::vec3 from, glm::vec3 to, const QueryFilter& filter = {});
+  // The objects that a shape placed at transform overlaps.
+  std::vector<CollisionObject3D*> intersect_shape(const Shape3D& shape, const glm::mat4& transform,
+                                                  const QueryFilter& filter = {});
+  // The first contact of a convex shape swept from transform by motion.
+  std::optional<RayHit> cast_shape(const Shape3D& shape, const glm::mat4& transform,
+                                   glm::vec3 motion, const QueryFilter& filter = {});
+
+  // The motion of a body (see PhysicsBody3D::move_and_collide); the body is not moved.
+  struct MotionResult {
+    glm::vec3 travel{0.0f};
+    std::optional<KinematicCollision3D> collision;
+  };
+  MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
+
+  // Used by collision objects.
+  void add_object(CollisionObject3D* object);
+  void remove_object(CollisionObject3D* object);
+  void mark_dirty(CollisionObject3D* object);
+  // Brings one object up to date now.
+  void sync_object(CollisionObject3D& object);
+  size_t object_count() const { return _objects.size(); }
+
+ private:
+  struct Bullet;
+  struct Penetration;
+  void flush_dirty();
+  void rebuild_shapes(CollisionObject3D& object);
+  std::vector<Penetration> penetrations(PhysicsBody3D& body, const glm::vec3& offset,
+                                        const QueryFilter& filter);
+  std::optional<RayHit> sweep_body(PhysicsBody3D& body, const glm::vec3& offset,
+                                   const glm::vec3& motion, const QueryFilter& filter);
+
+  SceneTree& _tree;
+  std::unique_ptr<Bullet> _bt;
+  std::vector<CollisionObject3D*> _objects;
+  std::vector<Area3D*> _areas;
+  std::vector<CollisionObject3D*> _dirty;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/node3d.hpp"
+
+namespace engine {
+
+class CollisionObject3D;
+class Shape3D;
+
+// Holds its Node3D children (a camera) spring_length behind itself along its own +z and
+// pulls them in to the first obstacle, stopping margin short of it. Updated every physics
+// step; update() does it at once.
+class SpringArm3D : public Node3D {
+ public:
+  explicit SpringArm3D(std::string name = "SpringArm3D") : Node3D(std::move(name)) {}
+
+  float spring_length = 1.0f;
+  float margin = 0.01f;
+  uint32_t collision_mask = 1;
+  // Swept instead of a ray when set (a small sphere keeps the camera's near plane clear).
+  std::shared_ptr<Shape3D> shape;
+
+  void add_excluded_object(const CollisionObject3D& object);
+  void remove_excluded_object(const CollisionObject3D& object);
+  void clear_excluded_objects() { _excluded.clear(); }
+
+  // The length the children are held at since the last update.
+  float get_hit_length() const { return _hit_length; }
+  void update();
+
+ protected:
+  void _physics_process(double delta) override;
+
+ private:
+  struct Excluded {
+    const CollisionObject3D* object;
+    std::weak_ptr<const bool> life;
+  };
+  std::vector<Excluded> _excluded;
+  float _hit_length = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/physics/physics_body_3d.hpp"
+
+#include <cmath>
+
+#include "engine/physics/physics_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class MoveAndCollide : public PhysicsFixture {};
+
+TEST_F(MoveAndCollide, StopsShortOfTheFirstContactAndReportsIt) {
+  StaticBody3D* wall = add_box({5, 0, 0}, {1, 4, 4});  // face at x = 4.5
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  const auto c = ball->move_and_collide({10, 0, 0});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->collider, wall);
+  EXPECT_NEAR(c->normal.x, -1.0f, 1e-3f);
+  EXPECT_NEAR(c->normal.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(c->position.x, 4.5f, 0.01f);
+  EXPECT_NEAR(c->travel.x, 4.0f, 0.01f);
+  EXPECT_LE(c->travel.x, 4.0f);
+  EXPECT_NEAR(c->travel.x + c->remainder.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(ball->global_position().x, c->travel.x, 1e-5f);
+  // From the contact, moving away is free; moving in again stops at once.
+  EXPECT_FALSE(ball->move_and_collide({-1, 0, 0}, true));
+  const auto again = ball->move_and_collide({1, 0, 0}, true);
+  ASSERT_TRUE(again);
+  EXPECT_NEAR(again->travel.x, 0.0f, 0.01f);
+  EXPECT_NEAR(ball->global_position().x, c->travel.x, 1e-5f);  // test only: not moved
+}
+
+TEST_F(MoveAndCollide, FreeMotionIsMadeInFull) {
+  add_box({5, 0, 0}, {1, 4, 4});
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  EXPECT_FALSE(ball->move_and_collide({0, 0, 3}));
+  EXPECT_NEAR(ball->global_position().z, 3.0f, 1e-5f);
+}
+
+TEST_F(MoveAndCollide, LayersAndMasksChooseWhatBlocks) {
+  StaticBody3D* wall = add_box({5, 0, 0}, {1, 4, 4});
+  wall->collision_layer = 2;
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  ball->collision_mask = 1 | 4;
+  EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true));
+  ball->set_collision_mask_value(2, true);
+  EXPECT_EQ(ball->collision_mask, 1u | 2u | 4u);
+  EXPECT_TRUE(ball->move_and_collide({10, 0, 0}, true));
+  // What the ball's own layer is does not matter to its move.
+  ball->collision_layer = 0;
+  EXPECT_TRUE(ball->move_and_collide({10, 0, 0}, true));
+}
+
+TEST_F(MoveAndCollide, DisabledShapesTakeNoPartAtOnce) {
+  StaticBody3D* wall = add_box({5, 0, 0}, {1, 4, 4});
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  shape_of(wall)->set_disabled(true);
+  EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true));
+  shape_of(wall)->set_disabled(false);
+  EXPECT_TRUE(ball->move_and_collide({10, 0, 0}, true));
+  // A mover without an enabled shape passes through everything.
+  shape_of(ball)->set_disabled(true);
+  EXPECT_FALSE(ball->move_and_collide({10, 0, 0}));
+  EXPECT_NEAR(ball->global_position().x, 10.0f, 1e-5f);
+}
+
+TEST_F(MoveAndCollide, ShapeChangesAndMovedBodiesAreSeen) {
+  auto box = std::make_shared<BoxShape3D>(glm::vec3(1, 4, 4));
+  StaticBody3D* wall = add_body<StaticBody3D>({5, 0, 0}, box);
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  box->set_size({3, 4, 4});  // face now at x = 3.5
+  auto c = ball->move_and_collide({10, 0, 0}, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->travel.x, 3.0f, 0.01f);
+  wall->position = {8, 0, 0};
+  world.sync();
+  c = ball->move_and_collide({10, 0, 0}, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->travel.x, 6.0f, 0.01f);
+  // A shape node's own offset counts.
+  shape_of(wall)->position = {-2, 0, 0};
+  step();
+  c = ball->move_and_collide({10, 0, 0}, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->travel.x, 4.0f, 0.01f);
+}
+
+TEST_F(MoveAndCollide, ABodyStartingInsideAnotherIsPushedOutFirst) {
+  add_box({0, -0.5f, 0}, {20, 1, 20});  // floor top at y = 0
+  CharacterBody3D* ball = add_ball({0, 0.3f, 0}, 0.5f);
+  EXPECT_FALSE(ball->move_and_collide({1, 0, 0}));
+  EXPECT_NEAR(ball->global_position().y, 0.5f, 0.01f);
+  EXPECT_NEAR(ball->global_position().x, 1.0f, 1e-4f);
+
+  ball->position = {0, 0.3f, 0};
+  world.sync();
+  const auto c = ball->move_and_collide({0, 0, 0}, false, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->normal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(c->travel.y, 0.2f, 0.01f);
+}
+
+TEST_F(MoveAndCollide, TheOutwardPushNeverCarriesABodyThroughAnotherWall) {
+  // A ball inside a thin pillar's neighbour: the push out of the box toward +x would
+  // cross the thin wall right next to it.
+  add_box({0, 0, 0}, {1, 4, 4});                          // x in [-0.5, 0.5]
+  add_box({1.0f, 0, 0}, {0.02f, 4, 4});                   // thin wall at x = 1
+  CharacterBody3D* ball = add_ball({0.45f, 0, 0}, 0.3f);  // overlaps the box by 0.35
+  ball->move_and_collide({0, 0, 0});
+  EXPECT_GT(ball->global_position().x, 0.45f);
+  EXPECT_LT(ball->global_position().x + 0.3f, 1.0f);
+}
+
+// A fast sphere aimed at a thin wall from many angles, at its faces, edges and corners,
+// never ends on the other side.
+TEST_F(MoveAndCollide, FastSpheresNeverTunnelThroughThinWalls) {
+  add_box({0, 0, 0}, {0.05f, 2, 2});  // a thin plate, x in [-0.025, 0.025]
+  CharacterBody3D* ball = add_ball({-1, 0, 0}, 0.2f);
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    const float a = 0.37f * float(i);
+    const glm::vec3 target(0.0f, 1.1f * std::sin(a),
+                           1.1f * std::cos(a * 1.7f));  // past the rim too
+    const glm::vec3 start =
+        target + glm::vec3(-0.5f - 0.001f * float(i % 7), 0.3f * std::cos(a), 0.2f * std::sin(a));
+    ball->position = start;
+    world.sync();
+    glm::vec3 dir = glm::normalize(target - start);
+    for (int s = 0; s < 10; ++s) {
+      const glm::vec3 before = ball->global_position();
+      const auto c = ball->move_and_collide(dir * 0.4f);
+      if (c) {
+        ++hits;
+        dir = dir - 2.0f * glm::dot(dir, c->normal) * c->normal;
+      }
+      const glm::vec3 after = ball->global_position();
+      // Crossing the plate's plane is only allowed around it, never through it.
+      if ((before.x < 0) != (after.x < 0)) {
+        const float t = before.x / (before.x - after.x);
+        const glm::vec3 cross = before + (after - before) * t;
+        EXPECT_TRUE(std::abs(cross.y) > 1.0f + 0.19f || std::abs(cross.z) > 1.0f + 0.19f)
+            << "through the plate at " << i << "/" << s;
+      }
+    }
+  }
+  EXPECT_GT(hits, 100);
+}
+
+}  // namespace
