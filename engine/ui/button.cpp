@@ -134,6 +134,8 @@ void Button::_gui_input(InputEvent& event) {
     } else if (event.is_action_released("ui_accept", map) && _held_by_key) {
       accept_event(event);
       go_up(true);
+    } else if (_held_by_key && event.is_action("ui_accept", map)) {
+      accept_event(event);  // the key's auto-repeat while it is held
     }
   }
 }
