@@ -269,6 +269,8 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   Player& player = *world.player;
   engine::SpringArm3D& arm = *player.camera_rig()->spring_arm();
   EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
   player.set_room_scale(1.0f);
   EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
   EXPECT_NEAR(player.extra_height(), 0.09f, 1e-6f);
