@@ -7,12 +7,13 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/shape_3d.hpp"
 #include "engine/physics/static_body_3d.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/actors/player.hpp"
 #include "game/input_bindings.hpp"
 #include "game/services.hpp"
 
-// A tree with physics, the game's services and input map, a wide floor whose top is at
-// y = 0, and a player standing on it at the origin.
+// A tree with physics, the user interface, the game's services and input map, a wide
+// floor whose top is at y = 0, and a player standing on it at the origin.
 struct PlayerWorld {
   static constexpr double FRAME = 1.0 / 60.0;
 
@@ -39,12 +40,18 @@ struct PlayerWorld {
     for (int i = 0; i < count; ++i) tree.frame(FRAME);
   }
   game::GameState& state() { return services->game_state; }
+  void send(engine::InputEvent&& event) { tree.input_event(event); }
+  void tap(int finger, glm::vec2 at) {
+    send(engine::InputEventScreenTouch(finger, true, at));
+    send(engine::InputEventScreenTouch(finger, false, at));
+  }
 
   std::filesystem::path data_dir =
       std::filesystem::temp_directory_path() /
       ("player_world_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
   engine::SceneTree tree;
   engine::PhysicsWorld physics{tree};
+  engine::UiSystem ui{tree};
   std::unique_ptr<game::Services> services;
   engine::Node* scene = nullptr;
   game::Player* player = nullptr;
