@@ -48,7 +48,12 @@ Player::Player(bool with_camera_rig, std::string name) : CharacterBody3D(std::mo
       "Hurtbox", std::make_shared<engine::CapsuleShape3D>(CAPSULE_RADIUS, STAND_HEIGHT));
   _mesh = static_cast<engine::Node3D*>(add_child(make_capsule_model()));
   _movement_mode = emplace_child<CameraRelativeMovementMode>();
-  if (with_camera_rig) _camera_rig = emplace_child<CameraRig>();
+  if (with_camera_rig) {
+    _camera_rig = emplace_child<CameraRig>();
+    // Until the arena reports the room's scale, the arm stands where the view would put it.
+    _camera_rig->spring_arm()->spring_length =
+        spring_length_for(_view_mode, _third_person_zoom, _room_scale);
+  }
 }
 
 Player::~Player() = default;

@@ -43,15 +43,6 @@ struct TouchWorld : PlayerWorld {
     control->set_size(size);
     return control;
   }
-  // Frames until the player stands on the floor again; how many it took.
-  int until_landed() {
-    int count = 0;
-    while (!player->is_on_floor() && count < 300) {
-      frames(1);
-      ++count;
-    }
-    return count;
-  }
 
   game::TouchJoystick* stick;
   game::TouchActionButton* jump;
@@ -210,14 +201,9 @@ TEST(Player, WalksJumpsLandsAndStaysOnTheFloor) {
 TEST(Player, AKeyPressInTheAirIsLost) {
   PlayerWorld world;
   world.frames(2);
-  world.tree.input().action_press("dodge_jump");
-  world.frames(10);
-  world.tree.input().action_release("dodge_jump");
-  world.tree.input().action_press("dodge_jump");
-  world.frames(1);
-  world.tree.input().action_release("dodge_jump");
-  int frames = 0;
-  while (!world.player->is_on_floor() && frames++ < 200) world.frames(1);
+  world.hold("dodge_jump", 10);
+  world.hold("dodge_jump", 1);
+  world.until_landed();
   for (int i = 0; i < 10; ++i) {
     world.frames(1);
     EXPECT_TRUE(world.player->is_on_floor()) << "frame " << i << " after landing";
@@ -283,6 +269,8 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   Player& player = *world.player;
   engine::SpringArm3D& arm = *player.camera_rig()->spring_arm();
   EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
   player.set_room_scale(1.0f);
   EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
   EXPECT_NEAR(player.extra_height(), 0.09f, 1e-6f);
@@ -297,9 +285,7 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   EXPECT_NEAR(player.third_person_zoom(), 0.35f, 1e-6f);
   EXPECT_NEAR(arm.spring_length, 4.0f + 8.0f * 0.35f, 1e-5f);
 
-  world.tree.input().action_press("toggle_view");
-  world.frames(1);
-  world.tree.input().action_release("toggle_view");
+  world.hold("toggle_view", 1);
   EXPECT_EQ(player.view_mode(), ViewMode::FIRST_PERSON);
   EXPECT_NEAR(arm.spring_length, 0.1f, 1e-6f);
   EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
@@ -372,9 +358,7 @@ TEST(Player, TakesAnotherMovementModeInPlace) {
 TEST(PlayerTouch, AJumpTappedInTheAirIsKeptForTheLandingAndCountsOnce) {
   TouchWorld world;
   world.frames(2);
-  world.tree.input().action_press("dodge_jump");
-  world.frames(1);
-  world.tree.input().action_release("dodge_jump");
+  world.hold("dodge_jump", 1);
   ASSERT_FALSE(world.player->is_on_floor());
   world.frames(10);
   for (int i = 0; i < 3; ++i) world.tap(1, TouchWorld::JUMP_AT);

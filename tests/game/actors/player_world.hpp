@@ -39,6 +39,21 @@ struct PlayerWorld {
   void frames(int count) {
     for (int i = 0; i < count; ++i) tree.frame(FRAME);
   }
+  // Holds an action down for a number of frames, then lets it go.
+  void hold(const char* action, int count) {
+    tree.input().action_press(action);
+    frames(count);
+    tree.input().action_release(action);
+  }
+  // Frames until the player stands on the floor again; how many it took.
+  int until_landed() {
+    int count = 0;
+    while (!player->is_on_floor() && count < 300) {
+      frames(1);
+      ++count;
+    }
+    return count;
+  }
   game::GameState& state() { return services->game_state; }
   void send(engine::InputEvent&& event) { tree.input_event(event); }
   void tap(int finger, glm::vec2 at) {
