@@ -1,7 +1,11 @@
 #include <cstdio>
 
+#include "engine/audio/audio_backend.hpp"
 #include "engine/platform/app.hpp"
+#include "engine/resources/resources.hpp"
 #include "game/input_bindings.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "game/services.hpp"
 
 int main(int argc, char** argv) {
   engine::AppOptions options = engine::AppOptions::parse(argc, argv);
@@ -18,7 +22,22 @@ int main(int argc, char** argv) {
                  engine::AppOptions::usage());
     return 2;
   }
+
+  // The App seeds the shared random generator from --seed.
   engine::App app(options);
-  game::install_input_bindings(app.tree().input().map());
+  engine::SceneTree& tree = app.tree();
+  tree.os().set_data_dir(options.data_dir.empty() ? engine::Os::default_data_dir("dodgeroom")
+                                                  : options.data_dir);
+  game::install_input_bindings(tree.input().map());
+
+  engine::Resources resources(options);
+  tree.provide<engine::Resources>(&resources);
+  const std::unique_ptr<engine::AudioBackend> audio = engine::create_audio_backend(app.headless());
+  engine::attach_audio(tree, *audio);
+
+  // Before the first scene, and alive until the loop ends.
+  game::Services services(tree);
+  game::register_scenes(tree);
+  game::open_first_scene(tree);
   return app.run();
 }

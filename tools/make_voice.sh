@@ -9,28 +9,51 @@ out="${1:-$here/../assets}/audio/voice"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
+# A private copy of espeak-ng's data with one extra voice variant: a lower
+# base and a much wider pitch swing than the stock male voices, slightly
+# larger formants for a bigger voice, and longer stressed syllables. That
+# turns the flat reading voice into an excited announcer.
+data="$(espeak-ng --version | sed -n 's/.*Data at: //p')"
+cp -r "$data" "$tmp/espeak-ng-data"
+cat > "$tmp/espeak-ng-data/voices/!v/announcer_hype" <<'VOICE'
+language variant
+name announcer_hype
+gender male
+
+pitch 72 158
+formant 0 100 100 100
+formant 1  92 100 100
+formant 2  94 100 100
+formant 3  94 100 100
+formant 4  95 100 100
+formant 5  95 100 100
+consonants 110
+stressAdd 20 20 20 20 0 0 0 10
+VOICE
+
 # category|file stem|pitch|speed|text
 lines=(
-  "round_start|here_we_go|58|165|Here we go!"
-  "round_start|lets_go|62|160|Let's go!"
-  "round_start|game_on|55|155|Game on!"
-  "round_start|dodge_this|60|170|Dodge this!"
-  "near_miss|close_one|64|170|Close one!"
-  "near_miss|too_close|60|165|Too close!"
-  "near_miss|nice_dodge|62|165|Nice dodge!"
-  "near_miss|whoa|70|150|Whoa! That was close!"
-  "hit|youre_out|52|155|You're out!"
-  "hit|got_you|56|160|Got you!"
-  "hit|game_over|48|140|Game over!"
-  "level_clear|level_clear|60|150|Level clear!"
-  "level_clear|well_done|58|150|Well done!"
-  "level_clear|level_complete|62|155|Brilliant! Level complete!"
+  "round_start|here_we_go|46|165|Here we go!"
+  "round_start|lets_go|50|160|Let's go!"
+  "round_start|game_on|43|155|Game on!"
+  "round_start|heads_up|48|165|Heads up!"
+  "near_miss|close_one|52|170|Close one!"
+  "near_miss|too_close|48|165|Too close!"
+  "near_miss|nice_dodge|50|165|Nice dodge!"
+  "near_miss|whoa|58|150|Whoa! That was close!"
+  "hit|youre_out|40|155|You're out!"
+  "hit|got_you|44|160|Got you!"
+  "hit|game_over|36|140|Game over!"
+  "level_clear|level_clear|48|150|Level clear!"
+  "level_clear|well_done|46|150|Well done!"
+  "level_clear|level_complete|50|155|Brilliant! Level complete!"
 )
 
 for entry in "${lines[@]}"; do
   IFS='|' read -r category stem pitch speed text <<<"$entry"
   mkdir -p "$out/$category"
-  espeak-ng -v en-us -p "$pitch" -s "$speed" -a 180 -w "$tmp/raw.wav" "$text"
+  espeak-ng --path="$tmp" -v en-us+announcer_hype -p "$pitch" -s "$speed" -a 180 \
+    -w "$tmp/raw.wav" "$text"
   # espeak starts and ends on silence; trim it, then fade 5 ms so no clicks
   sox -R "$tmp/raw.wav" -r 44100 "$tmp/trim.wav" \
     silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse

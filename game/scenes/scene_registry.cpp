@@ -1,0 +1,16 @@
+#include "game/scenes/scene_registry.hpp"
+
+#include "engine/core/scene_tree.hpp"
+
+namespace game {
+
+void register_scenes(engine::SceneTree& /*tree*/) {
+  // Each scene registers its factory here, by the name the game switches to:
+  // tree.register_scene("home", &make_home_scene);
+}
+
+bool open_first_scene(engine::SceneTree& tree) {
+  return tree.change_scene(FIRST_SCENE);
+}
+
+}  // namespace game

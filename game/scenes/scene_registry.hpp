@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class SceneTree;
+}
+
+namespace game {
+
+// The scene the game opens on.
+inline constexpr const char* FIRST_SCENE = "home";
+
+// Registers the factory of every scene of the game on the tree.
+void register_scenes(engine::SceneTree& tree);
+// Switches to FIRST_SCENE at the end of the coming frame; false while it is not registered.
+bool open_first_scene(engine::SceneTree& tree);
+
+}  // namespace game

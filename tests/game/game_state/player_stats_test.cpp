@@ -1,0 +1,179 @@
+#include "game/game_state/player_stats.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "support/files.hpp"
+
+using game::PlayerStats;
+using game::PresetBest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerStatsTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return dir.path / PlayerStats::SAVE_PATH; }
+  static void expect_zero(const PlayerStats& stats) {
+    EXPECT_EQ(stats.rounds_played, 0);
+    EXPECT_EQ(stats.highest_score, 0.0);
+    EXPECT_EQ(stats.best_survival_time, 0.0);
+    for (const char* name : PlayerStats::PRESET_NAMES) {
+      EXPECT_EQ(stats.get_preset_best(name).rounds_played, 0) << name;
+      EXPECT_EQ(stats.get_preset_best(name).best_score, 0.0) << name;
+    }
+  }
+
+  test_support::TempDir dir;
+};
+
+void expect_best(const PresetBest& best, double score, double time, int rounds) {
+  EXPECT_EQ(best.best_score, score);
+  EXPECT_EQ(best.best_survival_time, time);
+  EXPECT_EQ(best.rounds_played, rounds);
+}
+
+}  // namespace
+
+TEST_F(PlayerStatsTest, StartsAtZeroWithThreePresetRecords) {
+  PlayerStats stats(dir.path);
+  expect_zero(stats);
+  EXPECT_EQ(stats.preset_bests.size(), 3u);
+  expect_best(stats.get_preset_best("Unknown"), 0.0, 0.0, 0);
+  EXPECT_EQ(stats.preset_bests.size(), 3u);  // reading does not add a record
+}
+
+TEST_F(PlayerStatsTest, RecordRoundKeepsIndependentMaxima) {
+  PlayerStats stats(dir.path);
+  stats.record_round("Medium", 120.0, 15.0);
+  EXPECT_EQ(stats.rounds_played, 1);
+  EXPECT_EQ(stats.highest_score, 120.0);
+  EXPECT_EQ(stats.best_survival_time, 15.0);
+  expect_best(stats.get_preset_best("Medium"), 120.0, 15.0, 1);
+  expect_best(stats.get_preset_best("Hard"), 0.0, 0.0, 0);
+
+  stats.record_round("Easy", 200.0, 5.0);
+  stats.record_round("Easy", 50.0, 30.0);
+  expect_best(stats.get_preset_best("Easy"), 200.0, 30.0, 2);
+
+  stats.record_round("Hard", 50.0, 5.0);
+  stats.record_round("Hard", 300.0, 40.0);
+  expect_best(stats.get_preset_best("Hard"), 300.0, 40.0, 2);
+  EXPECT_EQ(stats.rounds_played, 5);
+  EXPECT_EQ(stats.highest_score, 300.0);
+  EXPECT_EQ(stats.best_survival_time, 40.0);
+}
+
+TEST_F(PlayerStatsTest, SaveAndLoadGiveBackEveryFieldExactly) {
+  {
+    PlayerStats stats(dir.path);
+    stats.record_round("Easy", 0.1 + 0.2, 1e-300);
+    stats.record_round("Medium", 123456.789, 61.25);
+    stats.record_round("Hard", 3005.46875, 2.0 / 3.0);
+    stats.record_round("Custom", 999999.5, 999.0);  // raises the all-time fields only
+    stats.save();
+  }
+  PlayerStats back(dir.path);
+  EXPECT_EQ(back.rounds_played, 4);
+  EXPECT_EQ(back.highest_score, 999999.5);
+  EXPECT_EQ(back.best_survival_time, 999.0);
+  EXPECT_EQ(std::bit_cast<uint64_t>(back.get_preset_best("Easy").best_score),
+            std::bit_cast<uint64_t>(0.1 + 0.2));
+  expect_best(back.get_preset_best("Easy"), 0.1 + 0.2, 1e-300, 1);
+  expect_best(back.get_preset_best("Medium"), 123456.789, 61.25, 1);
+  expect_best(back.get_preset_best("Hard"), 3005.46875, 2.0 / 3.0, 1);
+  EXPECT_EQ(back.preset_bests.count("Custom"), 0u);
+
+  // The file is laid out as the sections and keys are listed, all-time first.
+  const std::string text = test_support::read_file(file());
+  EXPECT_LT(text.find("[stats]"), text.find("[Easy]"));
+  EXPECT_LT(text.find("[Easy]"), text.find("[Medium]"));
+  EXPECT_LT(text.find("[Medium]"), text.find("[Hard]"));
+  EXPECT_EQ(text.find("Custom"), std::string::npos);
+}
+
+TEST_F(PlayerStatsTest, MissingKeysAndSectionsTakeDefaults) {
+  test_support::write_file(
+      file(), "[stats]\nrounds_played = 7\n[Hard]\nbest_score = 12.5\n[Other]\nbest_score = 1.0\n");
+  PlayerStats stats(dir.path);
+  EXPECT_EQ(stats.rounds_played, 7);
+  EXPECT_EQ(stats.highest_score, 0.0);
+  expect_best(stats.get_preset_best("Hard"), 12.5, 0.0, 0);
+  expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, 0);
+  EXPECT_EQ(stats.preset_bests.count("Other"), 0u);
+}
+
+TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
+  test_support::write_file(file(),
+                           "[stats]\n"
+                           "rounds_played = 2.5\n"       // a real where a count belongs
+                           "highest_score = \"lots\"\n"  // a string
+                           "best_survival_time = 40\n"   // an integer reads as 40.0
+                           "[Easy]\n"
+                           "best_score = [1.0]\n"
+                           "best_survival_time = nan\n"
+                           "rounds_played = 99999999999\n"  // out of range
+                           "[Medium]\n"
+                           "best_score = 80.5\n"
+                           "rounds_played = 3\n");
+  PlayerStats stats(dir.path);
+  EXPECT_EQ(stats.rounds_played, 0);
+  EXPECT_EQ(stats.highest_score, 0.0);
+  EXPECT_EQ(stats.best_survival_time, 40.0);
+  expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, 0);
+  expect_best(stats.get_preset_best("Medium"), 80.5, 0.0, 3);
+}
+
+TEST_F(PlayerStatsTest, UnreadableFilesLoadAsZeros) {
+  {
+    PlayerStats stats(dir.path);
+    stats.record_round("Medium", 120.0, 15.0);
+    stats.save();
+  }
+  const std::string good = test_support::read_file(file());
+  const std::string cases[] = {
+      good.substr(0, good.find("highest_score = 120") + 20),  // cut inside a real: "120."
+      std::string("\0\x01\x02garbage\xff\xfe[[[", 14),
+      "[stats\nrounds_played = 1\n",
+  };
+  for (const std::string& text : cases) {
+    test_support::write_file(file(), text);
+    PlayerStats stats(dir.path);
+    expect_zero(stats);
+    // The next round and save work and leave a readable file.
+    stats.record_round("Easy", 10.0, 1.0);
+    stats.save();
+    PlayerStats back(dir.path);
+    expect_best(back.get_preset_best("Easy"), 10.0, 1.0, 1);
+  }
+}
+
+TEST_F(PlayerStatsTest, AFileCutAtALineKeepsWhatCameBeforeTheCut) {
+  {
+    PlayerStats stats(dir.path);
+    stats.record_round("Easy", 55.0, 5.5);
+    stats.record_round("Hard", 77.0, 7.5);
+    stats.save();
+  }
+  const std::string good = test_support::read_file(file());
+  test_support::write_file(file(), good.substr(0, good.find("[Medium]")));
+  PlayerStats stats(dir.path);
+  EXPECT_EQ(stats.rounds_played, 2);
+  EXPECT_EQ(stats.highest_score, 77.0);
+  expect_best(stats.get_preset_best("Easy"), 55.0, 5.5, 1);
+  expect_best(stats.get_preset_best("Hard"), 0.0, 0.0, 0);
+}
+
+TEST_F(PlayerStatsTest, AnUnwritableDirectoryKeepsTheValuesInMemory) {
+  // Running as root, so the directory is made unwritable by being a regular file.
+  const fs::path not_a_dir = dir.path / "blocked";
+  test_support::write_file(not_a_dir, "x");
+  PlayerStats stats(not_a_dir);
+  expect_zero(stats);
+  stats.record_round("Medium", 42.0, 4.0);
+  stats.save();
+  EXPECT_EQ(stats.rounds_played, 1);
+  expect_best(stats.get_preset_best("Medium"), 42.0, 4.0, 1);
+  EXPECT_EQ(test_support::read_file(not_a_dir), "x");
+}
