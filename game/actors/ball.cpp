@@ -6,8 +6,6 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "game/audio/sound_effects.hpp"
-#include "game/game_state/game_state.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -69,8 +67,8 @@ void Ball::_ready() {
   // A mesh and material of its own, so tint and skin change this ball alone.
   if (auto* visual = get_node<engine::MeshInstance3D>("Mesh"); visual && visual->mesh) {
     mesh = visual->mesh->duplicate();
-    mesh->material = mesh->material ? mesh->material->duplicate()
-                                    : std::make_shared<engine::StandardMaterial>();
+    mesh->material =
+        mesh->material ? mesh->material->duplicate() : std::make_shared<engine::StandardMaterial>();
     visual->mesh = mesh;
   }
   if (GameState* state = _game_state())
@@ -141,23 +139,24 @@ void Ball::_update_near_miss(double delta) {
 }
 
 GameState* Ball::_game_state() const {
-  const Services* services = tree_or_null() ? tree().find<Services>() : nullptr;
-  return services ? &services->game_state() : nullptr;
+  Services* services = tree_or_null() ? tree().find<Services>() : nullptr;
+  return services ? &services->game_state : nullptr;
 }
 
 void Ball::_play(const char* category) const {
-  if (const Services* services = tree().find<Services>()) services->sound_effects().play(category);
+  if (Services* services = tree().find<Services>()) services->sound_effects.play(category);
 }
 
 std::unique_ptr<Ball> ball_scene() {
   auto ball = std::make_unique<Ball>();
-  ball->emplace_child<engine::CollisionShape3D>("Shape",
-                                                std::make_shared<engine::SphereShape3D>(Ball::RADIUS));
+  ball->emplace_child<engine::CollisionShape3D>(
+      "Shape", std::make_shared<engine::SphereShape3D>(Ball::RADIUS));
   auto material = std::make_shared<engine::StandardMaterial>();
   material->albedo_color = Ball::DEFAULT_TINT;
   material->roughness = 0.45f;
   ball->emplace_child<engine::MeshInstance3D>(
-      "Mesh", std::make_shared<engine::Mesh>(engine::Mesh::sphere(Ball::RADIUS)->geometry(), material));
+      "Mesh",
+      std::make_shared<engine::Mesh>(engine::Mesh::sphere(Ball::RADIUS)->geometry(), material));
   return ball;
 }
 
