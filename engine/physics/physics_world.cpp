@@ -318,6 +318,14 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) {
   }
 }
 
+void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel) {
+  auto& in = o.internal();
+  in.body_transform.setOrigin(in.body_transform.getOrigin() + to_bt(travel));
+  if (!in.in_world) return;
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  _bt->world.updateSingleAabb(&in.object);
+}
+
 void PhysicsWorld::update_areas() {
   flush_dirty();
   const std::vector<Area3D*> areas = _areas;

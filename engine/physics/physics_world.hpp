@@ -69,6 +69,8 @@ class PhysicsWorld : public LifetimeOwner {
   void mark_dirty(CollisionObject3D* object);
   // Brings one object up to date now.
   void sync_object(CollisionObject3D& object);
+  // Follows a move of the object's node by travel (world space) made by the physics itself.
+  void move_object(CollisionObject3D& object, const glm::vec3& travel);
   size_t object_count() const { return _objects.size(); }
 
  private:

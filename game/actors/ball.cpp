@@ -47,7 +47,7 @@ double Ball::near_miss_enter_gap(double speed, double delta) {
 
 void Ball::launch(glm::vec3 direction) {
   if (glm::length(direction) < REST_SPEED) return;
-  const GameState* state = _game_state();
+  GameState* state = _game_state();
   const double multiplier = state ? state->speed_multiplier : 1.0;
   travel_velocity = glm::normalize(direction) * float(SPEED * multiplier);
 }
@@ -83,12 +83,12 @@ void Ball::_on_difficulty_increased(double speed_multiplier, int) {
 }
 
 void Ball::_physics_process(double delta) {
-  const GameState* state = _game_state();
+  GameState* state = _game_state();
   if ((state && state->is_round_over()) || glm::length(travel_velocity) < REST_SPEED) return;
   if (const auto collision = move_and_collide(travel_velocity * float(delta))) {
     travel_velocity = compute_bounce(travel_velocity, glm::normalize(collision->normal));
     if (collision->collider && collision->collider->is_in_group("player")) {
-      if (GameState* s = _game_state()) s->register_hit();
+      if (state) state->register_hit();
       _near_player = false;
       return;
     }
@@ -138,13 +138,19 @@ void Ball::_update_near_miss(double delta) {
   }
 }
 
-GameState* Ball::_game_state() const {
-  Services* services = tree_or_null() ? tree().find<Services>() : nullptr;
+Services* Ball::_find_services() {
+  // The services outlive every scene, so once found they stay.
+  if (!_services && is_inside_tree()) _services = tree().find<Services>();
+  return _services;
+}
+
+GameState* Ball::_game_state() {
+  Services* services = _find_services();
   return services ? &services->game_state : nullptr;
 }
 
-void Ball::_play(const char* category) const {
-  if (Services* services = tree().find<Services>()) services->sound_effects.play(category);
+void Ball::_play(const char* category) {
+  if (Services* services = _find_services()) services->sound_effects.play(category);
 }
 
 std::unique_ptr<Ball> ball_scene() {

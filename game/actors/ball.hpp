@@ -17,7 +17,7 @@ namespace game {
 
 class Ball;
 class GameState;
-class SoundEffects;
+class Services;
 
 enum class NearMiss { UNCHANGED, ENTERED, CLEARED };
 
@@ -71,13 +71,15 @@ class Ball : public engine::CharacterBody3D {
   void _handle_contact(const engine::KinematicCollision3D& collision);
   void _update_near_miss(double delta);
   engine::CollisionShape3D* _find_hurtbox();
-  GameState* _game_state() const;
-  void _play(const char* category) const;
+  GameState* _game_state();
+  Services* _find_services();
+  void _play(const char* category);
 
   bool _near_player = false;
   engine::CharacterBody3D* _player = nullptr;
   std::weak_ptr<const bool> _player_life;
   float _radius = RADIUS;
+  Services* _services = nullptr;
 };
 
 // The ball scene: the ball body with its collision sphere and its visual "Mesh".

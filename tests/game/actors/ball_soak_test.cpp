@@ -3,18 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "engine/core/scene_tree.hpp"
-#include "engine/physics/physics_world.hpp"
-#include "game/actors/ball.hpp"
-#include "game/arena/room_presets.hpp"
-#include "game/services.hpp"
-#include "support/files.hpp"
-#include "support/walled_room.hpp"
+#include "tests/support/ball_arena.hpp"
 
 namespace {
 
@@ -35,62 +26,27 @@ bool finite(const glm::vec3& v) {
 }
 
 TEST_P(BallSoak, FastBallsStayInsideKeepTheirSpeedAndNeverTurnToNaN) {
-  test_support::TempDir data_dir;
-  engine::SceneTree tree;
-  tree.os().set_data_dir(data_dir.path);
-  engine::PhysicsWorld world(tree);
-  game::Services services(tree);
-  services.game_state.reset();
-  services.game_state.ramp_enabled = false;
-  services.game_state.speed_multiplier = game::GameState::MAX_SPEED_MULTIPLIER;
-  const float top_speed = float(game::Ball::SPEED * game::GameState::MAX_SPEED_MULTIPLIER);
-
-  const game::RoomPreset preset = game::RoomPresets::get_preset(GetParam().shape, GetParam().size);
-  testing_support::WalledRoom room{preset.footprint, float(preset.height)};
-  auto* arena = tree.set_current_scene(std::make_unique<engine::Node3D>("Arena"), "arena");
-  room.build(*arena);
-
-  std::mt19937 rng(20261230);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  glm::vec2 lo(INFINITY), hi(-INFINITY);
-  for (const glm::vec2& v : room.footprint) {
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
-  }
+  testing_support::BallArena scene(GetParam().shape, GetParam().size, BALLS);
+  const float top_speed = testing_support::BallArena::top_speed();
   const float r = game::Ball::RADIUS;
-  std::vector<game::Ball*> balls;
-  for (int i = 0; i < BALLS; ++i) {
-    auto* ball = static_cast<game::Ball*>(arena->add_child(game::ball_scene()));
-    glm::vec3 at;
-    do {
-      at = {lo.x + (hi.x - lo.x) * (unit(rng) * 0.5f + 0.5f),
-            room.height * (unit(rng) * 0.5f + 0.5f),
-            lo.y + (hi.y - lo.y) * (unit(rng) * 0.5f + 0.5f)};
-    } while (room.clearance(at) < r + 0.01f);
-    ball->position = at;
-    glm::vec3 direction;
-    do {
-      direction = {unit(rng), unit(rng), unit(rng)};
-    } while (glm::length(direction) < 0.1f || glm::length(direction) > 1.0f);
-    ball->launch(direction);
-    balls.push_back(ball);
-  }
+  for (const game::Ball* ball : scene.balls)
+    ASSERT_NEAR(glm::length(ball->travel_velocity), top_speed, 1e-3f);
 
   float least_clearance = INFINITY;
   for (int s = 0; s < STEPS; ++s) {
-    tree.frame(1.0 / 60.0);
-    for (size_t i = 0; i < balls.size(); ++i) {
-      const glm::vec3 at = balls[i]->global_position();
-      const glm::vec3 v = balls[i]->travel_velocity;
+    scene.step();
+    for (size_t i = 0; i < scene.balls.size(); ++i) {
+      const glm::vec3 at = scene.balls[i]->global_position();
+      const glm::vec3 v = scene.balls[i]->travel_velocity;
       ASSERT_TRUE(finite(at) && finite(v)) << "ball " << i << " at step " << s;
-      const float clearance = room.clearance(at);
+      const float clearance = scene.room.clearance(at);
       least_clearance = std::min(least_clearance, clearance);
       ASSERT_GE(clearance, r - DEPTH_TOLERANCE) << "ball " << i << " at step " << s << " is at ("
                                                 << at.x << ", " << at.y << ", " << at.z << ")";
       ASSERT_NEAR(glm::length(v), top_speed, top_speed * 1e-3f) << "ball " << i << " at step " << s;
     }
   }
-  EXPECT_FALSE(services.game_state.is_round_over());
+  EXPECT_FALSE(scene.services->game_state.is_round_over());
   RecordProperty("least_clearance", std::to_string(least_clearance));
 }
 
