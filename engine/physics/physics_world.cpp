@@ -482,8 +482,13 @@ PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::v
     if (!deepest) deepest = found.front();
     glm::vec3 push(0.0f);
     std::vector<const CollisionObject3D*> touching;
+    const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
     for (const Penetration& p : found) {
       touching.push_back(p.object);
+      if (std::none_of(result.recovered.begin(), result.recovered.end(),
+                       [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
+        result.recovered.push_back(
+            {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
       const float needed = p.depth - glm::dot(push, p.normal);
       if (needed > 0.0f) push += p.normal * needed;
     }

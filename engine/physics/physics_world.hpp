@@ -60,6 +60,8 @@ class PhysicsWorld : public LifetimeOwner {
   struct MotionResult {
     glm::vec3 travel{0.0f};
     std::optional<KinematicCollision3D> collision;
+    // What the body was pushed out of first, one record per object.
+    std::vector<KinematicCollision3D> recovered;
   };
   MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
 

@@ -85,7 +85,12 @@ void Ball::_on_difficulty_increased(double speed_multiplier, int) {
 void Ball::_physics_process(double delta) {
   GameState* state = _game_state();
   if ((state && state->is_round_over()) || glm::length(travel_velocity) < REST_SPEED) return;
-  if (const auto collision = move_and_collide(travel_velocity * float(delta))) {
+  std::optional<engine::KinematicCollision3D> collision =
+      move_and_collide(travel_velocity * float(delta));
+  // A player who walked into the ball touched it as surely as a ball that flies into them.
+  for (const engine::KinematicCollision3D& overlap : get_recovery_contacts())
+    if (overlap.collider && overlap.collider->is_in_group("player")) collision = overlap;
+  if (collision) {
     travel_velocity = compute_bounce(travel_velocity, glm::normalize(collision->normal));
     if (collision->collider && collision->collider->is_in_group("player")) {
       if (state) state->register_hit();

@@ -240,6 +240,15 @@ TEST_F(BallTest, StrikingThePlayerEndsTheRoundSilentlyWithoutANearMissAndEveryBa
   (void)player;
 }
 
+TEST_F(BallTest, APlayerWhoWalksIntoABallIsStruckByIt) {
+  // The ball flies away from the player, who has stepped into it from behind.
+  add_player({0, 1, 0});
+  Ball* ball = add_ball({0.6f, 1, 0}, {8, 0, 0});
+  step();
+  EXPECT_EQ(state().phase, game::Phase::LOST);
+  EXPECT_LT(ball->travel_velocity.x, 0.0f);
+}
+
 TEST_F(BallTest, WithoutAPlayerOrACapsuleThereIsNoNearMissCheck) {
   std::vector<double> reported;
   state().near_miss.connect([&](double gap) { reported.push_back(gap); });
