@@ -39,11 +39,11 @@ RoomView::RoomView(Options options, std::string name)
   auto* environment = emplace_child<engine::WorldEnvironment>();
   // Indoors: no sky shows, the light bouncing around the room is the ambient part.
   environment->environment.ambient_color = {0.78f, 0.8f, 0.9f, 1.0f};
-  environment->environment.ambient_energy = 0.55f;
+  environment->environment.ambient_energy = 0.95f;
 
   auto* sun = emplace_child<engine::DirectionalLight3D>("Sun");
   sun->set_rotation_euler({glm::radians(-62.0f), glm::radians(-28.0f), 0.0f});
-  sun->energy = 0.9f;
+  sun->energy = 1.4f;
 
   _builder = emplace_child<RoomBuilder>();
   _camera = emplace_child<engine::Camera3D>("Camera");
