@@ -1,8 +1,12 @@
 #include "engine/platform/app.hpp"
 
+#include "engine/resources/resources.hpp"
+
 namespace engine {
 
-App::App(AppOptions options) : _options(std::move(options)) {
+App::App(AppOptions options)
+    : _options(std::move(options)),
+      _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
   _headless = true;
   _tree.os().set_args(_options.args);
   _tree.os().set_headless(_headless);

@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ class App {
   ~App();
 
   SceneTree& tree() { return _tree; }
+  // The user interface of the tree; the window draws it over the 3D view each frame.
+  UiSystem& ui() { return _ui; }
   const AppOptions& options() const { return _options; }
   bool headless() const { return _headless; }
 
@@ -24,6 +27,7 @@ class App {
 
   AppOptions _options;
   SceneTree _tree;
+  UiSystem _ui;
   bool _headless = true;
   double _game_time = 0.0;
 };

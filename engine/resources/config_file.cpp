@@ -314,6 +314,7 @@ bool ConfigFile::load(const std::filesystem::path& path) {
 }
 
 bool ConfigFile::save(const std::filesystem::path& path) const {
+  if (path.empty()) return false;
   const std::filesystem::path dir = path.parent_path();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);

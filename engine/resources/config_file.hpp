@@ -47,7 +47,8 @@ class ConfigFile {
   bool load(const std::filesystem::path& path);
   // Writes the whole content to a temporary file in the same directory (creating the
   // directory when needed), flushes it to disk and renames it over the old file, so a
-  // crash never leaves half a file. False when any of it fails; the old file then stays.
+  // crash never leaves half a file. False when any of it fails (an empty path included);
+  // the old file then stays.
   bool save(const std::filesystem::path& path) const;
 
  private:

@@ -21,8 +21,8 @@ std::vector<std::string> RecordingCanvas::texts() const {
 }
 
 const RecordingCanvas::Command* RecordingCanvas::find_text(std::string_view text) const {
-  for (const auto& c : _commands)
-    if (c.kind == Kind::GLYPHS && c.text == text) return &c;
+  for (auto it = _commands.rbegin(); it != _commands.rend(); ++it)
+    if (it->kind == Kind::GLYPHS && it->text == text) return &*it;
   return nullptr;
 }
 

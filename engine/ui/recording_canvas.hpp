@@ -33,7 +33,7 @@ class RecordingCanvas : public Canvas {
   void clear() { _commands.clear(); }
   // The glyph runs drawn, by their text, in order.
   std::vector<std::string> texts() const;
-  // The first glyph run that spells `text`; null when none.
+  // The last glyph run that spells `text` (the text itself, drawn over its shadow); null when none.
   const Command* find_text(std::string_view text) const;
 
  protected:

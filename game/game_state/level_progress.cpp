@@ -12,7 +12,8 @@ constexpr const char* PROGRESS_SECTION = "progress";
 
 }  // namespace
 
-LevelProgress::LevelProgress(const std::filesystem::path& data_dir) : _path(data_dir / SAVE_PATH) {
+LevelProgress::LevelProgress(const std::filesystem::path& data_dir)
+    : _path(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
   _load();
 }
 

@@ -12,6 +12,7 @@ class LevelProgress {
  public:
   static constexpr const char* SAVE_PATH = "level_progress.cfg";
 
+  // Without a data directory (an empty path) the records live in memory only.
   explicit LevelProgress(const std::filesystem::path& data_dir);
 
   void record_clear(const std::string& level_id, double score);

@@ -25,7 +25,8 @@ double read_real(const engine::ConfigFile& cfg, const char* section, const char*
 
 }  // namespace
 
-PlayerStats::PlayerStats(const std::filesystem::path& data_dir) : _path(data_dir / SAVE_PATH) {
+PlayerStats::PlayerStats(const std::filesystem::path& data_dir)
+    : _path(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
   for (const char* name : PRESET_NAMES) preset_bests[name] = PresetBest{};
   _load();
 }

@@ -16,6 +16,7 @@ class PlayerStats {
   // The presets whose records are loaded and saved, in file order.
   static constexpr std::array<const char*, 3> PRESET_NAMES{"Easy", "Medium", "Hard"};
 
+  // Without a data directory (an empty path) the records live in memory only.
   explicit PlayerStats(const std::filesystem::path& data_dir);
 
   void record_round(const std::string& preset_name, double score, double survival_time);

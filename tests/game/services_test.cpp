@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_backend.hpp"
 #include "engine/resources/resources.hpp"
 #include "support/game_fixture.hpp"
@@ -129,4 +131,37 @@ TEST_F(ServicesTest, TheSceneLeavesBeforeTheServices) {
   EXPECT_EQ(tree.find<engine::Resources>(), nullptr);
   EXPECT_EQ(tree.root().get_node("Services"), nullptr);
   frames(2);  // the tree runs on without them
+}
+
+TEST(ServicesWithoutDataDir, RecordsStayInMemoryAndNothingIsWritten) {
+  test_support::TempDir cwd;
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd.path);
+  {
+    engine::SceneTree tree;
+    game::Services services(tree);
+    services.game_state.reset();
+    services.game_state.register_hit();
+    services.player_stats.save();
+    services.level_progress.record_clear("level_1", 1.0);
+    services.level_progress.save();
+    EXPECT_EQ(services.player_stats.rounds_played, 1);
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(cwd.path));
+}
+
+TEST_F(ServicesTest, AWholeRoundWritesOnlyTheHitLine) {
+  ::testing::internal::CaptureStdout();
+  state().reset();
+  frames(25 * 60);
+  state().register_near_miss(0.5);
+  state().register_door_hit();
+  state().register_bot_kill();
+  state().register_hit();
+  services->player_stats.save();
+  frames(60);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Player hit! Survived 25.0s (x1.56 speed, 4 balls, score "), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
 }

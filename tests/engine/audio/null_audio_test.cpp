@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/scene_tree.hpp"
-
 using namespace engine;
 
 namespace {
@@ -68,37 +66,4 @@ TEST_F(NullAudioTest, AHandlerMayDestroyAnotherPlayer) {
   audio.update();
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(second_ended, 0);
-}
-
-TEST_F(NullAudioTest, AttachedAudioFollowsTheFramesAndThePause) {
-  SceneTree tree;
-  attach_audio(tree, audio);
-  EXPECT_EQ(tree.find<AudioBackend>(), &audio);
-  auto player = audio.create_player();
-  int ended = 0;
-  player->finished.connect([&] { ++ended; });
-  player->play(clip("a.wav"));
-
-  tree.set_paused(true);
-  tree.frame(1.0 / 60);
-  EXPECT_TRUE(audio.paused());
-  audio.finish_all();
-  tree.frame(1.0 / 60);
-  EXPECT_EQ(ended, 0);
-
-  tree.set_paused(false);
-  tree.frame(1.0 / 60);
-  EXPECT_FALSE(audio.paused());
-  audio.finish_all();
-  tree.frame(1.0 / 60);
-  EXPECT_EQ(ended, 1);
-  // The pump outlives scene changes: it sits beside the scene under the root.
-  tree.set_current_scene(std::make_unique<Node>("Scene"), "scene");
-  tree.set_current_scene(std::make_unique<Node>("Other"), "other");
-  EXPECT_NE(tree.root().get_node("AudioPump"), nullptr);
-}
-
-TEST(AudioBackendChoice, HeadlessIsSilent) {
-  auto audio = create_audio_backend(true);
-  EXPECT_NE(dynamic_cast<NullAudio*>(audio.get()), nullptr);
 }

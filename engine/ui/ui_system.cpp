@@ -1,0 +1,300 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/canvas_layer.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float DRAG_TAKEOVER_DISTANCE = 12.0f;
+
+bool is_wheel(MouseButton b) {
+  return b == MouseButton::WHEEL_UP || b == MouseButton::WHEEL_DOWN || b == MouseButton::WHEEL_LEFT ||
+         b == MouseButton::WHEEL_RIGHT;
+}
+
+bool is_inside(const Node* node, const Node* ancestor) {
+  for (const Node* n = node; n; n = n->parent())
+    if (n == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(SceneTree& tree, std::vector<std::filesystem::path> font_dirs)
+    : _tree(tree), _theme(Theme::default_theme()), _fonts(std::move(font_dirs)) {
+  _tree.provide<UiSystem>(this);
+  _tree.gui_input_stage = [this](InputEvent& e) { input(e); };
+}
+
+UiSystem::~UiSystem() {
+  if (_tree.find<UiSystem>() == this) {
+    _tree.provide<UiSystem>(nullptr);
+    _tree.gui_input_stage = nullptr;
+  }
+}
+
+void UiSystem::set_viewport_size(glm::vec2 size) {
+  if (size == _viewport) return;
+  _viewport = size;
+  _layout_dirty = true;
+}
+
+// --- layout
+
+void UiSystem::ensure_layout() {
+  if (!_layout_dirty || _in_layout) return;
+  _in_layout = true;
+  // Passes until nothing asks for another (a handler of `resized` may change a text).
+  for (int pass = 0; pass < 4 && _layout_dirty; ++pass) {
+    _layout_dirty = false;
+    layout_tree(_tree.root());
+  }
+  _in_layout = false;
+}
+
+void UiSystem::layout_tree(Node& node) {
+  const bool in_control = dynamic_cast<Control*>(&node) != nullptr;
+  for (size_t i = 0; i < node.child_count(); ++i) {
+    Node* child = node.child(i);
+    // A control under a control is placed by its parent; one under any other node is
+    // placed in the viewport.
+    if (auto* c = dynamic_cast<Control*>(child); c && !in_control) c->layout_in_parent(_viewport);
+    layout_tree(*child);
+  }
+}
+
+// --- drawing
+
+void UiSystem::collect(Node& node, const WalkState& state, std::vector<DrawItem>& out) {
+  for (size_t i = 0; i < node.child_count(); ++i) {
+    Node* child = node.child(i);
+    WalkState s = state;
+    if (auto* c = dynamic_cast<Control*>(child)) {
+      if (!c->visible()) continue;
+      const Transform2D local{c->_scale, c->_pos + c->_pivot - c->_pivot * c->_scale};
+      s.transform = (state.in_control ? state.transform : Transform2D{}) * local;
+      s.modulate = state.modulate * c->_modulate;
+      s.z = state.z + c->_z_index;
+      s.in_control = true;
+      out.push_back(DrawItem{c, s.layer, s.z, out.size(), s.transform, s.modulate * c->_self_modulate, s.clip});
+      if (c->_clip_contents) {
+        const Rect2 r = s.transform.apply(Rect2(glm::vec2(0.0f), c->_size));
+        s.clip = s.clip ? s.clip->intersection(r) : r;
+      }
+    } else {
+      if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+        if (!layer->visible()) continue;
+        s.layer = layer->layer();
+      }
+      s.in_control = false;
+    }
+    collect(*child, s, out);
+  }
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::draw_list() {
+  ensure_layout();
+  std::vector<DrawItem> items;
+  collect(_tree.root(), WalkState{}, items);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.z < b.z;
+  });
+  return items;
+}
+
+void UiSystem::draw(Canvas& canvas) {
+  for (const DrawItem& item : draw_list()) {
+    if (item.clip) canvas.push_clip(*item.clip);
+    canvas.push_transform(item.transform);
+    canvas.push_modulate(item.modulate);
+    item.control->_draw(canvas);
+    canvas.pop_modulate();
+    canvas.pop_transform();
+    if (item.clip) canvas.pop_clip();
+  }
+}
+
+Control* UiSystem::control_at(glm::vec2 p) {
+  const auto items = draw_list();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    Control* c = it->control;
+    if (c->_mouse_filter == MouseFilter::IGNORE) continue;
+    if (it->clip && !it->clip->has_point(p)) continue;
+    if (c->has_point(it->transform.inverse_apply(p))) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Control*> UiSystem::focusable_controls() {
+  std::vector<Control*> out;
+  for (const DrawItem& item : draw_list())
+    if (item.control->_focus_mode == FocusMode::ALL) out.push_back(item.control);
+  return out;
+}
+
+// --- focus and hover
+
+Control* UiSystem::focus_owner() const {
+  Control* c = _focus.get();
+  return c && c->is_inside_tree() && c->is_visible_in_tree() ? c : nullptr;
+}
+
+void UiSystem::set_focus(Control* control) {
+  Control* old = _focus.get();
+  if (old == control) return;
+  _focus = ControlRef(control);
+  if (old) old->notify_focus(false);
+  if (control) {
+    control->notify_focus(true);
+    for (Control* a = control->parent_control(); a; a = a->parent_control()) a->_descendant_focused(*control);
+  }
+}
+
+void UiSystem::update_hover(glm::vec2 p) {
+  Control* now = control_at(p);
+  Control* old = _hovered.get();
+  if (now == old) return;
+  _hovered = ControlRef(now);
+  if (old) old->notify_hover(false);
+  if (now) now->notify_hover(true);
+}
+
+void UiSystem::subtree_hidden(const Node* node) {
+  if (Control* f = _focus.get(); f && is_inside(f, node)) set_focus(nullptr);
+  if (Control* h = _hovered.get(); h && is_inside(h, node)) {
+    _hovered = ControlRef();
+    h->notify_hover(false);
+  }
+  for (auto it = _holds.begin(); it != _holds.end();) {
+    Control* t = it->second.target.get();
+    if (t && is_inside(t, node)) {
+      t->_pointer_cancelled();
+      if (it->first == MOUSE_POINTER) _mouse_buttons = 0;
+      it = _holds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// --- input
+
+void UiSystem::dispatch_pointer(Control* target, InputEvent& event, bool wheel) {
+  bool stopped = false;
+  for (Control* c = target; c;) {
+    if (c->_mouse_filter != MouseFilter::IGNORE) {
+      ControlRef alive(c);
+      c->deliver_gui_input(event);
+      if (event.handled || !alive.get()) return;
+      if (c->_mouse_filter == MouseFilter::STOP) {
+        stopped = true;
+        // The wheel goes on up to whatever scrolls.
+        if (!wheel) break;
+      }
+    }
+    c = c->parent_control();
+  }
+  if (stopped) event.handled = true;
+}
+
+void UiSystem::pointer_press(int pointer, glm::vec2 position, bool grabs_focus, InputEvent& event) {
+  auto it = _holds.find(pointer);
+  Control* target = it != _holds.end() ? it->second.target.get() : control_at(position);
+  if (!target) return;
+  if (it == _holds.end()) _holds[pointer] = Hold{ControlRef(target), position, false};
+  if (grabs_focus && target->_focus_mode != FocusMode::NONE) target->grab_focus();
+  dispatch_pointer(target, event, false);
+}
+
+void UiSystem::pointer_release(int pointer, glm::vec2 position, InputEvent& event, bool last) {
+  auto it = _holds.find(pointer);
+  Control* target = it != _holds.end() ? it->second.target.get() : control_at(position);
+  if (last && it != _holds.end()) _holds.erase(it);
+  if (target) dispatch_pointer(target, event, false);
+}
+
+void UiSystem::pointer_move(int pointer, glm::vec2 position, InputEvent& event) {
+  auto it = _holds.find(pointer);
+  if (it == _holds.end()) {
+    if (pointer == MOUSE_POINTER && _hovered.get()) dispatch_pointer(_hovered.get(), event, false);
+    return;
+  }
+  Hold& hold = it->second;
+  Control* target = hold.target.get();
+  if (!target) return;
+  // A drag that starts on a button inside a scrolling list scrolls the list instead.
+  if (!hold.taken_over && glm::length(position - hold.press_position) > DRAG_TAKEOVER_DISTANCE) {
+    for (Control* a = target->parent_control(); a; a = a->parent_control()) {
+      if (a->_takes_over_drags()) {
+        target->_pointer_cancelled();
+        hold.target = ControlRef(a);
+        hold.taken_over = true;
+        target = a;
+        break;
+      }
+    }
+  }
+  dispatch_pointer(target, event, false);
+}
+
+void UiSystem::dispatch_focus_event(InputEvent& event) {
+  Control* focus = focus_owner();
+  if (!focus) return;
+  for (Control* c = focus; c;) {
+    ControlRef alive(c);
+    c->deliver_gui_input(event);
+    if (event.handled || !alive.get()) return;
+    c = c->parent_control();
+  }
+  const InputMap& map = _tree.input().map();
+  static constexpr std::pair<const char*, Side> NAV[] = {
+      {"ui_left", Side::LEFT}, {"ui_up", Side::TOP}, {"ui_right", Side::RIGHT}, {"ui_down", Side::BOTTOM}};
+  for (const auto& [action, side] : NAV) {
+    if (!event.is_action_pressed(action, map, true)) continue;
+    if (Control* next = focus->find_focus_neighbor(side)) {
+      next->grab_focus();
+      event.handled = true;
+    }
+    return;
+  }
+}
+
+void UiSystem::input(InputEvent& event) {
+  ensure_layout();
+  const bool mouse_free = _tree.input().mouse_mode() != MouseMode::CAPTURED;
+  if (auto* mb = event.as<InputEventMouseButton>()) {
+    if (!mouse_free) return;
+    if (is_wheel(mb->button)) {
+      if (Control* target = control_at(mb->position)) dispatch_pointer(target, event, true);
+      return;
+    }
+    const uint32_t bit = 1u << (static_cast<int>(mb->button) - 1);
+    if (mb->pressed) {
+      _mouse_buttons |= bit;
+      pointer_press(MOUSE_POINTER, mb->position, mb->button == MouseButton::LEFT, event);
+    } else {
+      _mouse_buttons &= ~bit;
+      pointer_release(MOUSE_POINTER, mb->position, event, _mouse_buttons == 0);
+    }
+  } else if (auto* mm = event.as<InputEventMouseMotion>()) {
+    if (!mouse_free) return;
+    update_hover(mm->position);
+    pointer_move(MOUSE_POINTER, mm->position, event);
+  } else if (auto* st = event.as<InputEventScreenTouch>()) {
+    if (st->pressed)
+      pointer_press(st->index, st->position, true, event);
+    else
+      pointer_release(st->index, st->position, event, true);
+  } else if (auto* sd = event.as<InputEventScreenDrag>()) {
+    pointer_move(sd->index, sd->position, event);
+  } else if (event.as<InputEventKey>() || event.as<InputEventJoypadButton>() ||
+             event.as<InputEventJoypadMotion>()) {
+    dispatch_focus_event(event);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/control.hpp"
+#include "engine/ui/font_library.hpp"
+#include "engine/ui/theme.hpp"
+
+namespace engine {
+
+class SceneTree;
+
+// The user interface of one scene tree: lays out every control against the viewport,
+// routes input to controls as the tree's UI stage, keeps keyboard focus, and draws all
+// visible controls onto a Canvas. It provides itself on the tree (tree.find<UiSystem>())
+// for as long as it lives.
+//
+// The window sets viewport_size() whenever the drawable size changes, and after the 3D
+// view of each frame calls draw(canvas).
+//
+// Pointer input: a press goes to the topmost control under the pointer that does not
+// ignore the pointer (layers, then z, then tree order); that control keeps the pointer
+// (its motion and its release) until the release. Controls that pass let their parents
+// have what they leave; a stopping control ends the event there. The wheel also climbs
+// past stopping controls to the first that scrolls. Touches work the same way, each
+// finger by its index. While the mouse is captured for mouse look the UI ignores it.
+// Keys and gamepad buttons go to the focused control and its parents, then move the
+// focus with "ui_up", "ui_down", "ui_left" and "ui_right".
+class UiSystem {
+ public:
+  static constexpr glm::vec2 DEFAULT_VIEWPORT{1280.0f, 720.0f};
+  // The index under which the mouse holds a control, next to the finger indices.
+  static constexpr int MOUSE_POINTER = -2;
+
+  explicit UiSystem(SceneTree& tree,
+                    std::vector<std::filesystem::path> font_dirs = FontLibrary::default_font_dirs());
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  SceneTree& tree() const { return _tree; }
+  glm::vec2 viewport_size() const { return _viewport; }
+  void set_viewport_size(glm::vec2 size);
+  Theme& theme() { return _theme; }
+  const Theme& theme() const { return _theme; }
+  FontLibrary& fonts() { return _fonts; }
+
+  void draw(Canvas& canvas);
+  void input(InputEvent& event);
+
+  // Layout runs at most once per change, whenever something reads a rectangle or before
+  // input and drawing.
+  void queue_layout() { _layout_dirty = true; }
+  void ensure_layout();
+
+  Control* focus_owner() const;
+  void set_focus(Control* control);
+  Control* hovered() const { return _hovered.get(); }
+  // The control that a press at the screen point would reach; null over nothing.
+  Control* control_at(glm::vec2 screen_point);
+  // Every focusable (focus mode ALL) control on screen, in drawing order.
+  std::vector<Control*> focusable_controls();
+
+  // A control or layer was hidden: it and its children drop focus, hover and pointers.
+  void subtree_hidden(const Node* node);
+
+ private:
+  struct DrawItem {
+    Control* control;
+    int layer;
+    int z;
+    size_t order;
+    Transform2D transform;
+    glm::vec4 modulate;
+    std::optional<Rect2> clip;
+  };
+  struct WalkState {
+    int layer = 0;
+    int z = 0;
+    bool in_control = false;
+    Transform2D transform;
+    glm::vec4 modulate{1.0f};
+    std::optional<Rect2> clip;
+  };
+  struct Hold {
+    ControlRef target;
+    glm::vec2 press_position;
+    bool taken_over = false;
+  };
+
+  void layout_tree(Node& node);
+  void collect(Node& node, const WalkState& state, std::vector<DrawItem>& out);
+  std::vector<DrawItem> draw_list();
+  void update_hover(glm::vec2 screen_point);
+  void pointer_press(int pointer, glm::vec2 position, bool grabs_focus, InputEvent& event);
+  void pointer_release(int pointer, glm::vec2 position, InputEvent& event, bool last);
+  void pointer_move(int pointer, glm::vec2 position, InputEvent& event);
+  void dispatch_pointer(Control* target, InputEvent& event, bool wheel);
+  void dispatch_focus_event(InputEvent& event);
+
+  SceneTree& _tree;
+  Theme _theme;
+  FontLibrary _fonts;
+  glm::vec2 _viewport = DEFAULT_VIEWPORT;
+  bool _layout_dirty = true;
+  bool _in_layout = false;
+  ControlRef _focus;
+  ControlRef _hovered;
+  std::map<int, Hold> _holds;
+  uint32_t _mouse_buttons = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "game/actors/player.hpp"
+
+#include <algorithm>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/collision_shape_3d.hpp"
+#include "engine/physics/shape_3d.hpp"
+#include "engine/physics/spring_arm_3d.hpp"
+#include "engine/render/mesh_instance_3d.hpp"
+#include "game/actors/camera_relative_movement_mode.hpp"
+#include "game/actors/camera_rig.hpp"
+#include "game/actors/motion_math.hpp"
+#include "game/services.hpp"
+
+namespace game {
+namespace {
+
+const glm::vec3 UP(0.0f, 1.0f, 0.0f);
+const engine::Color CAPSULE_COLOR(0.2f, 0.55f, 0.95f, 1.0f);
+
+// The stand-in for a character model: a capsule as tall as the hurtbox, centred on it.
+std::unique_ptr<engine::Node3D> make_capsule_model() {
+  auto model = std::make_unique<engine::Node3D>("Mesh");
+  auto material = std::make_shared<engine::StandardMaterial>();
+  material->albedo_color = CAPSULE_COLOR;
+  const float r = Player::CAPSULE_RADIUS;
+  const float middle = Player::STAND_HEIGHT - 2.0f * r;
+  auto add = [&](const char* name, std::shared_ptr<engine::Mesh> shape, float y) {
+    auto* part = model->emplace_child<engine::MeshInstance3D>(name, std::move(shape));
+    part->material_override = material;
+    part->position.y = y;
+  };
+  add("Body", engine::Mesh::cylinder(r, r, middle), 0.0f);
+  add("Top", engine::Mesh::sphere(r), middle / 2.0f);
+  add("Bottom", engine::Mesh::sphere(r), -middle / 2.0f);
+  return model;
+}
+
+}  // namespace
+
+Player::Player(bool with_camera_rig, std::string name) : CharacterBody3D(std::move(name)) {
+  collision_layer = 2;
+  collision_mask = 1;
+  add_to_group("player");
+  _hurtbox = emplace_child<engine::CollisionShape3D>(
+      "Hurtbox", std::make_shared<engine::CapsuleShape3D>(CAPSULE_RADIUS, STAND_HEIGHT));
+  _mesh = static_cast<engine::Node3D*>(add_child(make_capsule_model()));
+  _movement_mode = emplace_child<CameraRelativeMovementMode>();
+  if (with_camera_rig) _camera_rig = emplace_child<CameraRig>();
+}
+
+Player::~Player() = default;
+
+engine::CapsuleShape3D* Player::capsule() const {
+  return dynamic_cast<engine::CapsuleShape3D*>(_hurtbox->shape().get());
+}
+
+MovementMode* Player::set_movement_mode(std::unique_ptr<MovementMode> mode) {
+  mode->touch_joystick = _movement_mode->touch_joystick;
+  mode->sprint_button = _movement_mode->sprint_button;
+  const size_t index = _movement_mode->index_in_parent();
+  remove_child(_movement_mode);
+  _movement_mode = static_cast<MovementMode*>(add_child(std::move(mode)));
+  move_child(_movement_mode, index);
+  return _movement_mode;
+}
+
+void Player::_ready() {
+  // Ducking rewrites the capsule's height, which must touch no other body.
+  if (_hurtbox->shape()) _hurtbox->set_shape(_hurtbox->shape()->duplicate());
+}
+
+void Player::_physics_process(double delta) {
+  _apply_camera_input();
+  _apply_vertical_velocity(delta);
+  const glm::vec3 horizontal = _movement_mode->get_horizontal_velocity(delta);
+  velocity.x = horizontal.x;
+  velocity.z = horizontal.z;
+  move_and_slide(delta);
+  _shape_hurtbox(delta);
+}
+
+void Player::_apply_camera_input() {
+  if (!_camera_rig) return;
+  _camera_rig->apply_pending_look();
+  adjust_zoom(_camera_rig->consume_pending_zoom());
+  const engine::Input& input = tree().input();
+  if (input.is_action_just_pressed("toggle_view")) cycle_view();
+  if (input.is_action_just_pressed("toggle_facing")) toggle_facing();
+}
+
+void Player::_apply_vertical_velocity(double delta) {
+  const bool on_floor = is_on_floor();
+  bool jump = false;
+  if (on_floor) {
+    jump = enable_jump && tree().input().is_action_just_pressed("dodge_jump");
+  }
+  velocity.y = next_vertical_velocity(velocity.y, on_floor, jump, delta);
+}
+
+void Player::_shape_hurtbox(double delta) {
+  const engine::Input& input = tree().input();
+  if (enable_lean) {
+    const glm::vec2 axes(input.get_axis("dodge_lean_left", "dodge_lean_right"),
+                         input.get_axis("dodge_lean_forward", "dodge_lean_back"));
+    _lean_offset = next_lean(_lean_offset, axes, delta);
+  }
+  float height = STAND_HEIGHT;
+  if (enable_duck) {
+    const bool ducking = input.is_action_pressed("dodge_duck");
+    _duck_amount = next_duck(_duck_amount, ducking, delta);
+    height = capsule_height(_duck_amount);
+    if (engine::CapsuleShape3D* shape = capsule()) shape->set_height(height);
+    _mesh->scale.y = model_height_scale(_duck_amount);
+  }
+  const glm::vec3 offset = shape_offset(_lean_offset, height);
+  _hurtbox->position = offset;
+  _mesh->position = offset;
+  if (!_camera_rig) return;
+  _camera_rig->position = offset + glm::vec3(0.0f, EYE_HEIGHT + _extra_height, 0.0f);
+  const Services* services = tree().find<Services>();
+  const bool faces_camera = services && services->game_state.character_faces_camera;
+  _mesh->rotation =
+      glm::angleAxis(model_yaw(_camera_rig->yaw(), _character_native_offset, faces_camera), UP);
+}
+
+void Player::cycle_view() {
+  if (!_camera_rig) return;
+  _view_mode =
+      _view_mode == ViewMode::FIRST_PERSON ? ViewMode::THIRD_PERSON : ViewMode::FIRST_PERSON;
+  _apply_view_mode();
+}
+
+void Player::adjust_zoom(float delta_notches) {
+  if (!_camera_rig || _view_mode == ViewMode::FIRST_PERSON || delta_notches == 0.0f) return;
+  _third_person_zoom = zoom_after(_third_person_zoom, delta_notches);
+  _apply_view_mode();
+}
+
+void Player::set_room_scale(float scale) {
+  _room_scale = scale;
+  _apply_view_mode();
+}
+
+void Player::toggle_facing() {
+  if (Services* services = tree().find<Services>()) {
+    GameState& state = services->game_state;
+    state.character_faces_camera = !state.character_faces_camera;
+  }
+}
+
+void Player::_apply_view_mode() {
+  if (!_camera_rig) return;
+  _camera_rig->spring_arm()->spring_length =
+      spring_length_for(_view_mode, _third_person_zoom, _room_scale);
+  _extra_height = extra_height_for(_view_mode, _third_person_zoom);
+  _mesh->visible = _view_mode == ViewMode::THIRD_PERSON;
+}
+
+float Player::next_vertical_velocity(float current, bool on_floor, bool jump, double delta) {
+  if (on_floor) return jump ? JUMP_VELOCITY : 0.0f;
+  return current - GRAVITY * static_cast<float>(delta);
+}
+
+glm::vec3 Player::next_lean(glm::vec3 current, glm::vec2 axes, double delta) {
+  const glm::vec3 target = glm::vec3(axes.x, 0.0f, axes.y) * LEAN_MAX_OFFSET;
+  return move_toward(current, target, LEAN_SPEED * static_cast<float>(delta));
+}
+
+float Player::next_duck(float current, bool ducking, double delta) {
+  return move_toward(current, ducking ? 1.0f : 0.0f, DUCK_SPEED * static_cast<float>(delta));
+}
+
+float Player::capsule_height(float duck_amount) {
+  return STAND_HEIGHT + (CROUCH_HEIGHT - STAND_HEIGHT) * duck_amount;
+}
+
+float Player::model_height_scale(float duck_amount) {
+  return 1.0f - (1.0f - CROUCH_HEIGHT / STAND_HEIGHT) * duck_amount;
+}
+
+glm::vec3 Player::shape_offset(glm::vec3 lean, float height) {
+  return {lean.x, -1.0f + height / 2.0f, lean.z};
+}
+
+float Player::model_yaw(float rig_yaw, float native_offset, bool faces_camera) {
+  return rig_yaw + native_offset + (faces_camera ? glm::pi<float>() : 0.0f);
+}
+
+float Player::spring_length_for(ViewMode mode, float zoom, float room_scale) {
+  if (mode == ViewMode::FIRST_PERSON) return FIRST_PERSON_SPRING_LENGTH * room_scale;
+  const float near = THIRD_PERSON_MIN_SPRING_LENGTH;
+  const float far = std::max(near + 1.0f, THIRD_PERSON_MAX_SPRING_LENGTH * room_scale);
+  return near + (far - near) * zoom;
+}
+
+float Player::extra_height_for(ViewMode mode, float zoom) {
+  if (mode == ViewMode::FIRST_PERSON) return 0.0f;
+  return THIRD_PERSON_MIN_EXTRA_HEIGHT +
+         (THIRD_PERSON_MAX_EXTRA_HEIGHT - THIRD_PERSON_MIN_EXTRA_HEIGHT) * zoom;
+}
+
+float Player::zoom_after(float zoom, float delta_notches) {
+  return std::clamp(zoom + delta_notches * ZOOM_STEP, 0.0f, 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/physics/character_body_3d.hpp"
+#include "game/actors/view_mode.hpp"
+
+namespace engine {
+class CollisionShape3D;
+class CapsuleShape3D;
+}  // namespace engine
+
+namespace game {
+
+class CameraRig;
+class MovementMode;
+class TouchActionButton;
+
+// The body the user steers and the balls must miss. Each physics step it applies the
+// camera input, jumps or falls, walks by its movement mode, slides, and then shapes its
+// hurtbox (its own capsule) by leaning and ducking, so a dodge moves exactly what the
+// balls measure against.
+class Player : public engine::CharacterBody3D {
+ public:
+  static constexpr float GRAVITY = 9.8f;
+  static constexpr float JUMP_VELOCITY = 6.0f;
+  static constexpr float LEAN_MAX_OFFSET = 0.6f;
+  static constexpr float LEAN_SPEED = 6.0f;
+  static constexpr float STAND_HEIGHT = 2.0f;
+  static constexpr float CROUCH_HEIGHT = 0.8f;
+  static constexpr float DUCK_SPEED = 6.0f;
+  static constexpr float EYE_HEIGHT = 0.8f;
+  // No wider than half the crouched height, so the ducked capsule is still a capsule.
+  static constexpr float CAPSULE_RADIUS = 0.4f;
+
+  static constexpr float FIRST_PERSON_SPRING_LENGTH = 0.1f;
+  static constexpr float THIRD_PERSON_MIN_SPRING_LENGTH = 4.0f;
+  static constexpr float THIRD_PERSON_MAX_SPRING_LENGTH = 12.0f;
+  static constexpr float THIRD_PERSON_MIN_EXTRA_HEIGHT = 0.0f;
+  static constexpr float THIRD_PERSON_MAX_EXTRA_HEIGHT = 0.6f;
+  static constexpr float ZOOM_STEP = 0.1f;
+  static constexpr float INITIAL_THIRD_PERSON_ZOOM = 0.15f;
+
+  // On collision layer 2 (the escape exit watches it), colliding with the room (layer 1).
+  // Builds its parts: "Hurtbox", "Mesh" (the model container, a capsule for now),
+  // "MovementMode" (camera-relative) and, when asked, "CameraRig".
+  explicit Player(bool with_camera_rig = true, std::string name = "Player");
+  ~Player() override;
+
+  bool enable_jump = true;
+  bool enable_lean = true;
+  bool enable_duck = true;
+  // On-screen buttons handed over by the arena; none by default.
+  TouchActionButton* jump_button = nullptr;
+  TouchActionButton* duck_button = nullptr;
+
+  engine::CollisionShape3D* hurtbox() const { return _hurtbox; }
+  // The hurtbox's capsule; null if something else was put in its place.
+  engine::CapsuleShape3D* capsule() const;
+  engine::Node3D* mesh() const { return _mesh; }
+  CameraRig* camera_rig() const { return _camera_rig; }
+  MovementMode* movement_mode() const { return _movement_mode; }
+  // Puts another movement mode in place of the current one (which is freed at once); the
+  // touch controls handed to the old one pass to the new one.
+  MovementMode* set_movement_mode(std::unique_ptr<MovementMode> mode);
+
+  glm::vec3 lean_offset() const { return _lean_offset; }
+  float duck_amount() const { return _duck_amount; }
+
+  // The views. Without a camera rig they change nothing that can be seen.
+  void cycle_view();
+  void adjust_zoom(float delta_notches);
+  void set_room_scale(float scale);
+  void toggle_facing();
+  ViewMode view_mode() const { return _view_mode; }
+  float third_person_zoom() const { return _third_person_zoom; }
+  float extra_height() const { return _extra_height; }
+  float room_scale() const { return _room_scale; }
+
+  // The arithmetic of one step, in plain values.
+  // `jump` is a jump wanted and allowed this step; it only counts on the floor.
+  static float next_vertical_velocity(float current, bool on_floor, bool jump, double delta);
+  // `axes` is (left/right, forward/back) of the lean actions, each in -1..1.
+  static glm::vec3 next_lean(glm::vec3 current, glm::vec2 axes, double delta);
+  static float next_duck(float current, bool ducking, double delta);
+  static float capsule_height(float duck_amount);
+  static float model_height_scale(float duck_amount);
+  // Where the capsule's centre sits: its bottom stays 1.0 below the origin.
+  static glm::vec3 shape_offset(glm::vec3 lean, float height);
+  static float model_yaw(float rig_yaw, float native_offset, bool faces_camera);
+  static float spring_length_for(ViewMode mode, float zoom, float room_scale);
+  static float extra_height_for(ViewMode mode, float zoom);
+  static float zoom_after(float zoom, float delta_notches);
+
+ protected:
+  void _ready() override;
+  void _physics_process(double delta) override;
+
+ private:
+  void _apply_camera_input();
+  void _apply_vertical_velocity(double delta);
+  void _shape_hurtbox(double delta);
+  void _apply_view_mode();
+
+  engine::CollisionShape3D* _hurtbox = nullptr;
+  engine::Node3D* _mesh = nullptr;
+  CameraRig* _camera_rig = nullptr;
+  MovementMode* _movement_mode = nullptr;
+
+  glm::vec3 _lean_offset{0.0f};
+  float _duck_amount = 0.0f;
+  float _extra_height = 0.0f;
+  // The model's own facing correction; the capsule needs none.
+  float _character_native_offset = 0.0f;
+
+  ViewMode _view_mode = ViewMode::THIRD_PERSON;
+  float _third_person_zoom = INITIAL_THIRD_PERSON_ZOOM;
+  float _room_scale = 1.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/arena/ball_spawner.hpp"
+
+#include <coroutine>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_instance_3d.hpp"
+
+namespace game {
+
+BallSpawner::BallSpawner(std::string name)
+    : Node3D(std::move(name)), _material(std::make_shared<engine::StandardMaterial>()) {
+  _material->albedo_color = DORMANT_COLOR;
+  _material->unshaded = true;
+  _material->emission_enabled = true;
+  _material->emission = DORMANT_COLOR;
+  _material->emission_energy = DORMANT_ENERGY;
+  _ring = emplace_child<engine::MeshInstance3D>(
+      "Ring", engine::Mesh::torus(RING_INNER_RADIUS, RING_OUTER_RADIUS));
+  _ring->material_override = _material;
+  _ring->cast_shadow = false;
+}
+
+void BallSpawner::_enter_tree() {
+  go_dormant();
+}
+
+void BallSpawner::_stop_flicker() {
+  if (_flicker) _flicker->kill();
+  _flicker.reset();
+}
+
+void BallSpawner::go_dormant() {
+  _stop_flicker();
+  _material->emission = DORMANT_COLOR;
+  _set_energy(DORMANT_ENERGY);
+}
+
+engine::Task BallSpawner::play_warning(double duration) {
+  const auto alive = life();
+  const uint64_t serial = ++_warning_serial;
+  _stop_flicker();
+  _material->emission = WARNING_COLOR;
+  _flicker = create_tween();
+  _flicker->set_loops(0).set_trans(engine::Transition::SINE).set_ease(engine::Ease::IN_OUT);
+  auto get = [this] { return _material->emission_energy; };
+  auto set = [this](float e) { _set_energy(e); };
+  _flicker->tween_property<float>(get, set, WARNING_HIGH_ENERGY, FLICKER_HALF_PERIOD);
+  _flicker->tween_property<float>(get, set, WARNING_LOW_ENERGY, FLICKER_HALF_PERIOD);
+  // A timer, not the tween: the warning's time runs on through the pause.
+  co_await tree().create_timer(duration);
+  // A ring removed by a rebuild never finishes its warning, so whoever waits on it
+  // does not go on to use it.
+  if (alive.expired()) co_await std::suspend_always{};
+  // A later warning owns the flicker now; leave it alone.
+  if (serial == _warning_serial) _stop_flicker();
+}
+
+engine::Task BallSpawner::play_fire() {
+  _material->emission = FIRE_COLOR;
+  auto flash = create_tween();
+  auto get = [this] { return _material->emission_energy; };
+  auto set = [this](float e) { _set_energy(e); };
+  flash->tween_property<float>(get, set, FIRE_PEAK_ENERGY, FIRE_RISE_SECONDS);
+  flash->tween_property<float>(get, set, WARNING_LOW_ENERGY, FIRE_FALL_SECONDS);
+  co_await *flash;
+}
+
+void BallSpawner::set_basis(const glm::mat3& basis) {
+  glm::mat3 proper = basis;
+  if (glm::determinant(proper) < 0.0f) proper[2] = -proper[2];
+  rotation = glm::normalize(glm::quat_cast(proper));
+}
+
+glm::vec3 BallSpawner::facing() const {
+  return glm::normalize(global_rotation() * glm::vec3(0, 1, 0));
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/scenes/room_view.hpp"
+
+#include <string_view>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/camera_3d.hpp"
+#include "engine/render/directional_light_3d.hpp"
+#include "engine/render/environment.hpp"
+#include "game/arena/ball_spawner.hpp"
+#include "game/arena/room_builder.hpp"
+#include "game/arena/room_presets.hpp"
+
+namespace game {
+
+RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_args) {
+  Options options;
+  // Copies the value of "KEY=value" into out; an empty value is no value.
+  auto take = [](std::string_view arg, std::string_view key, std::string& out) {
+    if (arg.size() <= key.size() || arg.substr(0, key.size()) != key) return;
+    out = std::string(arg.substr(key.size()));
+  };
+  std::string look;
+  for (const std::string& arg : user_args) {
+    take(arg, "--room-shape=", options.room_shape);
+    take(arg, "--room-size=", options.room_size);
+    take(arg, "--room-skin=", options.room_skin);
+    take(arg, "--look=", look);
+  }
+  if (look == "warning") options.look = Look::WARNING;
+  if (look == "fire") options.look = Look::FIRE;
+  if (look == "cycle") options.look = Look::CYCLE;
+  return options;
+}
+
+RoomView::RoomView(Options options, std::string name)
+    : Node3D(std::move(name)), _options(std::move(options)) {
+  auto* environment = emplace_child<engine::WorldEnvironment>();
+  // Indoors: no sky shows, the light bouncing around the room is the ambient part.
+  environment->environment.ambient_color = {0.78f, 0.8f, 0.9f, 1.0f};
+  environment->environment.ambient_energy = 0.55f;
+
+  auto* sun = emplace_child<engine::DirectionalLight3D>("Sun");
+  sun->set_rotation_euler({glm::radians(-62.0f), glm::radians(-28.0f), 0.0f});
+  sun->energy = 0.9f;
+
+  _builder = emplace_child<RoomBuilder>();
+  _camera = emplace_child<engine::Camera3D>("Camera");
+}
+
+void RoomView::_ready() {
+  _builder->build(RoomPresets::get_preset(_options.room_shape, _options.room_size));
+  _builder->apply_room_skin(_options.room_skin);
+  const glm::vec2 c = _builder->room_center();
+  _camera->position = {c.x, EYE_HEIGHT, c.y};
+  if (BallSpawner* spawner = _builder->ball_spawner()) _camera->look_at(spawner->global_position());
+  _camera->make_current();
+  if (_options.look != Look::DORMANT) start(_show_look());
+}
+
+engine::Task RoomView::_show_look() {
+  co_await tree().create_timer(LOOK_DELAY);
+  BallSpawner* spawner = _builder->ball_spawner();
+  if (!spawner) co_return;
+  switch (_options.look) {
+    case Look::WARNING:
+      // Long enough for any screenshot.
+      co_await spawner->play_warning(1.0e9);
+      break;
+    case Look::FIRE:
+      co_await spawner->play_fire();
+      break;
+    case Look::CYCLE:
+      for (;;) {
+        co_await spawner->play_warning(CYCLE_WARNING_SECONDS);
+        co_await spawner->play_fire();
+        spawner->go_dormant();
+        co_await tree().create_timer(CYCLE_DORMANT_SECONDS);
+      }
+    case Look::DORMANT:
+      break;
+  }
+}
+
+std::unique_ptr<engine::Node> make_room_view(engine::SceneTree& tree) {
+  return std::make_unique<RoomView>(RoomView::parse_options(tree.os().user_args()));
+}
+
+}  // namespace game

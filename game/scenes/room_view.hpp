@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node3d.hpp"
+#include "engine/core/task.hpp"
+
+namespace engine {
+class SceneTree;
+class Camera3D;
+}  // namespace engine
+
+namespace game {
+
+class RoomBuilder;
+
+// A look at the generated room from where the player stands: a camera at eye height in
+// the room's centre facing the spawner, a sun and ambient light. User arguments pick the
+// room and the ring's look, so every skin and look can be seen in a screenshot:
+//   --room-shape=NAME --room-size=NAME --room-skin=NAME
+//   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
+//   cycle runs the wave order, warning, fire, dormant, over and over)
+class RoomView : public engine::Node3D {
+ public:
+  static constexpr const char* SCENE_NAME = "room_view";
+  static constexpr float EYE_HEIGHT = 1.6f;
+  static constexpr double LOOK_DELAY = 1.0;
+  static constexpr double CYCLE_WARNING_SECONDS = 5.0;
+  static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
+
+  enum class Look { DORMANT, WARNING, FIRE, CYCLE };
+  struct Options {
+    std::string room_shape = "Classic";
+    std::string room_size = "Medium";
+    std::string room_skin = "placeholder";
+    Look look = Look::DORMANT;
+  };
+  // Unknown arguments and values are ignored; the defaults stay.
+  static Options parse_options(const std::vector<std::string>& user_args);
+
+  explicit RoomView(Options options, std::string name = "RoomView");
+
+  RoomBuilder* builder() const { return _builder; }
+  engine::Camera3D* camera() const { return _camera; }
+  const Options& options() const { return _options; }
+
+ protected:
+  void _ready() override;
+
+ private:
+  engine::Task _show_look();
+
+  Options _options;
+  RoomBuilder* _builder = nullptr;
+  engine::Camera3D* _camera = nullptr;
+};
+
+// The scene factory: a RoomView with the tree's user arguments.
+std::unique_ptr<engine::Node> make_room_view(engine::SceneTree& tree);
+
+}  // namespace game

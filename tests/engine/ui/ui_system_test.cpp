@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "ui_tree.hpp"
+
+using namespace engine;
+using ui_test::UiTree;
+
+namespace {
+
+// Counts what reaches it through the UI and what is left for the game.
+struct Probe : Control {
+  explicit Probe(std::string name, MouseFilter filter, bool consume = false) : Control(std::move(name)), consume(consume) {
+    set_mouse_filter(filter);
+  }
+  int presses = 0;
+  bool consume;
+  void _gui_input(InputEvent& e) override {
+    if (auto* mb = e.as<InputEventMouseButton>(); mb && mb->pressed) {
+      ++presses;
+      if (consume) accept_event(e);
+    }
+  }
+};
+
+struct Unhandled : Node {
+  using Node::Node;
+  int seen = 0;
+  void _unhandled_input(InputEvent&) override { ++seen; }
+};
+
+Rect2 box(float x, float y, float w, float h) { return Rect2(x, y, w, h); }
+
+template <class T>
+T* place(T* c, const Rect2& r) {
+  c->set_position(r.position);
+  c->set_size(r.size);
+  return c;
+}
+
+}  // namespace
+
+TEST(UiInput, PointerGoesToTheTopmostControlThatDoesNotIgnoreIt) {
+  UiTree t;
+  auto* game = t.add<Unhandled>("Game");
+  auto* under = place(t.add<Probe>("Under", MouseFilter::STOP), box(0, 0, 200, 200));
+  // A label on top lets the press through to what lies below it.
+  place(t.add<Label>("Caption", "Hello"), box(0, 0, 200, 200));
+  EXPECT_TRUE(t.mouse(MouseButton::LEFT, true, {50, 50}));
+  EXPECT_EQ(under->presses, 1);
+  EXPECT_EQ(game->seen, 0);
+  t.mouse(MouseButton::LEFT, false, {50, 50});
+
+  // A passing control on top that leaves the press lets its parent have it, and with
+  // nobody stopping it the game gets it too.
+  auto* parent = place(t.add<Probe>("Parent", MouseFilter::PASS), box(300, 0, 200, 200));
+  auto* child = place(parent->emplace_child<Probe>("Child", MouseFilter::PASS), box(0, 0, 50, 50));
+  EXPECT_FALSE(t.mouse(MouseButton::LEFT, true, {310, 10}));
+  EXPECT_EQ(child->presses, 1);
+  EXPECT_EQ(parent->presses, 1);
+  EXPECT_EQ(game->seen, 1);
+  t.mouse(MouseButton::LEFT, false, {310, 10});
+
+  // A child that consumes keeps it from its parent.
+  child->consume = true;
+  EXPECT_TRUE(t.mouse(MouseButton::LEFT, true, {310, 10}));
+  EXPECT_EQ(parent->presses, 1);
+  t.mouse(MouseButton::LEFT, false, {310, 10});
+
+  // Over nothing, the press is the game's.
+  EXPECT_FALSE(t.mouse(MouseButton::LEFT, true, {900, 600}));
+  EXPECT_GE(game->seen, 2);
+}
+
+TEST(UiInput, HigherLayersAndHigherZAreOnTopForDrawingAndPointer) {
+  UiTree t;
+  auto* top_layer = t.add<CanvasLayer>("Overlay", 100);
+  auto* hud = t.add<CanvasLayer>("Hud", 1);
+  auto* over = place(top_layer->emplace_child<Probe>("Over", MouseFilter::STOP), box(0, 0, 100, 100));
+  auto* below = place(hud->emplace_child<Probe>("Below", MouseFilter::STOP), box(0, 0, 100, 100));
+  auto* raised = place(hud->emplace_child<Probe>("Raised", MouseFilter::STOP), box(200, 0, 100, 100));
+  auto* later = place(hud->emplace_child<Probe>("Later", MouseFilter::STOP), box(200, 0, 100, 100));
+  raised->set_z_index(10);
+
+  t.mouse(MouseButton::LEFT, true, {10, 10});
+  t.mouse(MouseButton::LEFT, false, {10, 10});
+  EXPECT_EQ(over->presses, 1);
+  EXPECT_EQ(below->presses, 0);
+  t.mouse(MouseButton::LEFT, true, {210, 10});
+  t.mouse(MouseButton::LEFT, false, {210, 10});
+  EXPECT_EQ(raised->presses, 1);
+  EXPECT_EQ(later->presses, 0);
+
+  top_layer->hide();
+  t.mouse(MouseButton::LEFT, true, {10, 10});
+  EXPECT_EQ(below->presses, 1);
+}
+
+TEST(UiInput, PressHolderGetsTheReleaseAndCapturedMouseIsLeftToTheGame) {
+  UiTree t;
+  auto* button = place(t.add<Button>("B", "Go"), box(0, 0, 100, 40));
+  int ups = 0;
+  button->button_up.connect(*button, [&] { ++ups; });
+  t.mouse(MouseButton::LEFT, true, {10, 10});
+  EXPECT_TRUE(t.mouse(MouseButton::LEFT, false, {500, 500}));  // released far away
+  EXPECT_EQ(ups, 1);
+
+  t.tree.input().set_mouse_mode(MouseMode::CAPTURED);
+  EXPECT_FALSE(t.mouse(MouseButton::LEFT, true, {10, 10}));
+  EXPECT_FALSE(button->is_held());
+}
+
+TEST(UiDraw, DrawsVisibleControlsInOrderWithModulateAndScale) {
+  UiTree t;
+  auto* panel = place(t.add<Panel>("P"), box(100, 100, 200, 100));
+  panel->set_modulate({1, 1, 1, 0.5f});
+  auto* label = place(panel->emplace_child<Label>("L", "Hi"), box(10, 10, 50, 30));
+  auto* hidden = place(t.add<Label>("H", "Hidden"), box(0, 0, 50, 30));
+  hidden->hide();
+  auto* big = place(t.add<Label>("Big", "Big"), box(400, 400, 100, 40));
+  big->set_pivot_offset({50, 20});
+  big->set_scale(2.0f);
+  (void)label;
+
+  auto canvas = t.draw();
+  ASSERT_FALSE(canvas.commands().empty());
+  // The panel's face comes first, faded like its label.
+  EXPECT_EQ(canvas.commands().front().kind, RecordingCanvas::Kind::FILL_RECT);
+  const auto* hi = canvas.find_text("Hi");
+  ASSERT_NE(hi, nullptr);
+  EXPECT_FLOAT_EQ(hi->color.a, 0.5f);
+  EXPECT_GE(hi->rect.position.x, 110.0f);
+  EXPECT_EQ(canvas.find_text("Hidden"), nullptr);
+  const auto* b = canvas.find_text("Big");
+  ASSERT_NE(b, nullptr);
+  const auto texts = canvas.texts();
+  EXPECT_EQ(texts.back(), "Big");
+  // Scaled about its centre (450, 420): glyphs start left of its unscaled left edge.
+  EXPECT_LT(b->rect.position.x, 400.0f);
+  EXPECT_GT(b->rect.size.y, 30.0f);
+}
+
+TEST(UiFocus, NavigationFollowsNeighboursThenGeometryAndAcceptPresses) {
+  UiTree t;
+  auto* throw_b = place(t.add<Button>("Throw", "Throw"), box(540, 300, 200, 50));
+  auto* settings = place(t.add<Button>("Settings", "Settings"), box(540, 400, 200, 50));
+  auto* home = place(t.add<Button>("Home", "Home"), box(20, 650, 120, 50));
+  auto* stats = place(t.add<Button>("Stats", "Stats"), box(160, 650, 120, 50));
+  auto* contact = place(t.add<Button>("Contact", "Contact"), box(540, 200, 200, 40));
+  contact->set_focus_mode(FocusMode::NONE);
+  throw_b->set_focus_neighbor(Side::BOTTOM, settings);
+  settings->set_focus_neighbor(Side::TOP, throw_b);
+  settings->set_focus_neighbor(Side::BOTTOM, home);
+  home->set_focus_neighbor(Side::RIGHT, stats);
+
+  int throws = 0;
+  throw_b->pressed.connect(*throw_b, [&] { ++throws; });
+  throw_b->grab_focus();
+  EXPECT_TRUE(throw_b->has_focus());
+
+  EXPECT_TRUE(t.tap_key(SDLK_DOWN));
+  EXPECT_TRUE(settings->has_focus());
+  EXPECT_TRUE(t.tap_key(SDLK_DOWN));
+  EXPECT_TRUE(home->has_focus());
+  EXPECT_TRUE(t.tap_key(SDLK_RIGHT));
+  EXPECT_TRUE(stats->has_focus());
+  // No neighbour set: the nearest focusable control that way.
+  EXPECT_TRUE(t.tap_key(SDLK_LEFT));
+  EXPECT_TRUE(home->has_focus());
+  EXPECT_FALSE(t.tap_key(SDLK_LEFT));  // nothing further left: left to the game
+  EXPECT_TRUE(home->has_focus());
+  t.ui.set_focus(settings);
+  t.tap_key(SDLK_UP);
+  EXPECT_TRUE(throw_b->has_focus());
+  // Up from Throw: only the contact button is above it, and it never takes focus.
+  t.tap_key(SDLK_UP);
+  EXPECT_TRUE(throw_b->has_focus());
+
+  EXPECT_TRUE(t.key(SDLK_RETURN, true));
+  EXPECT_EQ(throws, 0);  // a key press counts on its release, like a click
+  EXPECT_TRUE(t.key(SDLK_RETURN, false));
+  EXPECT_EQ(throws, 1);
+
+  // Hiding the focused control drops the focus; keys then reach the game.
+  throw_b->hide();
+  EXPECT_EQ(t.ui.focus_owner(), nullptr);
+  EXPECT_FALSE(t.tap_key(SDLK_RETURN));
+  contact->grab_focus();
+  EXPECT_EQ(t.ui.focus_owner(), nullptr);
+}
+
+TEST(UiFocus, ClickingAButtonFocusesItAndSignalsFollowTheChange) {
+  UiTree t;
+  auto* a = place(t.add<Button>("A", "A"), box(0, 0, 100, 40));
+  auto* b = place(t.add<Button>("B", "B"), box(0, 100, 100, 40));
+  int a_out = 0, b_in = 0;
+  a->focus_exited.connect(*a, [&] { ++a_out; });
+  b->focus_entered.connect(*b, [&] { ++b_in; });
+  a->grab_focus();
+  t.click({10, 110});
+  EXPECT_TRUE(b->has_focus());
+  EXPECT_EQ(a_out, 1);
+  EXPECT_EQ(b_in, 1);
+  // Removing a focused control leaves no dangling focus.
+  t.scene().remove_child(b);
+  EXPECT_EQ(t.ui.focus_owner(), nullptr);
+}

@@ -1,0 +1,328 @@
+#include "game/actors/player.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/physics/spring_arm_3d.hpp"
+#include "game/actors/camera_rig.hpp"
+#include "game/actors/free_roam_movement_mode.hpp"
+#include "game/actors/motion_math.hpp"
+#include "player_world.hpp"
+
+using game::Player;
+using game::ViewMode;
+
+namespace {
+
+constexpr double STEP = 1.0 / 60.0;
+
+}  // namespace
+
+TEST(PlayerArithmetic, JumpsOnlyFromTheFloorAndFallsInTheAir) {
+  EXPECT_FLOAT_EQ(Player::next_vertical_velocity(-0.3f, true, true, STEP), 6.0f);
+  EXPECT_FLOAT_EQ(Player::next_vertical_velocity(-0.3f, true, false, STEP), 0.0f);
+  EXPECT_FLOAT_EQ(Player::next_vertical_velocity(2.0f, false, true, STEP), 2.0f - 9.8f / 60.0f);
+  EXPECT_FLOAT_EQ(Player::next_vertical_velocity(0.0f, false, false, 0.5), -4.9f);
+}
+
+TEST(PlayerArithmetic, FullDuckTakesASixthOfASecondEachWay) {
+  float duck = 0.0f;
+  for (int step = 1; step <= 10; ++step) {
+    duck = Player::next_duck(duck, true, STEP);
+    if (step == 9) {
+      EXPECT_LT(duck, 1.0f);
+    }
+  }
+  EXPECT_FLOAT_EQ(duck, 1.0f);
+  EXPECT_FLOAT_EQ(Player::capsule_height(duck), 0.8f);
+  EXPECT_FLOAT_EQ(Player::shape_offset(glm::vec3(0.0f), 0.8f).y, -0.6f);
+  EXPECT_FLOAT_EQ(Player::model_height_scale(duck), 0.4f);
+  EXPECT_FLOAT_EQ(Player::capsule_height(0.0f), 2.0f);
+  EXPECT_FLOAT_EQ(Player::shape_offset(glm::vec3(0.0f), 2.0f).y, 0.0f);
+  for (int step = 0; step < 10; ++step) duck = Player::next_duck(duck, false, STEP);
+  EXPECT_FLOAT_EQ(duck, 0.0f);
+}
+
+TEST(PlayerArithmetic, FullLeanTakesATenthOfASecondAlongAStraightLine) {
+  glm::vec3 lean(0.0f);
+  for (int step = 0; step < 6; ++step) lean = Player::next_lean(lean, {1.0f, 0.0f}, STEP);
+  EXPECT_NEAR(lean.x, 0.6f, 1e-5f);
+  // Leaning forward-left from there heads straight for the new target, never upward.
+  const glm::vec3 target(-0.6f, 0.0f, -0.6f);
+  const glm::vec3 next = Player::next_lean(lean, {-1.0f, -1.0f}, STEP);
+  EXPECT_FLOAT_EQ(next.y, 0.0f);
+  EXPECT_NEAR(glm::length(next - lean), 0.1f, 1e-5f);
+  EXPECT_NEAR(glm::dot(glm::normalize(next - lean), glm::normalize(target - lean)), 1.0f, 1e-5f);
+  const glm::vec3 offset = Player::shape_offset(lean, 2.0f);
+  EXPECT_FLOAT_EQ(offset.x, lean.x);
+  EXPECT_FLOAT_EQ(offset.z, lean.z);
+}
+
+TEST(PlayerArithmetic, ModelTurnsWithTheCameraAndHalfATurnWhenFacingIt) {
+  const float pi = glm::pi<float>();
+  EXPECT_FLOAT_EQ(Player::model_yaw(0.5f, 0.0f, false), 0.5f);
+  EXPECT_FLOAT_EQ(Player::model_yaw(0.5f, pi, false), 0.5f + pi);
+  EXPECT_FLOAT_EQ(Player::model_yaw(0.5f, pi, true), 0.5f + 2.0f * pi);
+}
+
+TEST(PlayerArithmetic, ArmLengthsAndExtraHeightsFollowZoomAndRoomScale) {
+  struct Case {
+    ViewMode mode;
+    float zoom, scale, length, extra;
+  };
+  const Case cases[] = {
+      {ViewMode::THIRD_PERSON, 0.15f, 1.0f, 5.2f, 0.09f},
+      {ViewMode::THIRD_PERSON, 1.0f, 1.0f, 12.0f, 0.6f},
+      {ViewMode::THIRD_PERSON, 0.0f, 1.0f, 4.0f, 0.0f},
+      {ViewMode::THIRD_PERSON, 1.0f, 0.49f, 5.88f, 0.6f},
+      {ViewMode::THIRD_PERSON, 1.0f, 0.4f, 5.0f, 0.6f},  // the far end never below 5
+      {ViewMode::THIRD_PERSON, 1.0f, 1.6889f, 20.2668f, 0.6f},
+      {ViewMode::FIRST_PERSON, 1.0f, 1.0f, 0.1f, 0.0f},
+      {ViewMode::FIRST_PERSON, 0.15f, 0.7f, 0.07f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Player::spring_length_for(c.mode, c.zoom, c.scale), c.length, 1e-4f)
+        << c.zoom << " " << c.scale;
+    EXPECT_NEAR(Player::extra_height_for(c.mode, c.zoom), c.extra, 1e-6f) << c.zoom;
+  }
+}
+
+TEST(PlayerArithmetic, ZoomStaysWithinItsRange) {
+  float zoom = 0.15f;
+  for (int notch = 0; notch < 5; ++notch) zoom = Player::zoom_after(zoom, -1.0f);
+  EXPECT_FLOAT_EQ(zoom, 0.0f);
+  EXPECT_NEAR(Player::zoom_after(0.15f, 2.0f), 0.35f, 1e-6f);
+  EXPECT_FLOAT_EQ(Player::zoom_after(0.95f, 3.0f), 1.0f);
+}
+
+TEST(Player, IsTheBodyTheBallsLookFor) {
+  PlayerWorld world;
+  world.frames(1);
+  EXPECT_EQ(world.tree.get_first_node_in_group("player"), world.player);
+  EXPECT_EQ(world.player->collision_layer, 2u);
+  EXPECT_EQ(world.player->collision_mask, 1u);
+  auto* hurtbox = world.player->get_node<engine::CollisionShape3D>("Hurtbox");
+  ASSERT_NE(hurtbox, nullptr);
+  EXPECT_EQ(hurtbox, world.player->hurtbox());
+  ASSERT_NE(world.player->capsule(), nullptr);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
+  EXPECT_FLOAT_EQ(world.player->capsule()->radius(), Player::CAPSULE_RADIUS);
+}
+
+TEST(Player, DucksItsOwnCopyOfACapsuleItWasGiven) {
+  PlayerWorld world;
+  auto shared = std::make_shared<engine::CapsuleShape3D>(Player::CAPSULE_RADIUS, 2.0f);
+  auto second = std::make_unique<Player>(false, "Second");
+  second->hurtbox()->set_shape(shared);
+  second->position = {5.0f, 1.0f, 0.0f};
+  auto* player = static_cast<Player*>(world.scene->add_child(std::move(second)));
+  EXPECT_NE(player->hurtbox()->shape(), shared);
+  world.tree.input().action_press("dodge_duck");
+  world.frames(10);
+  EXPECT_FLOAT_EQ(player->capsule()->height(), 0.8f);
+  EXPECT_FLOAT_EQ(shared->height(), 2.0f);
+}
+
+TEST(Player, WalksJumpsLandsAndStaysOnTheFloor) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  world.frames(2);
+  ASSERT_TRUE(player.is_on_floor());
+  // Standing still for a while: on the floor at every step, not sinking or drifting.
+  for (int i = 0; i < 120; ++i) {
+    world.frames(1);
+    ASSERT_TRUE(player.is_on_floor()) << "frame " << i;
+  }
+  EXPECT_NEAR(player.position.y, 1.0f, 0.02f);
+
+  // One second forward with the camera looking down -z.
+  world.tree.input().action_press("move_forward");
+  world.frames(60);
+  world.tree.input().action_release("move_forward");
+  EXPECT_NEAR(player.position.z, -4.0f, 0.1f);
+  EXPECT_NEAR(player.position.x, 0.0f, 1e-3f);
+  EXPECT_TRUE(player.is_on_floor());
+
+  // A jump: up at 6 units per second, over in 2 x 6 / 9.8 = 1.22 s, back on the floor.
+  world.tree.input().action_press("dodge_jump");
+  world.frames(1);
+  EXPECT_FALSE(player.is_on_floor());
+  EXPECT_GT(player.position.y, 1.05f);
+  float highest = player.position.y;
+  int airborne_frames = 1;
+  while (!player.is_on_floor() && airborne_frames < 200) {
+    world.frames(1);
+    highest = std::max(highest, player.position.y);
+    ++airborne_frames;
+  }
+  EXPECT_NEAR(highest, 1.0f + 6.0f * 6.0f / (2.0f * 9.8f), 0.1f);
+  EXPECT_NEAR(airborne_frames, 73, 3);
+  EXPECT_NEAR(player.position.y, 1.0f, 0.02f);
+  // Holding the key does not jump again: the press was used up.
+  world.frames(30);
+  EXPECT_TRUE(player.is_on_floor());
+  world.tree.input().action_release("dodge_jump");
+}
+
+TEST(Player, AKeyPressInTheAirIsLost) {
+  PlayerWorld world;
+  world.frames(2);
+  world.tree.input().action_press("dodge_jump");
+  world.frames(10);
+  world.tree.input().action_release("dodge_jump");
+  world.tree.input().action_press("dodge_jump");
+  world.frames(1);
+  world.tree.input().action_release("dodge_jump");
+  int frames = 0;
+  while (!world.player->is_on_floor() && frames++ < 200) world.frames(1);
+  for (int i = 0; i < 10; ++i) {
+    world.frames(1);
+    EXPECT_TRUE(world.player->is_on_floor()) << "frame " << i << " after landing";
+  }
+}
+
+TEST(Player, JumpCanBeSwitchedOff) {
+  PlayerWorld world;
+  world.player->enable_jump = false;
+  world.frames(2);
+  world.tree.input().action_press("dodge_jump");
+  world.frames(5);
+  EXPECT_TRUE(world.player->is_on_floor());
+  EXPECT_NEAR(world.player->position.y, 1.0f, 0.02f);
+}
+
+TEST(Player, LeanAndDuckShapeTheHurtboxAlongTheBodysOwnAxes) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  // The camera faces +x; a lean to the right still goes along the body's own x axis.
+  player.camera_rig()->rotation =
+      glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+  world.frames(2);
+  world.tree.input().action_press("dodge_lean_right");
+  world.tree.input().action_press("dodge_duck");
+  world.frames(10);
+  const glm::vec3 hurtbox = player.hurtbox()->position;
+  EXPECT_NEAR(hurtbox.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(hurtbox.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(hurtbox.y, -0.6f, 1e-5f);
+  EXPECT_FLOAT_EQ(player.capsule()->height(), 0.8f);
+  EXPECT_EQ(player.mesh()->position, hurtbox);
+  EXPECT_FLOAT_EQ(player.mesh()->scale.y, 0.4f);
+  // The eyes follow: 0.8 above the capsule's centre plus the third-person lift.
+  const glm::vec3 eyes = player.camera_rig()->position;
+  EXPECT_NEAR(eyes.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(eyes.y, -0.6f + 0.8f + player.extra_height(), 1e-5f);
+  // The capsule's bottom stays on the floor: the body neither rises nor falls.
+  EXPECT_NEAR(player.position.y, 1.0f, 0.02f);
+  EXPECT_TRUE(player.is_on_floor());
+
+  world.tree.input().release_all();
+  world.frames(10);
+  EXPECT_NEAR(player.hurtbox()->position.x, 0.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(player.capsule()->height(), 2.0f);
+  EXPECT_FLOAT_EQ(player.mesh()->scale.y, 1.0f);
+}
+
+TEST(Player, SwitchedOffLeanAndDuckLeaveTheHurtboxUpright) {
+  PlayerWorld world;
+  world.player->enable_lean = false;
+  world.player->enable_duck = false;
+  world.tree.input().action_press("dodge_lean_left");
+  world.tree.input().action_press("dodge_duck");
+  world.frames(20);
+  EXPECT_EQ(world.player->hurtbox()->position, glm::vec3(0.0f));
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
+  EXPECT_FLOAT_EQ(world.player->mesh()->scale.y, 1.0f);
+}
+
+TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  engine::SpringArm3D& arm = *player.camera_rig()->spring_arm();
+  EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  player.set_room_scale(1.0f);
+  EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
+  EXPECT_NEAR(player.extra_height(), 0.09f, 1e-6f);
+  EXPECT_TRUE(player.mesh()->visible);
+
+  // Two wheel notches away from the player, applied at the next step.
+  for (int i = 0; i < 2; ++i) {
+    engine::InputEventMouseButton wheel(engine::MouseButton::WHEEL_DOWN, true, {0.0f, 0.0f});
+    world.tree.input_event(wheel);
+  }
+  world.frames(1);
+  EXPECT_NEAR(player.third_person_zoom(), 0.35f, 1e-6f);
+  EXPECT_NEAR(arm.spring_length, 4.0f + 8.0f * 0.35f, 1e-5f);
+
+  world.tree.input().action_press("toggle_view");
+  world.frames(1);
+  world.tree.input().action_release("toggle_view");
+  EXPECT_EQ(player.view_mode(), ViewMode::FIRST_PERSON);
+  EXPECT_NEAR(arm.spring_length, 0.1f, 1e-6f);
+  EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
+  EXPECT_FALSE(player.mesh()->visible);
+
+  // The wheel does nothing in first person, and its notches are dropped.
+  engine::InputEventMouseButton wheel(engine::MouseButton::WHEEL_UP, true, {0.0f, 0.0f});
+  world.tree.input_event(wheel);
+  world.frames(1);
+  EXPECT_NEAR(player.third_person_zoom(), 0.35f, 1e-6f);
+  EXPECT_NEAR(arm.spring_length, 0.1f, 1e-6f);
+
+  player.cycle_view();
+  EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  EXPECT_NEAR(arm.spring_length, 4.0f + 8.0f * 0.35f, 1e-5f);
+  EXPECT_TRUE(player.mesh()->visible);
+
+  player.set_room_scale(0.49f);
+  EXPECT_NEAR(arm.spring_length, 4.0f + 1.88f * 0.35f, 1e-5f);
+}
+
+TEST(Player, FacingActionFlipsThePreferenceAndTurnsTheModel) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  player.camera_rig()->rotation = glm::angleAxis(0.3f, glm::vec3(0.0f, 1.0f, 0.0f));
+  world.frames(1);
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f, 1e-5f);
+  world.tree.input().action_press("toggle_facing");
+  world.frames(1);
+  EXPECT_TRUE(world.state().character_faces_camera);
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f - glm::pi<float>(), 1e-5f);
+  world.frames(3);  // held, not pressed again
+  EXPECT_TRUE(world.state().character_faces_camera);
+  world.tree.input().action_release("toggle_facing");
+  player.toggle_facing();
+  EXPECT_FALSE(world.state().character_faces_camera);
+}
+
+TEST(Player, WithoutACameraRigStillMovesButHasNoViews) {
+  PlayerWorld world(false);
+  Player& player = *world.player;
+  EXPECT_EQ(player.camera_rig(), nullptr);
+  player.set_room_scale(2.0f);
+  player.cycle_view();
+  player.adjust_zoom(3.0f);
+  EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  EXPECT_FLOAT_EQ(player.third_person_zoom(), 0.15f);
+  world.frames(2);
+  world.tree.input().action_press("move_right");
+  world.frames(30);
+  EXPECT_NEAR(player.position.x, 2.0f, 0.1f);
+}
+
+TEST(Player, TakesAnotherMovementModeInPlace) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  auto* mode = player.set_movement_mode(std::make_unique<game::FreeRoamMovementMode>());
+  EXPECT_EQ(player.movement_mode(), mode);
+  EXPECT_EQ(player.get_node<game::MovementMode>("MovementMode"), mode);
+  // Free roam ignores the camera's yaw: forward is always -z.
+  player.camera_rig()->rotation =
+      glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+  world.frames(2);
+  world.tree.input().action_press("move_forward");
+  world.frames(30);
+  EXPECT_NEAR(player.position.z, -2.0f, 0.1f);
+  EXPECT_NEAR(player.position.x, 0.0f, 1e-3f);
+}

@@ -1,0 +1,139 @@
+#include "game/scenes/room_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera_3d.hpp"
+#include "engine/render/directional_light_3d.hpp"
+#include "engine/render/environment.hpp"
+#include "engine/resources/resources.hpp"
+#include "game/arena/ball_spawner.hpp"
+#include "game/arena/room_builder.hpp"
+
+using game::BallSpawner;
+using game::RoomView;
+
+TEST(RoomViewOptions, UserArgumentsPickRoomSkinAndLook) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* shape;
+    const char* size;
+    const char* skin;
+    RoomView::Look look;
+  };
+  const Case cases[] = {
+      {{}, "Classic", "Medium", "placeholder", RoomView::Look::DORMANT},
+      {{"--room-shape=Octagon", "--room-size=Huge", "--room-skin=wood", "--look=warning"},
+       "Octagon",
+       "Huge",
+       "wood",
+       RoomView::Look::WARNING},
+      {{"--look=fire", "--autostart"}, "Classic", "Medium", "placeholder", RoomView::Look::FIRE},
+      {{"--look=cycle"}, "Classic", "Medium", "placeholder", RoomView::Look::CYCLE},
+      // Unknown looks, empty values and other arguments leave the defaults.
+      {{"--look=sparkle", "--room-skin=", "--room-shape", "look=fire"},
+       "Classic",
+       "Medium",
+       "placeholder",
+       RoomView::Look::DORMANT},
+      {{"--look=fire", "--look=dormant"},
+       "Classic",
+       "Medium",
+       "placeholder",
+       RoomView::Look::DORMANT},
+  };
+  for (const Case& c : cases) {
+    const RoomView::Options o = RoomView::parse_options(c.args);
+    EXPECT_EQ(o.room_shape, c.shape);
+    EXPECT_EQ(o.room_size, c.size);
+    EXPECT_EQ(o.room_skin, c.skin);
+    EXPECT_EQ(o.look, c.look);
+  }
+}
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+  engine::SceneTree tree;
+  engine::PhysicsWorld world{tree};
+  engine::Resources resources{std::filesystem::path(
+      std::getenv("DODGEROOM_ASSETS") ? std::getenv("DODGEROOM_ASSETS") : "assets")};
+
+  RoomView* open(std::vector<std::string> args) {
+    tree.provide<engine::Resources>(&resources);
+    tree.os().set_args(args);
+    auto* view = static_cast<RoomView*>(tree.set_current_scene(game::make_room_view(tree)));
+    return view;
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) tree.frame(1.0 / 60.0);
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewFixture, StandsInTheRoomCentreFacingTheRing) {
+  RoomView* view = open({});
+  BallSpawner* spawner = view->builder()->ball_spawner();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(engine::Camera3D::current_in(tree), view->camera());
+  const glm::vec3 eye = view->camera()->global_position();
+  EXPECT_NEAR(glm::distance(eye, glm::vec3(0, RoomView::EYE_HEIGHT, 0)), 0.0f, 1e-5f);
+  const glm::vec3 to_ring = glm::normalize(spawner->global_position() - eye);
+  EXPECT_NEAR(glm::dot(view->camera()->view_direction(), to_ring), 1.0f, 1e-5f);
+  // The ring faces the camera.
+  EXPECT_LT(glm::dot(spawner->facing(), view->camera()->view_direction()), -0.9f);
+  EXPECT_NE(view->find_descendant<engine::DirectionalLight3D>(), nullptr);
+  EXPECT_NE(view->find_descendant<engine::WorldEnvironment>(), nullptr);
+  EXPECT_NE(view->builder()->floor_material()->albedo_texture, nullptr);
+}
+
+TEST_F(ViewFixture, OtherRoomsAndSkinsByArgument) {
+  RoomView* view = open({"--room-shape=Octagon", "--room-size=Small", "--room-skin=none"});
+  EXPECT_NE(view->builder()->get_node("Wall7"), nullptr);
+  EXPECT_EQ(view->builder()->floor_material()->albedo_texture, nullptr);
+  const glm::vec3 ring = view->builder()->ball_spawner()->global_position();
+  EXPECT_NEAR(ring.x, (10.163f + 4.21f) / 2 * 0.7f - 0.9f * std::sqrt(0.5f), 1e-3f);
+}
+
+TEST_F(ViewFixture, LooksBeginAfterTheDelay) {
+  struct Case {
+    const char* arg;
+    engine::Color at_start, later;
+  };
+  const Case cases[] = {
+      {"--look=dormant", BallSpawner::DORMANT_COLOR, BallSpawner::DORMANT_COLOR},
+      {"--look=warning", BallSpawner::DORMANT_COLOR, BallSpawner::WARNING_COLOR},
+      {"--look=fire", BallSpawner::DORMANT_COLOR, BallSpawner::FIRE_COLOR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    RoomView* view = open({c.arg});
+    run(1);  // the new scene is in place at once; one frame for its coroutines
+    BallSpawner* spawner = view->builder()->ball_spawner();
+    EXPECT_EQ(spawner->emission_color(), c.at_start);
+    run(90);
+    EXPECT_EQ(spawner->emission_color(), c.later);
+    run(600);
+    EXPECT_EQ(spawner->emission_color(), c.later);
+  }
+}
+
+TEST_F(ViewFixture, CycleRunsWarningFireAndDormantOverAndOver) {
+  RoomView* view = open({"--look=cycle"});
+  BallSpawner* spawner = view->builder()->ball_spawner();
+  const double period = RoomView::CYCLE_WARNING_SECONDS + 0.4 + RoomView::CYCLE_DORMANT_SECONDS;
+  for (int round = 0; round < 2; ++round) {
+    const double t0 = RoomView::LOOK_DELAY + round * period;
+    auto at = [&](double t) {
+      while (tree.frames_drawn() / 60.0 < t) tree.frame(1.0 / 60.0);
+      return spawner->emission_color();
+    };
+    EXPECT_EQ(at(t0 + 0.5), BallSpawner::WARNING_COLOR) << round;
+    EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 0.2), BallSpawner::FIRE_COLOR) << round;
+    EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 1.0), BallSpawner::DORMANT_COLOR) << round;
+  }
+}
