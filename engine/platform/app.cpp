@@ -1,30 +1,90 @@
 #include "engine/platform/app.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/platform/window.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/resources/resources.hpp"
 
 namespace engine {
+namespace {
+
+// Longer frames (a stall, a dragged window) count as this much game time.
+constexpr double MAX_FRAME = 0.1;
+
+}  // namespace
 
 App::App(AppOptions options)
     : _options(std::move(options)),
       _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
-  _headless = true;
+  if (!_options.headless) _window = Window::open(_options, "Dodge Room");
+  if (_window) {
+    _renderer = std::make_unique<Renderer>();
+    if (!_renderer->ok()) {
+      std::fputs("dodgeroom: the renderer cannot start; running without a window\n", stderr);
+      _renderer.reset();
+      _window.reset();
+    }
+  }
+  _headless = !_window;
   _tree.os().set_args(_options.args);
   _tree.os().set_headless(_headless);
   if (_options.seed) _tree.os().seed(*_options.seed);
-  // The simulated clock: whole milliseconds of game time.
-  _tree.os().set_clock([this] { return static_cast<uint64_t>(_game_time * 1000.0); });
+  if (_headless) {
+    // The simulated clock: whole milliseconds of game time.
+    _tree.os().set_clock([this] { return static_cast<uint64_t>(_game_time * 1000.0); });
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    _tree.os().set_clock([start] {
+      return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count());
+    });
+    _tree.provide<Renderer>(_renderer.get());
+  }
 }
 
 App::~App() = default;
 
-int App::run() { return run_headless(); }
+int App::run() { return _headless ? run_headless() : run_windowed(); }
+
+void App::count_game_time(double delta) {
+  _game_time += delta;
+  if (_options.quit_after >= 0.0 && _game_time + 1e-9 >= _options.quit_after) _tree.quit();
+}
 
 int App::run_headless() {
   constexpr double FRAME = 1.0 / 60.0;
   while (!_tree.quit_requested()) {
     _tree.frame(FRAME);
-    _game_time += FRAME;
-    if (_options.quit_after >= 0.0 && _game_time + 1e-9 >= _options.quit_after) _tree.quit();
+    count_game_time(FRAME);
+  }
+  return _tree.exit_code();
+}
+
+int App::run_windowed() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (true) {
+    _window->pump_events(_tree);
+    const auto now = Clock::now();
+    const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
+    last = now;
+    if (!_tree.quit_requested()) {
+      _tree.frame(delta);
+      count_game_time(delta);
+    }
+    _window->follow_mouse_mode(_tree.input().mouse_mode());
+    _renderer->draw(_tree, _window->drawable_size());
+    if (_tree.quit_requested()) {
+      if (!_options.screenshot.empty() &&
+          !Renderer::save_png(_options.screenshot, _window->drawable_size()))
+        std::fprintf(stderr, "dodgeroom: cannot write %s\n", _options.screenshot.c_str());
+      break;
+    }
+    _window->swap();
   }
   return _tree.exit_code();
 }

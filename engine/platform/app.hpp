@@ -7,7 +7,12 @@
 
 namespace engine {
 
-// The program's frame loop around one scene tree.
+class Window;
+class Renderer;
+
+// The program's frame loop around one scene tree: with a window, real frame times and a
+// drawn frame each time; with --headless, or where no display opens, fixed 1/60 s frames
+// on a simulated clock as fast as the CPU allows.
 class App {
  public:
   explicit App(AppOptions options);
@@ -18,14 +23,22 @@ class App {
   UiSystem& ui() { return _ui; }
   const AppOptions& options() const { return _options; }
   bool headless() const { return _headless; }
+  // Null when headless.
+  Window* window() const { return _window.get(); }
+  Renderer* renderer() const { return _renderer.get(); }
 
   // Runs frames until the tree asks to quit or the game time is up; the exit code.
   int run();
 
  private:
   int run_headless();
+  int run_windowed();
+  void count_game_time(double delta);
 
   AppOptions _options;
+  // The window outlives the tree's nodes (their GL objects go first) and the renderer.
+  std::unique_ptr<Window> _window;
+  std::unique_ptr<Renderer> _renderer;
   SceneTree _tree;
   UiSystem _ui;
   bool _headless = true;

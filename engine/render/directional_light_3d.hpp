@@ -17,6 +17,7 @@ class DirectionalLight3D : public Node3D {
   bool shadow_enabled = true;
   // Shadows are cast within this distance of the camera.
   float shadow_max_distance = 40.0f;
+  // How far, in metres, a surface may stand in front of its own shadow.
   float shadow_bias = 0.03f;
   // The radius of the shadow's penumbra, in shadow-map texels.
   float shadow_blur = 1.5f;

@@ -59,7 +59,7 @@ class Mesh {
   // A truncated cone along y, centred on the origin; a radius of 0 closes it to a point.
   static std::shared_ptr<Mesh> cylinder(float top_radius, float bottom_radius, float height,
                                         int radial_segments = 32);
-  static std::shared_ptr<Mesh> sphere(float radius, int radial_segments = 32, int rings = 16);
+  static std::shared_ptr<Mesh> sphere(float radius, int radial_segments = 24, int rings = 12);
   // Around the y axis; the tube spans inner_radius..outer_radius from the axis.
   static std::shared_ptr<Mesh> torus(float inner_radius, float outer_radius, int rings = 48,
                                      int ring_segments = 16);

@@ -3,16 +3,20 @@
 #include "engine/core/node3d.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/actors/motion_math.hpp"
+#include "game/ui/touch_action_button.hpp"
+#include "game/ui/touch_joystick.hpp"
 
 namespace game {
 
 glm::vec3 CameraRelativeMovementMode::get_horizontal_velocity(double delta) {
   const engine::Input& input = tree().input();
   std::optional<glm::vec2> stick;
+  if (touch_joystick) stick = touch_joystick->axis();
   const glm::vec2 wanted = combine_input(movement_keys(), stick);
   const auto* pivot = get_node<engine::Node3D>(camera_pivot_path);
   const float yaw = pivot ? yaw_of(pivot->global_rotation()) : 0.0f;
-  const bool sprinting = input.is_action_pressed("sprint");
+  const bool sprinting =
+      input.is_action_pressed("sprint") || (sprint_button && sprint_button->is_active());
   _smoothed_direction =
       next_direction(_smoothed_direction, turn_by_yaw(wanted, yaw), sprinting, delta);
   return velocity_for(_smoothed_direction, sprinting);

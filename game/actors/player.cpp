@@ -12,6 +12,7 @@
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/motion_math.hpp"
 #include "game/services.hpp"
+#include "game/ui/touch_action_button.hpp"
 
 namespace game {
 namespace {
@@ -47,7 +48,12 @@ Player::Player(bool with_camera_rig, std::string name) : CharacterBody3D(std::mo
       "Hurtbox", std::make_shared<engine::CapsuleShape3D>(CAPSULE_RADIUS, STAND_HEIGHT));
   _mesh = static_cast<engine::Node3D*>(add_child(make_capsule_model()));
   _movement_mode = emplace_child<CameraRelativeMovementMode>();
-  if (with_camera_rig) _camera_rig = emplace_child<CameraRig>();
+  if (with_camera_rig) {
+    _camera_rig = emplace_child<CameraRig>();
+    // Until the arena reports the room's scale, the arm stands where the view would put it.
+    _camera_rig->spring_arm()->spring_length =
+        spring_length_for(_view_mode, _third_person_zoom, _room_scale);
+  }
 }
 
 Player::~Player() = default;
@@ -94,7 +100,9 @@ void Player::_apply_vertical_velocity(double delta) {
   const bool on_floor = is_on_floor();
   bool jump = false;
   if (on_floor) {
-    jump = enable_jump && tree().input().is_action_just_pressed("dodge_jump");
+    // A touch press waits through the air and is taken only on the floor.
+    const bool touched = jump_button && jump_button->consume_just_pressed();
+    jump = enable_jump && (tree().input().is_action_just_pressed("dodge_jump") || touched);
   }
   velocity.y = next_vertical_velocity(velocity.y, on_floor, jump, delta);
 }
@@ -108,7 +116,8 @@ void Player::_shape_hurtbox(double delta) {
   }
   float height = STAND_HEIGHT;
   if (enable_duck) {
-    const bool ducking = input.is_action_pressed("dodge_duck");
+    const bool ducking =
+        input.is_action_pressed("dodge_duck") || (duck_button && duck_button->is_active());
     _duck_amount = next_duck(_duck_amount, ducking, delta);
     height = capsule_height(_duck_amount);
     if (engine::CapsuleShape3D* shape = capsule()) shape->set_height(height);

@@ -21,7 +21,6 @@ namespace {
 struct RigWorld : PlayerWorld {
   CameraRig& rig = *player->camera_rig();
 
-  void send(engine::InputEvent&& event) { tree.input_event(event); }
   void click(MouseButton button) {
     send(InputEventMouseButton(button, true, {10.0f, 10.0f}));
     send(InputEventMouseButton(button, false, {10.0f, 10.0f}));

@@ -8,6 +8,8 @@
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/free_roam_movement_mode.hpp"
 #include "game/actors/motion_math.hpp"
+#include "game/ui/touch_action_button.hpp"
+#include "game/ui/touch_joystick.hpp"
 #include "player_world.hpp"
 
 using game::Player;
@@ -16,6 +18,37 @@ using game::ViewMode;
 namespace {
 
 constexpr double STEP = 1.0 / 60.0;
+
+// The HUD's on-screen controls, handed to the player as the arena does.
+struct TouchWorld : PlayerWorld {
+  static constexpr glm::vec2 STICK_CENTRE{200.0f, 500.0f};
+  static constexpr glm::vec2 JUMP_AT{1060.0f, 540.0f};
+  static constexpr glm::vec2 DUCK_AT{1060.0f, 640.0f};
+  static constexpr glm::vec2 SPRINT_AT{1060.0f, 440.0f};
+
+  TouchWorld() {
+    stick = button_at<game::TouchJoystick>(STICK_CENTRE, {200.0f, 200.0f}, "TouchJoystick");
+    jump = button_at<game::TouchActionButton>(JUMP_AT, {120.0f, 80.0f}, "JumpButton");
+    duck = button_at<game::TouchActionButton>(DUCK_AT, {120.0f, 80.0f}, "DuckButton", "Duck", true);
+    sprint = button_at<game::TouchActionButton>(SPRINT_AT, {120.0f, 80.0f}, "SprintButton");
+    player->movement_mode()->touch_joystick = stick;
+    player->movement_mode()->sprint_button = sprint;
+    player->jump_button = jump;
+    player->duck_button = duck;
+  }
+  template <class T, class... A>
+  T* button_at(glm::vec2 centre, glm::vec2 size, A&&... args) {
+    auto* control = scene->emplace_child<T>(std::forward<A>(args)...);
+    control->set_position(centre - size / 2.0f);
+    control->set_size(size);
+    return control;
+  }
+
+  game::TouchJoystick* stick;
+  game::TouchActionButton* jump;
+  game::TouchActionButton* duck;
+  game::TouchActionButton* sprint;
+};
 
 }  // namespace
 
@@ -168,14 +201,9 @@ TEST(Player, WalksJumpsLandsAndStaysOnTheFloor) {
 TEST(Player, AKeyPressInTheAirIsLost) {
   PlayerWorld world;
   world.frames(2);
-  world.tree.input().action_press("dodge_jump");
-  world.frames(10);
-  world.tree.input().action_release("dodge_jump");
-  world.tree.input().action_press("dodge_jump");
-  world.frames(1);
-  world.tree.input().action_release("dodge_jump");
-  int frames = 0;
-  while (!world.player->is_on_floor() && frames++ < 200) world.frames(1);
+  world.hold("dodge_jump", 10);
+  world.hold("dodge_jump", 1);
+  world.until_landed();
   for (int i = 0; i < 10; ++i) {
     world.frames(1);
     EXPECT_TRUE(world.player->is_on_floor()) << "frame " << i << " after landing";
@@ -241,6 +269,8 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   Player& player = *world.player;
   engine::SpringArm3D& arm = *player.camera_rig()->spring_arm();
   EXPECT_EQ(player.view_mode(), ViewMode::THIRD_PERSON);
+  EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
   player.set_room_scale(1.0f);
   EXPECT_NEAR(arm.spring_length, 5.2f, 1e-5f);
   EXPECT_NEAR(player.extra_height(), 0.09f, 1e-6f);
@@ -255,9 +285,7 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   EXPECT_NEAR(player.third_person_zoom(), 0.35f, 1e-6f);
   EXPECT_NEAR(arm.spring_length, 4.0f + 8.0f * 0.35f, 1e-5f);
 
-  world.tree.input().action_press("toggle_view");
-  world.frames(1);
-  world.tree.input().action_release("toggle_view");
+  world.hold("toggle_view", 1);
   EXPECT_EQ(player.view_mode(), ViewMode::FIRST_PERSON);
   EXPECT_NEAR(arm.spring_length, 0.1f, 1e-6f);
   EXPECT_FLOAT_EQ(player.extra_height(), 0.0f);
@@ -325,4 +353,83 @@ TEST(Player, TakesAnotherMovementModeInPlace) {
   world.frames(30);
   EXPECT_NEAR(player.position.z, -2.0f, 0.1f);
   EXPECT_NEAR(player.position.x, 0.0f, 1e-3f);
+}
+
+TEST(PlayerTouch, AJumpTappedInTheAirIsKeptForTheLandingAndCountsOnce) {
+  TouchWorld world;
+  world.frames(2);
+  world.hold("dodge_jump", 1);
+  ASSERT_FALSE(world.player->is_on_floor());
+  world.frames(10);
+  for (int i = 0; i < 3; ++i) world.tap(1, TouchWorld::JUMP_AT);
+  EXPECT_GT(world.until_landed(), 0);
+  // The step after landing takes the kept press and leaves the floor again.
+  world.frames(1);
+  EXPECT_FALSE(world.player->is_on_floor());
+  EXPECT_NEAR(world.until_landed(), 73, 3);
+  for (int i = 0; i < 10; ++i) {
+    world.frames(1);
+    EXPECT_TRUE(world.player->is_on_floor());
+  }
+}
+
+TEST(PlayerTouch, WithJumpOffATapOnTheFloorIsThrownAway) {
+  TouchWorld world;
+  world.player->enable_jump = false;
+  world.frames(2);
+  world.tap(0, TouchWorld::JUMP_AT);
+  world.frames(1);
+  EXPECT_TRUE(world.player->is_on_floor());
+  EXPECT_FALSE(world.jump->consume_just_pressed());
+  // Switched back on, the old tap does not come back.
+  world.player->enable_jump = true;
+  world.frames(5);
+  EXPECT_TRUE(world.player->is_on_floor());
+}
+
+TEST(PlayerTouch, TheDuckButtonDucksWhileOn) {
+  TouchWorld world;
+  world.frames(2);
+  world.tap(0, TouchWorld::DUCK_AT);  // a toggle: on until tapped again
+  world.frames(10);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 0.8f);
+  world.tap(0, TouchWorld::DUCK_AT);
+  world.frames(10);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
+}
+
+TEST(PlayerTouch, TheStickWalksAndShortensKeyDiagonals) {
+  TouchWorld world;
+  world.frames(2);
+  // A finger a third of the stick's reach to the right walks right at half speed,
+  // and its drag never turns the camera.
+  world.send(engine::InputEventScreenTouch(3, true, TouchWorld::STICK_CENTRE));
+  world.send(engine::InputEventScreenDrag(3, TouchWorld::STICK_CENTRE + glm::vec2(33.0f, 0.0f),
+                                          {33.0f, 0.0f}));
+  world.frames(60);
+  EXPECT_NEAR(world.player->position.x, 2.0f, 0.1f);
+  EXPECT_FLOAT_EQ(world.player->camera_rig()->yaw(), 0.0f);
+  world.send(engine::InputEventScreenTouch(3, false, TouchWorld::STICK_CENTRE));
+
+  // With the stick attached, a diagonal key pair walks at the plain speed.
+  const glm::vec3 start = world.player->position;
+  world.tree.input().action_press("move_forward");
+  world.tree.input().action_press("move_left");
+  world.frames(60);
+  const glm::vec3 moved = world.player->position - start;
+  EXPECT_NEAR(glm::length(glm::vec2(moved.x, moved.z)), 4.0f, 0.1f);
+}
+
+TEST(PlayerTouch, TheSprintButtonSprintsFromRestInAQuarterSecond) {
+  TouchWorld world;
+  world.frames(2);
+  world.send(engine::InputEventScreenTouch(0, true, TouchWorld::SPRINT_AT));
+  world.tree.input().action_press("move_forward");
+  world.frames(14);
+  EXPECT_LT(std::abs(world.player->velocity.z), 7.2f - 0.1f);
+  world.frames(1);
+  EXPECT_NEAR(world.player->velocity.z, -7.2f, 1e-3f);
+  world.send(engine::InputEventScreenTouch(0, false, TouchWorld::SPRINT_AT));
+  world.frames(1);
+  EXPECT_NEAR(world.player->velocity.z, -4.0f, 1e-3f);
 }

@@ -7,12 +7,13 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/shape_3d.hpp"
 #include "engine/physics/static_body_3d.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/actors/player.hpp"
 #include "game/input_bindings.hpp"
 #include "game/services.hpp"
 
-// A tree with physics, the game's services and input map, a wide floor whose top is at
-// y = 0, and a player standing on it at the origin.
+// A tree with physics, the user interface, the game's services and input map, a wide
+// floor whose top is at y = 0, and a player standing on it at the origin.
 struct PlayerWorld {
   static constexpr double FRAME = 1.0 / 60.0;
 
@@ -38,13 +39,34 @@ struct PlayerWorld {
   void frames(int count) {
     for (int i = 0; i < count; ++i) tree.frame(FRAME);
   }
+  // Holds an action down for a number of frames, then lets it go.
+  void hold(const char* action, int count) {
+    tree.input().action_press(action);
+    frames(count);
+    tree.input().action_release(action);
+  }
+  // Frames until the player stands on the floor again; how many it took.
+  int until_landed() {
+    int count = 0;
+    while (!player->is_on_floor() && count < 300) {
+      frames(1);
+      ++count;
+    }
+    return count;
+  }
   game::GameState& state() { return services->game_state; }
+  void send(engine::InputEvent&& event) { tree.input_event(event); }
+  void tap(int finger, glm::vec2 at) {
+    send(engine::InputEventScreenTouch(finger, true, at));
+    send(engine::InputEventScreenTouch(finger, false, at));
+  }
 
   std::filesystem::path data_dir =
       std::filesystem::temp_directory_path() /
       ("player_world_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
   engine::SceneTree tree;
   engine::PhysicsWorld physics{tree};
+  engine::UiSystem ui{tree};
   std::unique_ptr<game::Services> services;
   engine::Node* scene = nullptr;
   game::Player* player = nullptr;

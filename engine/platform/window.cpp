@@ -1,0 +1,120 @@
+#include "engine/platform/window.hpp"
+
+#include <cstdio>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/app_options.hpp"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::open(const AppOptions& options, const char* title) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "dodgeroom: no display (%s); running without a window\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.window_size.x, options.window_size.y, flags);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    std::fprintf(stderr, "dodgeroom: no OpenGL 3.3 window (%s); running without a window\n",
+                 SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  // Adaptive vsync where the driver has it, plain vsync otherwise.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  return std::unique_ptr<Window>(new Window(window, context, options.fullscreen));
+}
+
+Window::Window(SDL_Window* window, SDL_GLContext context, bool fullscreen)
+    : _window(window), _context(context), _fullscreen(fullscreen) {}
+
+Window::~Window() {
+  for (auto& [_, pad] : _controllers) SDL_GameControllerClose(pad);
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  SDL_GL_DeleteContext(_context);
+  SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::drawable_size() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::window_size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  return {w, h};
+}
+
+void Window::set_fullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    _fullscreen = fullscreen;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(_window); }
+
+void Window::follow_mouse_mode(MouseMode mode) {
+  const bool want = mode == MouseMode::CAPTURED;
+  if (want == _captured) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0) _captured = want;
+}
+
+void Window::pump_events(SceneTree& tree) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) deliver(tree, event);
+}
+
+void Window::deliver(SceneTree& tree, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      tree.quit();
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        _input.reset_touches();
+        tree.focus_lost();
+      }
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      _input.reset_touches();
+      tree.focus_lost();
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = _controllers.find(e.cdevice.which); it != _controllers.end()) {
+        SDL_GameControllerClose(it->second);
+        _controllers.erase(it);
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat) set_fullscreen(!_fullscreen);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  for (auto& ev : _input.translate(e, glm::vec2(window_size()))) tree.input_event(*ev);
+}
+
+}  // namespace engine

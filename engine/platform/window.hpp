@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/input.hpp"
+#include "engine/platform/sdl_input.hpp"
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace engine {
+
+class SceneTree;
+struct AppOptions;
+
+// The game's window: SDL2 with an OpenGL 3.3 core context, vsync on, resizable; F11
+// switches full screen. Its events reach the tree as engine input events.
+class Window {
+ public:
+  // Null when no display can be opened (or no GL 3.3 context made there).
+  static std::unique_ptr<Window> open(const AppOptions& options, const char* title);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Delivers every pending event: input to tree.input_event, focus loss to tree.focus_lost,
+  // closing the window to tree.quit.
+  void pump_events(SceneTree& tree);
+  // Captures or frees the pointer (relative mouse mode) as the input state asks.
+  void follow_mouse_mode(MouseMode mode);
+  glm::ivec2 drawable_size() const;
+  glm::ivec2 window_size() const;
+  void set_fullscreen(bool fullscreen);
+  bool fullscreen() const { return _fullscreen; }
+  void swap();
+
+ private:
+  Window(SDL_Window* window, SDL_GLContext context, bool fullscreen);
+  void deliver(SceneTree& tree, const SDL_Event& event);
+
+  SDL_Window* _window;
+  SDL_GLContext _context;
+  bool _fullscreen;
+  bool _captured = false;
+  SdlInput _input;
+  std::map<int, SDL_GameController*> _controllers;  // by joystick instance id
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/render/draw_list.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/node.hpp"
+#include "engine/render/mesh_instance_3d.hpp"
+
+namespace engine {
+namespace {
+
+glm::vec4 linear(const Color& c) {
+  return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b), c.a};
+}
+
+struct Gather {
+  const Frustum& frustum;
+  const glm::vec3& eye;
+  const glm::vec3& dir;
+  const StandardMaterial& fallback;
+};
+
+void gather(const Node& node, DrawList& list, const Gather& g) {
+  if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
+  if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
+    const StandardMaterial* mat = mi->active_material();
+    const glm::mat4 model = mi->global_transform();
+    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
+                                        g.eye, g.dir);
+    const Aabb box = mi->mesh->bounds().transformed(model);
+    item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
+    item.cast_shadow = mi->cast_shadow;
+    list.add(item);
+  }
+  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g);
+}
+
+// Appends runs of equal keys, in the given order, as batches.
+void emit_runs(const std::vector<DrawItem>& items, const std::vector<size_t>& order,
+               std::vector<InstanceData>& instances, std::vector<Batch>& batches,
+               bool geometry_only) {
+  for (size_t i : order) {
+    BatchKey key = items[i].key;
+    if (geometry_only) key = BatchKey{key.geometry};
+    if (batches.empty() || batches.back().key != key ||
+        batches.back().first + batches.back().count != instances.size())
+      batches.push_back({key, instances.size(), 0});
+    instances.push_back(items[i].instance);
+    ++batches.back().count;
+  }
+}
+
+}  // namespace
+
+DrawItem DrawList::make_item(const MeshGeometry& geometry, const StandardMaterial& m,
+                             const glm::mat4& model, const glm::vec3& eye,
+                             const glm::vec3& view_direction) {
+  DrawItem item;
+  item.key.geometry = &geometry;
+  item.key.texture = m.albedo_texture.get();
+  item.key.transparent = m.is_transparent();
+  item.key.unshaded = m.unshaded;
+  item.key.cull = m.cull_mode;
+  item.key.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  item.instance.model = model;
+  item.instance.albedo = linear(m.albedo_color);
+  item.instance.emission = glm::vec4(m.emitted_linear(), 0.0f);
+  item.instance.surface = {m.metallic, m.roughness, m.uv_offset.x, m.uv_offset.y};
+  item.instance.uv_scale = glm::vec4(m.uv_scale, 0.0f);
+  const glm::vec3 center = glm::vec3(model * glm::vec4(geometry.bounds().center(), 1.0f));
+  item.distance = glm::dot(center - eye, view_direction);
+  return item;
+}
+
+Frustum::Frustum(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  for (int i = 0; i < 3; ++i) {
+    _planes[2 * i] = t[3] + t[i];
+    _planes[2 * i + 1] = t[3] - t[i];
+  }
+  for (glm::vec4& p : _planes) p /= glm::length(glm::vec3(p));
+}
+
+bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
+  for (const glm::vec4& p : _planes)
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+  return true;
+}
+
+void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
+                       const glm::vec3& view_direction, const StandardMaterial& fallback) {
+  const Frustum frustum(view_proj);
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback});
+}
+
+void DrawList::build_batches(std::vector<InstanceData>& instances,
+                             std::vector<Batch>& batches) const {
+  std::vector<size_t> opaque, transparent;
+  for (size_t i = 0; i < _items.size(); ++i)
+    if (_items[i].in_view) (_items[i].key.transparent ? transparent : opaque).push_back(i);
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [&](size_t a, size_t b) { return _items[a].key < _items[b].key; });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [&](size_t a, size_t b) { return _items[a].distance > _items[b].distance; });
+  emit_runs(_items, opaque, instances, batches, false);
+  emit_runs(_items, transparent, instances, batches, false);
+}
+
+void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
+                                    std::vector<Batch>& batches) const {
+  std::vector<size_t> casters;
+  for (size_t i = 0; i < _items.size(); ++i)
+    if (_items[i].cast_shadow && !_items[i].key.transparent) casters.push_back(i);
+  std::stable_sort(casters.begin(), casters.end(), [&](size_t a, size_t b) {
+    return std::less<>()(_items[a].key.geometry, _items[b].key.geometry);
+  });
+  emit_runs(_items, casters, instances, batches, true);
+}
+
+}  // namespace engine

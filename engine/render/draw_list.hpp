@@ -1,0 +1,87 @@
+#pragma once
+#include <compare>
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+
+class Node;
+
+// What one drawn object hands the shaders, in linear colour.
+struct InstanceData {
+  glm::mat4 model{1.0f};
+  glm::vec4 albedo{1.0f};
+  glm::vec4 emission{0.0f};  // rgb x energy
+  glm::vec4 surface{0.0f};   // metallic, roughness, uv offset
+  glm::vec4 uv_scale{1.0f};  // xyz
+};
+
+// Objects with equal keys are drawn in one instanced call; everything else about the
+// material travels with each instance.
+struct BatchKey {
+  const MeshGeometry* geometry = nullptr;
+  const Texture* texture = nullptr;
+  bool transparent = false;
+  bool unshaded = false;
+  CullMode cull = CullMode::BACK;
+  // A transform with negative determinant turns the winding around.
+  bool mirrored = false;
+  auto operator<=>(const BatchKey&) const = default;
+};
+
+struct DrawItem {
+  BatchKey key;
+  InstanceData instance;
+  float distance = 0.0f;  // from the camera, along the view direction
+  bool cast_shadow = true;
+  // Inside the view frustum; objects outside it only cast shadows.
+  bool in_view = true;
+};
+
+// The six planes of a view-projection, for keeping what the camera cannot see out of a frame.
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& view_proj);
+  bool intersects_sphere(const glm::vec3& center, float radius) const;
+
+ private:
+  glm::vec4 _planes[6];
+};
+
+struct Batch {
+  BatchKey key;
+  size_t first = 0;  // into the instance array
+  size_t count = 0;
+};
+
+// One frame's objects, gathered from the tree and put in drawing order.
+class DrawList {
+ public:
+  // The visible MeshInstance3D nodes under root (a hidden Node3D hides its subtree), each
+  // marked whether the camera of view_proj sees it.
+  void collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
+               const glm::vec3& view_direction, const StandardMaterial& fallback);
+  void add(const DrawItem& item) { _items.push_back(item); }
+  void clear() { _items.clear(); }
+  const std::vector<DrawItem>& items() const { return _items; }
+
+  // The objects in view: opaque ones grouped by key, then transparent ones from back to front
+  // (neighbours with equal keys still share a call). Fills the instances in drawing order.
+  void build_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
+  // The shadow casters: opaque objects that cast, grouped by geometry alone.
+  void build_shadow_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
+
+  static DrawItem make_item(const MeshGeometry& geometry, const StandardMaterial& material,
+                            const glm::mat4& model, const glm::vec3& eye,
+                            const glm::vec3& view_direction);
+
+ private:
+  std::vector<DrawItem> _items;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// A linked GLSL program with its uniform locations looked up once each.
+class GlProgram {
+ public:
+  GlProgram(const char* vertex_source, const char* fragment_source, const char* label);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  bool ok() const { return _program != 0; }
+  void use() const { glUseProgram(_program); }
+  GLint location(const char* name);
+
+  void set(const char* name, int v) { glUniform1i(location(name), v); }
+  void set(const char* name, float v) { glUniform1f(location(name), v); }
+  void set(const char* name, const glm::vec2& v) { glUniform2fv(location(name), 1, &v[0]); }
+  void set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, &v[0]); }
+  void set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, &v[0]); }
+  void set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
+
+ private:
+  GLuint _program = 0;
+  std::unordered_map<std::string, GLint> _locations;
+};
+
+}  // namespace engine

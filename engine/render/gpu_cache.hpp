@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+// The GL objects made for textures and meshes within one context. Objects made under a
+// context that has since gone are made again; their old names are never deleted.
+class GpuCache {
+ public:
+  GpuCache();
+  ~GpuCache();
+
+  // Uploads at the first use and whenever the texture's pixels changed.
+  GLuint texture(const Texture& texture);
+  // The vertex array of a geometry, with the instance attributes left to the caller.
+  struct MeshBuffers {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei index_count = 0;
+  };
+  const MeshBuffers& mesh(const MeshGeometry& geometry);
+
+  float max_anisotropy() const { return _max_anisotropy; }
+
+ private:
+  std::shared_ptr<bool> _alive;
+  float _max_anisotropy = 1.0f;
+};
+
+// Vertex attribute slots shared by the 3D shaders.
+enum MeshAttribute : GLuint {
+  ATTR_POSITION = 0,
+  ATTR_NORMAL = 1,
+  ATTR_UV = 2,
+  ATTR_UV_AXES = 3,
+  ATTR_MODEL = 4,  // 4..7, one column each
+  ATTR_ALBEDO = 8,
+  ATTR_EMISSION = 9,
+  ATTR_SURFACE = 10,
+  ATTR_UV_SCALE = 11,
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/render_targets.hpp"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+GLuint make_color_texture(glm::ivec2 size) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return tex;
+}
+
+GLuint framebuffer_for(GLuint tex) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  return fbo;
+}
+
+}  // namespace
+
+RenderTargets::~RenderTargets() { release(); }
+
+void RenderTargets::release() {
+  glDeleteFramebuffers(1, &_scene_fbo);
+  glDeleteRenderbuffers(1, &_scene_color);
+  glDeleteRenderbuffers(1, &_scene_depth);
+  glDeleteFramebuffers(1, &_resolved_fbo);
+  glDeleteTextures(1, &_resolved_tex);
+  glDeleteFramebuffers(2, _glow_fbo);
+  glDeleteTextures(2, _glow_tex);
+  _scene_fbo = _scene_color = _scene_depth = _resolved_fbo = _resolved_tex = 0;
+  _glow_fbo[0] = _glow_fbo[1] = _glow_tex[0] = _glow_tex[1] = 0;
+}
+
+void RenderTargets::ensure(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (size == _size) return;
+  release();
+  _size = size;
+  glGenRenderbuffers(1, &_scene_color);
+  glBindRenderbuffer(GL_RENDERBUFFER, _scene_color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA16F, size.x, size.y);
+  glGenRenderbuffers(1, &_scene_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _scene_depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glGenFramebuffers(1, &_scene_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _scene_fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _scene_color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _scene_depth);
+
+  _resolved_tex = make_color_texture(size);
+  _resolved_fbo = framebuffer_for(_resolved_tex);
+  _glow_size = glm::max(size / 4, glm::ivec2(1));
+  for (int i = 0; i < 2; ++i) {
+    _glow_tex[i] = make_color_texture(_glow_size);
+    _glow_fbo[i] = framebuffer_for(_glow_tex[i]);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTargets::bind_scene() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, _scene_fbo);
+  glViewport(0, 0, _size.x, _size.y);
+}
+
+void RenderTargets::resolve() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene_fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved_fbo);
+  glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTargets::bind_glow(int i) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, _glow_fbo[i]);
+  glViewport(0, 0, _glow_size.x, _glow_size.y);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// The off-screen pictures of one frame: the scene in HDR (multisampled, then resolved) and
+// two small ones for the glow.
+class RenderTargets {
+ public:
+  explicit RenderTargets(int samples) : _samples(samples) {}
+  ~RenderTargets();
+  RenderTargets(const RenderTargets&) = delete;
+  RenderTargets& operator=(const RenderTargets&) = delete;
+
+  // Remakes the pictures when the size changed.
+  void ensure(glm::ivec2 size);
+  glm::ivec2 size() const { return _size; }
+  glm::ivec2 glow_size() const { return _glow_size; }
+
+  void bind_scene() const;
+  // Copies the multisampled scene into the texture the later passes read.
+  void resolve() const;
+  GLuint scene_texture() const { return _resolved_tex; }
+  void bind_glow(int i) const;
+  GLuint glow_texture(int i) const { return _glow_tex[i]; }
+
+ private:
+  void release();
+
+  int _samples;
+  glm::ivec2 _size{0};
+  glm::ivec2 _glow_size{0};
+  GLuint _scene_fbo = 0, _scene_color = 0, _scene_depth = 0;
+  GLuint _resolved_fbo = 0, _resolved_tex = 0;
+  GLuint _glow_fbo[2] = {0, 0}, _glow_tex[2] = {0, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,300 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image_write.h>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/camera_3d.hpp"
+#include "engine/render/directional_light_3d.hpp"
+#include "engine/render/gl_program.hpp"
+#include "engine/render/gpu_cache.hpp"
+#include "engine/render/render_targets.hpp"
+#include "engine/render/shaders.hpp"
+#include "engine/render/shadow_map.hpp"
+
+namespace engine {
+namespace {
+
+glm::vec3 linear_rgb(const Color& c) {
+  return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
+}
+
+// The first visible light in tree order.
+const DirectionalLight3D* find_light(const Node& node) {
+  if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return nullptr;
+  if (auto* light = dynamic_cast<const DirectionalLight3D*>(&node)) return light;
+  for (size_t i = 0; i < node.child_count(); ++i)
+    if (auto* found = find_light(*node.child(i))) return found;
+  return nullptr;
+}
+
+// A camera's view when the tree has none: at the origin, looking along -z.
+struct View {
+  glm::mat4 world{1.0f};
+  float fov = 75.0f, near = 0.05f, far = 500.0f;
+};
+
+View view_of(const Camera3D* camera) {
+  if (!camera) return {};
+  return {camera->global_transform(), camera->fov, camera->near, camera->far};
+}
+
+}  // namespace
+
+Renderer::Renderer() : Renderer(Settings{}) {}
+
+Renderer::Renderer(Settings settings) : _settings(settings) {
+  _gpu = std::make_unique<GpuCache>();
+  _scene = std::make_unique<GlProgram>(shaders::SCENE_VS, shaders::SCENE_FS, "scene");
+  _depth = std::make_unique<GlProgram>(shaders::DEPTH_VS, shaders::DEPTH_FS, "depth");
+  _sky = std::make_unique<GlProgram>(shaders::SKY_VS, shaders::SKY_FS, "sky");
+  _bright = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "bright");
+  _blur = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "blur");
+  _composite = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "composite");
+  _ok = _scene->ok() && _depth->ok() && _sky->ok() && _bright->ok() && _blur->ok() && _composite->ok();
+  _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
+  _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
+  glGenBuffers(1, &_instance_buffer);
+  glGenVertexArrays(1, &_empty_vao);
+  _white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+  _white->mipmaps = false;
+}
+
+Renderer::~Renderer() {
+  glDeleteBuffers(1, &_instance_buffer);
+  glDeleteVertexArrays(1, &_empty_vao);
+}
+
+void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  _stats = {};
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const Camera3D* camera = Camera3D::current_in(tree);
+  const View view = view_of(camera);
+  const glm::vec3 eye = glm::vec3(view.world[3]);
+  const glm::vec3 dir = -glm::normalize(glm::vec3(view.world[2]));
+  const glm::mat4 view_proj = glm::perspective(glm::radians(view.fov), aspect, view.near, view.far) *
+                              glm::inverse(view.world);
+  auto* world_env = tree.root().find_descendant<WorldEnvironment>();
+  const Environment env = world_env ? world_env->environment : Environment{};
+  const DirectionalLight3D* light = find_light(tree.root());
+
+  _list.clear();
+  _list.collect(tree.root(), view_proj, eye, dir, _fallback);
+  _stats.objects = _list.items().size();
+
+  _shadows_on = light && light->shadow_enabled;
+  if (_shadows_on) draw_shadows(*light, camera, aspect);
+
+  _targets->ensure(size);
+  _targets->bind_scene();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  _instances.clear();
+  _batches.clear();
+  _list.build_batches(_instances, _batches);
+  upload_instances(_instances);
+
+  _scene->use();
+  _scene->set("u_view_proj", view_proj);
+  _scene->set("u_eye", eye);
+  _scene->set("u_light_dir", light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
+  _scene->set("u_light_color", light ? linear_rgb(light->color) * light->energy : glm::vec3(0.0f));
+  _scene->set("u_ambient", linear_rgb(env.ambient_color));
+  _scene->set("u_ambient_energy", env.ambient_energy);
+  _scene->set("u_sky_top", linear_rgb(env.sky_top));
+  _scene->set("u_sky_horizon", linear_rgb(env.sky_horizon));
+  _scene->set("u_ground", linear_rgb(env.ground));
+  _scene->set("u_shadows", _shadows_on ? 1 : 0);
+  _scene->set("u_light_view_proj", _shadow_fit.view_proj);
+  _scene->set("u_shadow_texel", glm::vec2(1.0f / _settings.shadow_resolution, _shadow_fit.texel_world));
+  _scene->set("u_shadow_bias", light ? light->shadow_bias * _shadow_fit.depth_per_metre : 0.0f);
+  _scene->set("u_shadow_blur", light ? light->shadow_blur : 1.0f);
+  _scene->set("u_albedo_tex", 0);
+  _scene->set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, _shadow_map->texture());
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  const auto first_transparent =
+      std::find_if(_batches.begin(), _batches.end(), [](const Batch& b) { return b.key.transparent; });
+  draw_batches(std::span<const Batch>(_batches.begin(), first_transparent), false);
+  draw_sky(view_proj, env, light);
+  _scene->use();
+  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), false);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_DEPTH_TEST);
+
+  _targets->resolve();
+  draw_glow();
+  composite(size, env);
+}
+
+void Renderer::upload_instances(const std::vector<InstanceData>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
+  glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, instances.size() * sizeof(InstanceData), instances.data());
+}
+
+void Renderer::draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect) {
+  const View view = view_of(camera);
+  const ShadowFit fit =
+      ShadowFit::fit(light.direction(), view.world, view.fov, aspect, view.near,
+                     std::min(light.shadow_max_distance, view.far), _settings.shadow_resolution);
+  _shadow_fit = fit;
+
+  _instances.clear();
+  _batches.clear();
+  _list.build_shadow_batches(_instances, _batches);
+  upload_instances(_instances);
+  _shadow_map->bind_for_writing();
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces cast: thin pieces and open meshes keep their shadows.
+  glDisable(GL_CULL_FACE);
+  _depth->use();
+  _depth->set("u_view_proj", _shadow_fit.view_proj);
+  draw_batches(_batches, true);
+  _stats.shadow_draw_calls = _batches.size();
+}
+
+void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
+                        const DirectionalLight3D* light) {
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  _sky->use();
+  _sky->set("u_inv_view_proj", glm::inverse(view_proj));
+  _sky->set("u_sky_top", linear_rgb(env.sky_top));
+  _sky->set("u_sky_horizon", linear_rgb(env.sky_horizon));
+  _sky->set("u_ground", linear_rgb(env.ground));
+  _sky->set("u_light_dir", light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
+  _sky->set("u_light_color", light ? linear_rgb(light->color) * light->energy : glm::vec3(0.0f));
+  glBindVertexArray(_empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void Renderer::draw_batches(std::span<const Batch> batches, bool depth_only) {
+  for (const Batch& b : batches) {
+    const auto& mesh = _gpu->mesh(*b.key.geometry);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
+    const size_t base = b.first * sizeof(InstanceData);
+    for (GLuint col = 0; col < 4; ++col) {
+      glEnableVertexAttribArray(ATTR_MODEL + col);
+      glVertexAttribPointer(ATTR_MODEL + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) +
+                                                          col * sizeof(glm::vec4)));
+      glVertexAttribDivisor(ATTR_MODEL + col, 1);
+    }
+    const std::pair<GLuint, size_t> extra[] = {{ATTR_ALBEDO, offsetof(InstanceData, albedo)},
+                                               {ATTR_EMISSION, offsetof(InstanceData, emission)},
+                                               {ATTR_SURFACE, offsetof(InstanceData, surface)},
+                                               {ATTR_UV_SCALE, offsetof(InstanceData, uv_scale)}};
+    for (const auto& [slot, offset] : extra) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<const void*>(base + offset));
+      glVertexAttribDivisor(slot, 1);
+    }
+    if (!depth_only) {
+      const Texture& tex = b.key.texture ? *b.key.texture : *_white;
+      glBindTexture(GL_TEXTURE_2D, _gpu->texture(tex));
+      _scene->set("u_unshaded", b.key.unshaded ? 1 : 0);
+      if (b.key.cull == CullMode::DISABLED) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(b.key.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
+      }
+      glFrontFace(b.key.mirrored ? GL_CW : GL_CCW);
+      if (b.key.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      ++_stats.draw_calls;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::draw_glow() {
+  glBindVertexArray(_empty_vao);
+  const glm::vec2 glow_texel = 1.0f / glm::vec2(_targets->glow_size());
+  _targets->bind_glow(0);
+  _bright->use();
+  _bright->set("u_source", 0);
+  _bright->set("u_texel", 1.0f / glm::vec2(_targets->size()));
+  glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  _blur->use();
+  _blur->set("u_source", 0);
+  // Two rounds of a separable blur, the second one wider.
+  for (float spread : {1.0f, 2.5f}) {
+    _targets->bind_glow(1);
+    _blur->set("u_step", glm::vec2(glow_texel.x * spread, 0.0f));
+    glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(0));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    _targets->bind_glow(0);
+    _blur->set("u_step", glm::vec2(0.0f, glow_texel.y * spread));
+    glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(1));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+}
+
+void Renderer::composite(glm::ivec2 size, const Environment& env) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  _composite->use();
+  _composite->set("u_scene", 0);
+  _composite->set("u_glow", 1);
+  _composite->set("u_glow_strength", env.glow_strength);
+  _composite->set("u_exposure", env.exposure);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(0));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
+  glBindVertexArray(_empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+std::vector<uint8_t> Renderer::read_pixels(glm::ivec2 size) {
+  std::vector<uint8_t> rows(static_cast<size_t>(size.x) * size.y * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads from the bottom up.
+  const size_t stride = static_cast<size_t>(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y)
+    std::swap_ranges(rows.begin() + y * stride, rows.begin() + (y + 1) * stride,
+                     rows.begin() + (size.y - 1 - y) * stride);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  return rows;
+}
+
+bool Renderer::save_png(const std::filesystem::path& file, glm::ivec2 size) {
+  const std::vector<uint8_t> rows = read_pixels(size);
+  return stbi_write_png(file.c_str(), size.x, size.y, 4, rows.data(), size.x * 4) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/environment.hpp"
+#include "engine/render/shadow_map.hpp"
+
+namespace engine {
+
+class SceneTree;
+class GpuCache;
+class GlProgram;
+class RenderTargets;
+class Camera3D;
+class DirectionalLight3D;
+
+// Draws a scene tree with GL: the current camera's view of the visible meshes, lit by the
+// first directional light and the environment, in HDR with a glow, tone-mapped to sRGB.
+// Needs a current GL 3.3 core context for its whole life.
+class Renderer {
+ public:
+  struct Settings {
+    int msaa_samples = 4;
+    int shadow_resolution = 2048;
+  };
+  struct Stats {
+    size_t objects = 0;
+    size_t draw_calls = 0;
+    size_t shadow_draw_calls = 0;
+  };
+
+  Renderer();
+  explicit Renderer(Settings settings);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool ok() const { return _ok; }
+  // One frame into the default framebuffer, size in pixels.
+  void draw(SceneTree& tree, glm::ivec2 size);
+  const Stats& stats() const { return _stats; }
+
+  // The default framebuffer as RGBA rows from the top.
+  static std::vector<uint8_t> read_pixels(glm::ivec2 size);
+  static bool save_png(const std::filesystem::path& file, glm::ivec2 size);
+
+ private:
+  void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
+  void draw_sky(const glm::mat4& view_proj, const Environment& env, const DirectionalLight3D* light);
+  void draw_batches(std::span<const Batch> batches, bool depth_only);
+  void draw_glow();
+  void composite(glm::ivec2 size, const Environment& env);
+  void upload_instances(const std::vector<InstanceData>& instances);
+
+  Settings _settings;
+  bool _ok = false;
+  Stats _stats;
+  std::unique_ptr<GpuCache> _gpu;
+  std::unique_ptr<GlProgram> _scene, _depth, _sky, _bright, _blur, _composite;
+  std::unique_ptr<ShadowMap> _shadow_map;
+  std::unique_ptr<RenderTargets> _targets;
+  unsigned _instance_buffer = 0;
+  unsigned _empty_vao = 0;
+  std::shared_ptr<Texture> _white;
+  StandardMaterial _fallback;
+
+  DrawList _list;
+  std::vector<InstanceData> _instances;
+  std::vector<Batch> _batches;
+  ShadowFit _shadow_fit;
+  bool _shadows_on = false;
+};
+
+}  // namespace engine

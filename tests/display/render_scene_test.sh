@@ -1,0 +1,33 @@
+# The renderer's showcase scene in a real window: the picture shows what was built, and
+# two hundred balls of one texture cost one draw call.
+set -eu
+SCENE="$(dirname "$1")/render_scene"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
+
+"$SCENE" --quit-after=1 --screenshot="$OUT/shot.png" >"$OUT/stdout" 2>"$OUT/stderr" ||
+  { echo "the scene failed"; cat "$OUT/stderr"; exit 1; }
+cat "$OUT/stdout"
+[ -s "$OUT/shot.png" ] || { echo "no screenshot"; cat "$OUT/stderr"; exit 1; }
+CALLS=$(sed -n 's/.*objects 209, draw calls \([0-9]*\),.*/\1/p' "$OUT/stdout")
+[ -n "$CALLS" ] && [ "$CALLS" -le 12 ] || { echo "expected at most 12 draw calls for 209 objects"; exit 1; }
+
+fail=0
+# name x y test-on-r-g-b
+check() {
+  read -r r g b <<<"$(pixel_at "$OUT/shot.png" "$2" "$3")"
+  if awk -v r="$r" -v g="$g" -v b="$b" "BEGIN { exit !($4) }"; then
+    echo "ok   $1 ($r $g $b)"
+  else
+    echo "FAIL $1 at $2,$3 is ($r $g $b)"; fail=1
+  fi
+}
+check "sky overhead is blue"      640 20  'b > r + 40 && b > 150'
+check "red box"                   490 370 'r > 140 && g < 60 && b < 60'
+check "blue mirrored box shows"   565 440 'b > 120 && b > r + 50'
+check "exit sign is green"        490 275 'g > 100 && g > r + 40'
+check "glowing ring is red"       622 288 'r > 200 && r > g + 80'
+check "floor is dark grey"        640 650 'r < 110 && r > 15 && b >= r - 10'
+exit $fail

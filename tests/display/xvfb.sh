@@ -1,0 +1,26 @@
+# Sourced by the display tests: start_xvfb starts a private X server on a free display
+# number and exports DISPLAY; it is stopped when the test's shell exits.
+start_xvfb() {
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
+  XVFB_DIR=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x720x24}" -nolisten tcp 3>"$XVFB_DIR/display" \
+    >"$XVFB_DIR/log" 2>&1 &
+  XVFB_PID=$!
+  trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$XVFB_DIR/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$XVFB_DIR/display" ] || { echo "Xvfb did not start"; cat "$XVFB_DIR/log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
+}
+
+# The standard deviation of a picture's pixels, 0..1; 0 for a blank picture.
+picture_spread() {
+  convert "$1" -format '%[fx:standard_deviation]' info:
+}
+
+# "r g b" of one pixel, 0..255.
+pixel_at() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
