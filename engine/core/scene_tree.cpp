@@ -84,17 +84,14 @@ void SceneTree::physics_frame(double step) {
 void SceneTree::process_frame(double delta) {
   _root->propagate_process(delta);
 
-  // Timers count paused or not. What a firing timer or a finishing tween starts (a
-  // coroutine's next wait) begins counting in the next frame: this frame's time is spent.
-  const size_t timer_count = _timers.size();
-  const size_t tween_count = _tweens.size();
-  for (size_t i = 0; i < timer_count; ++i) {
+  // Timers count paused or not; a timer that fires may create others.
+  for (size_t i = 0; i < _timers.size(); ++i) {
     auto timer = _timers[i];
     timer->advance(delta);
   }
   std::erase_if(_timers, [](const auto& t) { return t->finished(); });
 
-  for (size_t i = 0; i < tween_count; ++i) {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
     OwnedTween entry = _tweens[i];
     if (entry.life.expired() || !entry.tween->is_running()) continue;
     if (!entry.owner->can_process()) continue;

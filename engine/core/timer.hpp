@@ -6,10 +6,6 @@
 
 namespace engine {
 
-// Frame times summed in floating point fall a hair short of round durations (36 frames
-// of 1/60 s make a little less than 0.6 s); waits end within this much of their time.
-inline constexpr double TIME_EPSILON = 1e-9;
-
 // A one-shot timer of the scene tree. It counts in every frame, paused or not.
 class SceneTreeTimer {
  public:
@@ -23,7 +19,7 @@ class SceneTreeTimer {
   bool advance(double dt) {
     if (finished()) return false;
     _time_left -= dt;
-    if (_time_left > TIME_EPSILON) return false;
+    if (_time_left > 0.0) return false;
     _time_left = 0.0;
     timeout.emit();
     _point->fire();

@@ -6,8 +6,8 @@ namespace engine {
 
 bool IntervalTweener::step(double& dt) {
   _elapsed += dt;
-  if (_elapsed >= _seconds - TIME_EPSILON) {
-    dt = std::max(0.0, _elapsed - _seconds);
+  if (_elapsed >= _seconds) {
+    dt = _elapsed - _seconds;
     return true;
   }
   dt = 0.0;
@@ -16,11 +16,11 @@ bool IntervalTweener::step(double& dt) {
 
 bool CallbackTweener::step(double& dt) {
   _elapsed += dt;
-  if (_elapsed < _delay - TIME_EPSILON) {
+  if (_elapsed < _delay) {
     dt = 0.0;
     return false;
   }
-  dt = std::max(0.0, _elapsed - _delay);
+  dt = _elapsed - _delay;
   if (_fn) _fn();
   return true;
 }

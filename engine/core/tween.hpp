@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,7 +8,6 @@
 #include "engine/core/easing.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/task.hpp"
-#include "engine/core/timer.hpp"
 
 namespace engine {
 
@@ -53,7 +51,7 @@ class PropertyTweener : public Tweener {
 
   bool step(double& dt) override {
     _elapsed += dt;
-    if (_elapsed < _delay - TIME_EPSILON) {
+    if (_elapsed < _delay) {
       dt = 0.0;
       return false;
     }
@@ -61,10 +59,10 @@ class PropertyTweener : public Tweener {
       _started = true;
       _start_value = _has_from ? _from : (_get ? _get() : _final);
     }
-    const double t = std::max(0.0, _elapsed - _delay);
-    if (t >= _duration - TIME_EPSILON) {
+    const double t = _elapsed - _delay;
+    if (t >= _duration) {
       _set(_final);
-      dt = std::max(0.0, t - _duration);
+      dt = t - _duration;
       return true;
     }
     _set(lerp_value(_start_value, _final, ease(_trans, _ease, t / _duration)));
