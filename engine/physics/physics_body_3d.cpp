@@ -10,13 +10,20 @@ std::optional<KinematicCollision3D> PhysicsBody3D::move_and_collide(glm::vec3 mo
   PhysicsWorld* w = world();
   if (!w) {
     // Outside any world nothing is in the way.
-    if (!test_only) set_global_position(global_position() + motion);
+    if (!test_only) {
+      set_global_position(global_position() + motion);
+      _recovered.clear();
+    }
     return std::nullopt;
   }
   PhysicsWorld::MotionResult result = w->test_motion(*this, motion, recovery_as_collision);
   if (!test_only) {
-    set_global_position(global_position() + result.travel);
-    w->sync_object(*this);
+    const Node3D* frame = parent_3d();
+    position +=
+        frame ? glm::vec3(glm::inverse(frame->global_transform()) * glm::vec4(result.travel, 0.0f))
+              : result.travel;
+    w->move_object(*this, result.travel);
+    _recovered = std::move(result.recovered);
   }
   return result.collision;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/physics/collision_object_3d.hpp"
 #include "engine/physics/kinematic_collision_3d.hpp"
@@ -20,6 +21,12 @@ class PhysicsBody3D : public CollisionObject3D {
   // a contact only with recovery_as_collision. test_only leaves the body where it was.
   std::optional<KinematicCollision3D> move_and_collide(glm::vec3 motion, bool test_only = false,
                                                        bool recovery_as_collision = false);
+  // The objects that the last move (not test-only) had to push this body out of, with the
+  // push's normal: things that moved into it since, or that it was put into.
+  const std::vector<KinematicCollision3D>& get_recovery_contacts() const { return _recovered; }
+
+ private:
+  std::vector<KinematicCollision3D> _recovered;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/physics/collision_object_internal.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/physics_body_3d.hpp"
+#include "engine/physics/sphere_sweep.hpp"
 
 namespace engine {
 
@@ -50,22 +51,37 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    btVector3 n = normal_in_world
-                      ? r.m_hitNormalLocal
-                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
+    offer(float(r.m_hitFraction), n, r.m_hitPointLocal, r.m_hitCollisionObject);
+    return m_closestHitFraction;
+  }
+  void offer(float fraction, btVector3 n, const btVector3& at, const btCollisionObject* object) {
+    if (fraction > m_closestHitFraction) return;
     // Bullet's sign depends on which side it took as the target.
     if (n.dot(motion) > 0) n = -n;
-    m_closestHitFraction = r.m_hitFraction;
+    m_closestHitFraction = fraction;
     normal = n;
-    point = r.m_hitPointLocal;
-    hit = r.m_hitCollisionObject;
-    return r.m_hitFraction;
+    point = at;
+    hit = object;
   }
   const Filter& filter;
   btVector3 motion;
   btVector3 normal{0, 0, 0}, point{0, 0, 0};
   const btCollisionObject* hit = nullptr;
+};
+
+// The objects whose boxes meet a box.
+struct CandidateCallback : btBroadphaseAabbCallback {
+  explicit CandidateCallback(const Filter& f) : filter(f) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (filter.accepts(o)) found.push_back(o);
+    return true;
+  }
+  const Filter& filter;
+  std::vector<btCollisionObject*> found;
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -121,6 +137,31 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Found> found;
 };
 
+// One shape's sweep against one object; balls against balls and walls take the exact way.
+void sweep_part(const btConvexShape* shape, const btTransform& from, const btVector3& step,
+                btCollisionObject* o, SweepCallback& cb) {
+  const btCollisionShape* target = o->getCollisionShape();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const float radius = float(static_cast<const btSphereShape*>(shape)->getRadius());
+    std::optional<SphereSweepHit> hit;
+    bool exact = true;
+    if (target->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      hit = sweep_sphere_sphere(from.getOrigin(), radius, step, o->getWorldTransform().getOrigin(),
+                                float(static_cast<const btSphereShape*>(target)->getRadius()));
+    } else if (target->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      hit = sweep_sphere_box(from.getOrigin(), radius, step, o->getWorldTransform(),
+                             static_cast<const btBoxShape*>(target)->getHalfExtentsWithMargin());
+    } else {
+      exact = false;
+    }
+    if (hit) cb.offer(hit->fraction, hit->normal, hit->point, o);
+    if (exact) return;
+  }
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + step);
+  btCollisionWorld::objectQuerySingle(shape, from, to, o, target, o->getWorldTransform(), cb, 0);
+}
+
 }  // namespace
 
 btTransform to_bt_rigid(const glm::mat4& m) {
@@ -156,6 +197,8 @@ PhysicsWorld::PhysicsWorld(SceneTree& tree) : _tree(tree), _bt(std::make_unique<
   _tree.provide<PhysicsWorld>(this);
   _tree.physics_step_started.connect(*this, [this](double) {
     sync();
+    // The tree that every query walks loses its shape as bodies move; mend a little.
+    _bt->broadphase.m_sets[0].optimizeIncremental(1 + _bt->broadphase.m_sets[0].m_leaves / 20);
     update_areas();
   });
 }
@@ -275,6 +318,14 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) {
   }
 }
 
+void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel) {
+  auto& in = o.internal();
+  in.body_transform.setOrigin(in.body_transform.getOrigin() + to_bt(travel));
+  if (!in.in_world) return;
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  _bt->world.updateSingleAabb(&in.object);
+}
+
 void PhysicsWorld::update_areas() {
   flush_dirty();
   const std::vector<Area3D*> areas = _areas;
@@ -384,13 +435,23 @@ std::optional<RayHit> PhysicsWorld::sweep_body(PhysicsBody3D& body, const glm::v
   if (glm::length(motion) < MIN_MOTION) return std::nullopt;
   btTransform at = in.body_transform;
   at.setOrigin(at.getOrigin() + to_bt(offset));
+  const btVector3 step = to_bt(motion);
+  // The candidates are found once for all parts by the box around the whole sweep.
+  btVector3 lo, hi;
+  in.object.getCollisionShape()->getAabb(in.object_transform(at), lo, hi);
+  btVector3 swept_lo = lo, swept_hi = hi;
+  swept_lo.setMin(lo + step);
+  swept_hi.setMax(hi + step);
   Filter filter{query, &in.object};
-  SweepCallback cb(filter, to_bt(motion));
+  CandidateCallback candidates(filter);
+  _bt->broadphase.aabbTest(swept_lo, swept_hi, candidates);
+  if (candidates.found.empty()) return std::nullopt;
+
+  SweepCallback cb(filter, step);
   for (size_t i = 0; i < in.parts.size(); ++i) {
     const btTransform from = in.part_transform(at, i);
-    btTransform to = from;
-    to.setOrigin(from.getOrigin() + to_bt(motion));
-    _bt->world.convexSweepTest(in.parts[i].shape.get(), from, to, cb);
+    for (btCollisionObject* o : candidates.found)
+      sweep_part(in.parts[i].shape.get(), from, step, o, cb);
   }
   if (!cb.hit) return std::nullopt;
   glm::vec3 n = to_glm(cb.normal);
@@ -421,8 +482,13 @@ PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::v
     if (!deepest) deepest = found.front();
     glm::vec3 push(0.0f);
     std::vector<const CollisionObject3D*> touching;
+    const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
     for (const Penetration& p : found) {
       touching.push_back(p.object);
+      if (std::none_of(result.recovered.begin(), result.recovered.end(),
+                       [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
+        result.recovered.push_back(
+            {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
       const float needed = p.depth - glm::dot(push, p.normal);
       if (needed > 0.0f) push += p.normal * needed;
     }

@@ -60,6 +60,8 @@ class PhysicsWorld : public LifetimeOwner {
   struct MotionResult {
     glm::vec3 travel{0.0f};
     std::optional<KinematicCollision3D> collision;
+    // What the body was pushed out of first, one record per object.
+    std::vector<KinematicCollision3D> recovered;
   };
   MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
 
@@ -69,6 +71,8 @@ class PhysicsWorld : public LifetimeOwner {
   void mark_dirty(CollisionObject3D* object);
   // Brings one object up to date now.
   void sync_object(CollisionObject3D& object);
+  // Follows a move of the object's node by travel (world space) made by the physics itself.
+  void move_object(CollisionObject3D& object, const glm::vec3& travel);
   size_t object_count() const { return _objects.size(); }
 
  private:

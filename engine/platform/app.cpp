@@ -68,6 +68,7 @@ int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (true) {
+    _ui.set_viewport_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
     const auto now = Clock::now();
     const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
@@ -77,7 +78,7 @@ int App::run_windowed() {
       count_game_time(delta);
     }
     _window->follow_mouse_mode(_tree.input().mouse_mode());
-    _renderer->draw(_tree, _window->drawable_size());
+    _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
     if (_tree.quit_requested()) {
       if (!_options.screenshot.empty() &&
           !Renderer::save_png(_options.screenshot, _window->drawable_size()))

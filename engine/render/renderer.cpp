@@ -8,12 +8,14 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/camera_3d.hpp"
+#include "engine/render/gl_canvas.hpp"
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/gl_program.hpp"
 #include "engine/render/gpu_cache.hpp"
 #include "engine/render/render_targets.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/shadow_map.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 namespace {
@@ -57,6 +59,8 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
   _ok = _scene->ok() && _depth->ok() && _sky->ok() && _bright->ok() && _blur->ok() && _composite->ok();
   _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
+  _canvas = std::make_unique<GlCanvas>(*_gpu);
+  _ok = _ok && _canvas->ok();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
   _white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
@@ -68,7 +72,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &_empty_vao);
 }
 
-void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
+void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   size = glm::max(size, glm::ivec2(1));
   _stats = {};
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -137,6 +141,13 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size) {
   _targets->resolve();
   draw_glow();
   composite(size, env);
+
+  if (auto* ui = tree.find<UiSystem>()) {
+    _canvas->clear();
+    ui->draw(*_canvas);
+    _canvas->flush(glm::max(ui_size, glm::vec2(1.0f)), size);
+    _stats.ui_draw_calls = _canvas->batches().size();
+  }
 }
 
 void Renderer::upload_instances(const std::vector<InstanceData>& instances) {

@@ -15,13 +15,15 @@ namespace engine {
 
 class SceneTree;
 class GpuCache;
+class GlCanvas;
 class GlProgram;
 class RenderTargets;
 class Camera3D;
 class DirectionalLight3D;
 
 // Draws a scene tree with GL: the current camera's view of the visible meshes, lit by the
-// first directional light and the environment, in HDR with a glow, tone-mapped to sRGB.
+// first directional light and the environment, in HDR with a glow, tone-mapped to sRGB;
+// then the user interface over it.
 // Needs a current GL 3.3 core context for its whole life.
 class Renderer {
  public:
@@ -33,6 +35,7 @@ class Renderer {
     size_t objects = 0;
     size_t draw_calls = 0;
     size_t shadow_draw_calls = 0;
+    size_t ui_draw_calls = 0;
   };
 
   Renderer();
@@ -42,8 +45,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   bool ok() const { return _ok; }
-  // One frame into the default framebuffer, size in pixels.
-  void draw(SceneTree& tree, glm::ivec2 size);
+  // One frame into the default framebuffer (size in pixels): the 3D view, then the tree's
+  // user interface (its UiSystem, when there is one) on a canvas of ui_size pixels.
+  void draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
   const Stats& stats() const { return _stats; }
 
   // The default framebuffer as RGBA rows from the top.
@@ -65,6 +69,7 @@ class Renderer {
   std::unique_ptr<GlProgram> _scene, _depth, _sky, _bright, _blur, _composite;
   std::unique_ptr<ShadowMap> _shadow_map;
   std::unique_ptr<RenderTargets> _targets;
+  std::unique_ptr<GlCanvas> _canvas;
   unsigned _instance_buffer = 0;
   unsigned _empty_vao = 0;
   std::shared_ptr<Texture> _white;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-BoxContainer::BoxContainer(std::string name, bool vertical) : Container(std::move(name)), _vertical(vertical) {}
+BoxContainer::BoxContainer(std::string name, bool vertical)
+    : Container(std::move(name)), _vertical(vertical) {}
 
 void BoxContainer::set_alignment(Alignment a) {
   _alignment = a;

@@ -28,13 +28,15 @@ class BoxContainer : public Container {
 
 class VBoxContainer : public BoxContainer {
  public:
-  explicit VBoxContainer(std::string name = "VBoxContainer") : BoxContainer(std::move(name), true) {}
+  explicit VBoxContainer(std::string name = "VBoxContainer")
+      : BoxContainer(std::move(name), true) {}
   std::string_view theme_type() const override { return "VBoxContainer"; }
 };
 
 class HBoxContainer : public BoxContainer {
  public:
-  explicit HBoxContainer(std::string name = "HBoxContainer") : BoxContainer(std::move(name), false) {}
+  explicit HBoxContainer(std::string name = "HBoxContainer")
+      : BoxContainer(std::move(name), false) {}
   std::string_view theme_type() const override { return "HBoxContainer"; }
 };
 

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Button::Button(std::string name, std::string text) : Control(std::move(name)), _text(std::move(text)) {
+Button::Button(std::string name, std::string text)
+    : Control(std::move(name)), _text(std::move(text)) {
   set_mouse_filter(MouseFilter::STOP);
   set_focus_mode(FocusMode::ALL);
 }
@@ -37,10 +38,14 @@ Button::DrawState Button::draw_state() const {
 StyleBox Button::face() const {
   if (_flat) return get_theme_stylebox("flat");
   switch (draw_state()) {
-    case DrawState::DISABLED: return get_theme_stylebox("disabled");
-    case DrawState::PRESSED: return get_theme_stylebox("pressed");
-    case DrawState::HOVER: return get_theme_stylebox("hover");
-    case DrawState::NORMAL: break;
+    case DrawState::DISABLED:
+      return get_theme_stylebox("disabled");
+    case DrawState::PRESSED:
+      return get_theme_stylebox("pressed");
+    case DrawState::HOVER:
+      return get_theme_stylebox("hover");
+    case DrawState::NORMAL:
+      break;
   }
   return get_theme_stylebox("normal");
 }
@@ -63,15 +68,22 @@ void Button::_draw(Canvas& canvas) {
 
   const char* color_name = "font_color";
   switch (draw_state()) {
-    case DrawState::DISABLED: color_name = "font_disabled_color"; break;
-    case DrawState::PRESSED: color_name = "font_pressed_color"; break;
-    case DrawState::HOVER: color_name = "font_hover_color"; break;
+    case DrawState::DISABLED:
+      color_name = "font_disabled_color";
+      break;
+    case DrawState::PRESSED:
+      color_name = "font_pressed_color";
+      break;
+    case DrawState::HOVER:
+      color_name = "font_hover_color";
+      break;
     case DrawState::NORMAL:
       if (has_focus()) color_name = "font_focus_color";
       break;
   }
   // A colour given to this button only as "font_color" serves its other states too.
-  if (!has_theme_color_override(color_name) && has_theme_color_override("font_color")) color_name = "font_color";
+  if (!has_theme_color_override(color_name) && has_theme_color_override("font_color"))
+    color_name = "font_color";
   const TextStyle style = TextStyle::of(*this, color_name);
   if (!style.font) return;
   const Rect2 content = box.content_rect(r);
@@ -125,7 +137,8 @@ void Button::_gui_input(InputEvent& event) {
     } else if (!st->pressed && _held && !_held_by_key) {
       go_up(has_point(to_local(st->position)));
     }
-  } else if (is_inside_tree() && (event.as<InputEventKey>() || event.as<InputEventJoypadButton>())) {
+  } else if (is_inside_tree() &&
+             (event.as<InputEventKey>() || event.as<InputEventJoypadButton>())) {
     const InputMap& map = tree().input().map();
     if (event.is_action_pressed("ui_accept", map) && !_held) {
       accept_event(event);

@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/glyph_atlas.hpp"
 #include "engine/ui/rect2.hpp"

@@ -13,7 +13,9 @@ ControlRef::ControlRef(Control* c) : _ptr(c) {
   if (c) _life = c->life();
 }
 
-Control* ControlRef::get() const { return _life.expired() ? nullptr : _ptr; }
+Control* ControlRef::get() const {
+  return _life.expired() ? nullptr : _ptr;
+}
 
 Control::Control(std::string name) : Node(std::move(name)) {}
 
@@ -28,7 +30,9 @@ void Control::queue_layout() const {
   if (auto* ui = ui_system()) ui->queue_layout();
 }
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+Control* Control::parent_control() const {
+  return dynamic_cast<Control*>(parent());
+}
 
 // --- placement
 
@@ -60,22 +64,38 @@ struct PresetAnchors {
 
 PresetAnchors preset_anchors(LayoutPreset p) {
   switch (p) {
-    case LayoutPreset::TOP_LEFT: return {0, 0, 0, 0};
-    case LayoutPreset::TOP_RIGHT: return {1, 0, 1, 0};
-    case LayoutPreset::BOTTOM_LEFT: return {0, 1, 0, 1};
-    case LayoutPreset::BOTTOM_RIGHT: return {1, 1, 1, 1};
-    case LayoutPreset::CENTER_LEFT: return {0, 0.5f, 0, 0.5f};
-    case LayoutPreset::CENTER_TOP: return {0.5f, 0, 0.5f, 0};
-    case LayoutPreset::CENTER_RIGHT: return {1, 0.5f, 1, 0.5f};
-    case LayoutPreset::CENTER_BOTTOM: return {0.5f, 1, 0.5f, 1};
-    case LayoutPreset::CENTER: return {0.5f, 0.5f, 0.5f, 0.5f};
-    case LayoutPreset::LEFT_WIDE: return {0, 0, 0, 1};
-    case LayoutPreset::TOP_WIDE: return {0, 0, 1, 0};
-    case LayoutPreset::RIGHT_WIDE: return {1, 0, 1, 1};
-    case LayoutPreset::BOTTOM_WIDE: return {0, 1, 1, 1};
-    case LayoutPreset::VCENTER_WIDE: return {0, 0.5f, 1, 0.5f};
-    case LayoutPreset::HCENTER_WIDE: return {0.5f, 0, 0.5f, 1};
-    case LayoutPreset::FULL_RECT: return {0, 0, 1, 1};
+    case LayoutPreset::TOP_LEFT:
+      return {0, 0, 0, 0};
+    case LayoutPreset::TOP_RIGHT:
+      return {1, 0, 1, 0};
+    case LayoutPreset::BOTTOM_LEFT:
+      return {0, 1, 0, 1};
+    case LayoutPreset::BOTTOM_RIGHT:
+      return {1, 1, 1, 1};
+    case LayoutPreset::CENTER_LEFT:
+      return {0, 0.5f, 0, 0.5f};
+    case LayoutPreset::CENTER_TOP:
+      return {0.5f, 0, 0.5f, 0};
+    case LayoutPreset::CENTER_RIGHT:
+      return {1, 0.5f, 1, 0.5f};
+    case LayoutPreset::CENTER_BOTTOM:
+      return {0.5f, 1, 0.5f, 1};
+    case LayoutPreset::CENTER:
+      return {0.5f, 0.5f, 0.5f, 0.5f};
+    case LayoutPreset::LEFT_WIDE:
+      return {0, 0, 0, 1};
+    case LayoutPreset::TOP_WIDE:
+      return {0, 0, 1, 0};
+    case LayoutPreset::RIGHT_WIDE:
+      return {1, 0, 1, 1};
+    case LayoutPreset::BOTTOM_WIDE:
+      return {0, 1, 1, 1};
+    case LayoutPreset::VCENTER_WIDE:
+      return {0, 0.5f, 1, 0.5f};
+    case LayoutPreset::HCENTER_WIDE:
+      return {0.5f, 0, 0.5f, 1};
+    case LayoutPreset::FULL_RECT:
+      return {0, 0, 1, 1};
   }
   return {0, 0, 0, 0};
 }
@@ -106,8 +126,12 @@ void axis_offsets(float a0, float a1, float length, float margin, float& o0, flo
 void grow_span(float& p0, float& p1, float min, GrowDirection grow) {
   if (p1 - p0 >= min) return;
   switch (grow) {
-    case GrowDirection::END: p1 = p0 + min; break;
-    case GrowDirection::BEGIN: p0 = p1 - min; break;
+    case GrowDirection::END:
+      p1 = p0 + min;
+      break;
+    case GrowDirection::BEGIN:
+      p0 = p1 - min;
+      break;
     case GrowDirection::BOTH: {
       const float c = (p0 + p1) * 0.5f;
       p0 = c - min * 0.5f;
@@ -188,7 +212,9 @@ void Control::set_custom_minimum_size(glm::vec2 s) {
   queue_layout();
 }
 
-glm::vec2 Control::combined_minimum_size() const { return glm::max(_custom_min, _get_minimum_size()); }
+glm::vec2 Control::combined_minimum_size() const {
+  return glm::max(_custom_min, _get_minimum_size());
+}
 
 void Control::set_size_flags(int horizontal, int vertical) {
   _size_flags_h = horizontal;
@@ -196,8 +222,12 @@ void Control::set_size_flags(int horizontal, int vertical) {
   queue_layout();
 }
 
-void Control::set_size_flags_horizontal(int flags) { set_size_flags(flags, _size_flags_v); }
-void Control::set_size_flags_vertical(int flags) { set_size_flags(_size_flags_h, flags); }
+void Control::set_size_flags_horizontal(int flags) {
+  set_size_flags(flags, _size_flags_v);
+}
+void Control::set_size_flags_vertical(int flags) {
+  set_size_flags(_size_flags_h, flags);
+}
 
 void Control::set_stretch_ratio(float r) {
   _stretch_ratio = r;
@@ -289,7 +319,8 @@ bool Control::is_hovered() const {
 }
 
 Control* Control::find_focus_neighbor(Side side) const {
-  if (Control* n = focus_neighbor(side); n && n->is_visible_in_tree() && n->focus_mode() != FocusMode::NONE)
+  if (Control* n = focus_neighbor(side);
+      n && n->is_visible_in_tree() && n->focus_mode() != FocusMode::NONE)
     return n;
   auto* ui = ui_system();
   if (!ui) return nullptr;
@@ -341,7 +372,8 @@ void Control::deliver_gui_input(InputEvent& event) {
 // --- theme
 
 template <class T>
-const T* Control::find_override(const std::map<std::string, T, std::less<>>& m, std::string_view name) {
+const T* Control::find_override(const std::map<std::string, T, std::less<>>& m,
+                                std::string_view name) {
   auto it = m.find(name);
   return it == m.end() ? nullptr : &it->second;
 }
@@ -366,35 +398,33 @@ void Control::add_theme_font_override(std::string_view name, FontStyle style) {
   queue_layout();
 }
 void Control::remove_theme_color_override(std::string_view name) {
-  if (auto it = _color_overrides.find(name); it != _color_overrides.end()) _color_overrides.erase(it);
+  if (auto it = _color_overrides.find(name); it != _color_overrides.end())
+    _color_overrides.erase(it);
+}
+
+template <class T, class Lookup>
+T Control::theme_value(const std::map<std::string, T, std::less<>>& overrides,
+                       std::string_view name, Lookup lookup, T fallback) const {
+  if (auto* v = find_override(overrides, name)) return *v;
+  if (auto* ui = ui_system())
+    if (auto v = (ui->theme().*lookup)(theme_type(), name)) return *v;
+  return fallback;
 }
 
 glm::vec4 Control::get_theme_color(std::string_view name, glm::vec4 fallback) const {
-  if (auto* v = find_override(_color_overrides, name)) return *v;
-  if (auto* ui = ui_system())
-    if (auto v = ui->theme().color(theme_type(), name)) return *v;
-  return fallback;
+  return theme_value(_color_overrides, name, &Theme::color, fallback);
 }
 
 int Control::get_theme_font_size(std::string_view name) const {
-  if (auto* v = find_override(_font_size_overrides, name)) return *v;
-  if (auto* ui = ui_system())
-    if (auto v = ui->theme().font_size(theme_type(), name)) return *v;
-  return 16;
+  return theme_value(_font_size_overrides, name, &Theme::font_size, 16);
 }
 
 float Control::get_theme_constant(std::string_view name, float fallback) const {
-  if (auto* v = find_override(_constant_overrides, name)) return *v;
-  if (auto* ui = ui_system())
-    if (auto v = ui->theme().constant(theme_type(), name)) return *v;
-  return fallback;
+  return theme_value(_constant_overrides, name, &Theme::constant, fallback);
 }
 
 StyleBox Control::get_theme_stylebox(std::string_view name) const {
-  if (auto* v = find_override(_stylebox_overrides, name)) return *v;
-  if (auto* ui = ui_system())
-    if (auto v = ui->theme().stylebox(theme_type(), name)) return *v;
-  return StyleBox{};
+  return theme_value(_stylebox_overrides, name, &Theme::stylebox, StyleBox{});
 }
 
 Font* Control::get_theme_font(std::string_view name) const {

@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
@@ -27,9 +26,22 @@ enum class FocusMode { NONE, CLICK, ALL };
 // Which way a control grows when its minimum size exceeds its offsets.
 enum class GrowDirection { BEGIN, END, BOTH };
 enum class LayoutPreset {
-  TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER_LEFT, CENTER_TOP, CENTER_RIGHT,
-  CENTER_BOTTOM, CENTER, LEFT_WIDE, TOP_WIDE, RIGHT_WIDE, BOTTOM_WIDE, VCENTER_WIDE,
-  HCENTER_WIDE, FULL_RECT
+  TOP_LEFT,
+  TOP_RIGHT,
+  BOTTOM_LEFT,
+  BOTTOM_RIGHT,
+  CENTER_LEFT,
+  CENTER_TOP,
+  CENTER_RIGHT,
+  CENTER_BOTTOM,
+  CENTER,
+  LEFT_WIDE,
+  TOP_WIDE,
+  RIGHT_WIDE,
+  BOTTOM_WIDE,
+  VCENTER_WIDE,
+  HCENTER_WIDE,
+  FULL_RECT
 };
 enum class HorizontalAlignment { LEFT, CENTER, RIGHT };
 enum class VerticalAlignment { TOP, CENTER, BOTTOM };
@@ -99,7 +111,9 @@ class Control : public Node {
   Transform2D screen_transform() const;
   glm::vec2 global_position() const { return screen_transform().apply(glm::vec2(0.0f)); }
   Rect2 global_rect() const { return screen_transform().apply(Rect2(glm::vec2(0.0f), size())); }
-  glm::vec2 to_local(glm::vec2 screen_point) const { return screen_transform().inverse_apply(screen_point); }
+  glm::vec2 to_local(glm::vec2 screen_point) const {
+    return screen_transform().inverse_apply(screen_point);
+  }
 
   glm::vec2 custom_minimum_size() const { return _custom_min; }
   void set_custom_minimum_size(glm::vec2 s);
@@ -145,7 +159,9 @@ class Control : public Node {
   void set_mouse_filter(MouseFilter f) { _mouse_filter = f; }
   FocusMode focus_mode() const { return _focus_mode; }
   void set_focus_mode(FocusMode m);
-  void set_focus_neighbor(Side side, Control* neighbor) { _neighbors[static_cast<int>(side)] = neighbor; }
+  void set_focus_neighbor(Side side, Control* neighbor) {
+    _neighbors[static_cast<int>(side)] = neighbor;
+  }
   Control* focus_neighbor(Side side) const { return _neighbors[static_cast<int>(side)].get(); }
   // The control that navigation in that direction reaches: the neighbour when one is
   // set, else the nearest focusable control that way; null when none.
@@ -173,7 +189,9 @@ class Control : public Node {
   void add_theme_stylebox_override(std::string_view name, const StyleBox& style);
   void add_theme_font_override(std::string_view name, FontStyle style);
   void remove_theme_color_override(std::string_view name);
-  bool has_theme_color_override(std::string_view name) const { return _color_overrides.count(name) > 0; }
+  bool has_theme_color_override(std::string_view name) const {
+    return _color_overrides.count(name) > 0;
+  }
   // The override, else the theme's value for this type, else the theme's default, else `fallback`.
   glm::vec4 get_theme_color(std::string_view name, glm::vec4 fallback = glm::vec4(1.0f)) const;
   int get_theme_font_size(std::string_view name = "font_size") const;
@@ -189,7 +207,9 @@ class Control : public Node {
   void layout_in_parent(glm::vec2 parent_size);
   void set_rect_from_container(const Rect2& r);
   // Whether a point in the control's own coordinates is on it (the pointer's test).
-  virtual bool has_point(glm::vec2 local) const { return Rect2(glm::vec2(0.0f), size()).has_point(local); }
+  virtual bool has_point(glm::vec2 local) const {
+    return Rect2(glm::vec2(0.0f), size()).has_point(local);
+  }
 
  protected:
   virtual void _draw(Canvas& /*canvas*/) {}
@@ -221,8 +241,12 @@ class Control : public Node {
   void notify_hover(bool entered);
   void deliver_gui_input(InputEvent& event);
   void propagate_visibility_changed();
+  template <class T, class Lookup>
+  T theme_value(const std::map<std::string, T, std::less<>>& overrides, std::string_view name,
+                Lookup lookup, T fallback) const;
   template <class T>
-  static const T* find_override(const std::map<std::string, T, std::less<>>& m, std::string_view name);
+  static const T* find_override(const std::map<std::string, T, std::less<>>& m,
+                                std::string_view name);
 
   std::array<float, 4> _anchors{0.0f, 0.0f, 0.0f, 0.0f};
   std::array<float, 4> _offsets{0.0f, 0.0f, 0.0f, 0.0f};

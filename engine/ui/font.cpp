@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-int pixel_size(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int pixel_size(float size) {
+  return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 // Code points that take no room: joiners and variation selectors.
 bool is_invisible(char32_t cp) {
@@ -19,7 +21,8 @@ bool is_invisible(char32_t cp) {
 
 }  // namespace
 
-Font::Font(GlyphAtlas& atlas, std::vector<FontFace*> faces) : _atlas(atlas), _faces(std::move(faces)) {
+Font::Font(GlyphAtlas& atlas, std::vector<FontFace*> faces)
+    : _atlas(atlas), _faces(std::move(faces)) {
   std::erase(_faces, nullptr);
 }
 
@@ -46,7 +49,8 @@ Font::Resolved Font::resolve(char32_t cp) {
 }
 
 const Font::Cached& Font::glyph(const Resolved& r, int px) {
-  const uint64_t key = (static_cast<uint64_t>(r.face) << 56) | (static_cast<uint64_t>(px) << 32) | r.glyph;
+  const uint64_t key =
+      (static_cast<uint64_t>(r.face) << 56) | (static_cast<uint64_t>(px) << 32) | r.glyph;
   auto it = _glyphs.find(key);
   if (it != _glyphs.end()) return it->second;
   Cached c;
@@ -55,7 +59,8 @@ const Font::Cached& Font::glyph(const Resolved& r, int px) {
   if (bm.width > 0 && bm.height > 0) {
     if (auto at = _atlas.allocate(bm.width, bm.height)) {
       _atlas.write(*at, bm.width, bm.height, bm.rgba.data());
-      c.quad.rect = Rect2(bm.left, -bm.top, static_cast<float>(bm.width), static_cast<float>(bm.height));
+      c.quad.rect =
+          Rect2(bm.left, -bm.top, static_cast<float>(bm.width), static_cast<float>(bm.height));
       c.quad.uv = Rect2(glm::vec2(*at), glm::vec2(bm.width, bm.height));
       c.quad.colored = bm.colored;
       c.drawn = true;
@@ -88,7 +93,9 @@ float Font::layout(std::string_view text, float size, GlyphRun* run) {
   return pen;
 }
 
-float Font::measure_width(std::string_view text, float size) { return layout(text, size, nullptr); }
+float Font::measure_width(std::string_view text, float size) {
+  return layout(text, size, nullptr);
+}
 
 glm::vec2 Font::measure(std::string_view text, float size) {
   return {measure_width(text, size), line_height(size)};
@@ -127,8 +134,8 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
   size_t para_start = 0;
   while (true) {
     const size_t nl = text.find('\n', para_start);
-    const std::string_view para =
-        text.substr(para_start, nl == std::string_view::npos ? std::string_view::npos : nl - para_start);
+    const std::string_view para = text.substr(
+        para_start, nl == std::string_view::npos ? std::string_view::npos : nl - para_start);
     std::string line;
     bool any_word = false;
     size_t pos = 0;

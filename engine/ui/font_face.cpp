@@ -1,14 +1,15 @@
 #include "engine/ui/font_face.hpp"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace engine {
 
-std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, const std::filesystem::path& path) {
+std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library,
+                                         const std::filesystem::path& path) {
   std::error_code ec;
   if (!library || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   FT_Face face = nullptr;
@@ -25,16 +26,21 @@ std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, const std::fil
       if (face->available_sizes[i].y_ppem > face->available_sizes[best].y_ppem) best = i;
     FT_Select_Size(face, best);
     out->_strike_ppem = static_cast<float>(face->available_sizes[best].y_ppem) / 64.0f;
-    if (out->_strike_ppem <= 0.0f) out->_strike_ppem = static_cast<float>(face->available_sizes[best].height);
+    if (out->_strike_ppem <= 0.0f)
+      out->_strike_ppem = static_cast<float>(face->available_sizes[best].height);
   }
   return out;
 }
 
 FontFace::FontFace(FT_FaceRec_* face) : _face(face) {}
 
-FontFace::~FontFace() { FT_Done_Face(_face); }
+FontFace::~FontFace() {
+  FT_Done_Face(_face);
+}
 
-uint32_t FontFace::glyph_index(char32_t cp) const { return FT_Get_Char_Index(_face, cp); }
+uint32_t FontFace::glyph_index(char32_t cp) const {
+  return FT_Get_Char_Index(_face, cp);
+}
 
 bool FontFace::set_size(int pixel_size) {
   if (is_color_bitmap()) return true;
@@ -112,9 +118,11 @@ GlyphBitmap FontFace::render_color(uint32_t glyph, int pixel_size) {
   // then the colour is divided back out to straight alpha.
   const float fx = static_cast<float>(sw) / out.width, fy = static_cast<float>(sh) / out.height;
   for (int y = 0; y < out.height; ++y) {
-    const int y0 = static_cast<int>(y * fy), y1 = std::max(y0 + 1, std::min(sh, static_cast<int>((y + 1) * fy)));
+    const int y0 = static_cast<int>(y * fy),
+              y1 = std::max(y0 + 1, std::min(sh, static_cast<int>((y + 1) * fy)));
     for (int x = 0; x < out.width; ++x) {
-      const int x0 = static_cast<int>(x * fx), x1 = std::max(x0 + 1, std::min(sw, static_cast<int>((x + 1) * fx)));
+      const int x0 = static_cast<int>(x * fx),
+                x1 = std::max(x0 + 1, std::min(sw, static_cast<int>((x + 1) * fx)));
       float b = 0, g = 0, r = 0, a = 0;
       for (int yy = y0; yy < y1 && yy < sh; ++yy) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(yy) * bm.pitch;

@@ -1,13 +1,14 @@
 #include "engine/ui/font_library.hpp"
 
-#include <cstdlib>
-
 #include <ft2build.h>
+
+#include <cstdlib>
 #include FT_FREETYPE_H
 
 namespace engine {
 
-std::vector<std::filesystem::path> FontLibrary::default_font_dirs(const std::filesystem::path& assets_dir) {
+std::vector<std::filesystem::path> FontLibrary::default_font_dirs(
+    const std::filesystem::path& assets_dir) {
   std::vector<std::filesystem::path> dirs;
   if (!assets_dir.empty()) dirs.push_back(assets_dir / "fonts");
   if (const char* env = std::getenv("DODGEROOM_ASSETS"); env && *env)
@@ -20,7 +21,8 @@ std::vector<std::filesystem::path> FontLibrary::default_font_dirs(const std::fil
   return dirs;
 }
 
-FontLibrary::FontLibrary(std::vector<std::filesystem::path> search_dirs) : _dirs(std::move(search_dirs)) {}
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> search_dirs)
+    : _dirs(std::move(search_dirs)) {}
 
 FontLibrary::~FontLibrary() {
   _regular.reset();

@@ -17,7 +17,8 @@ enum class FontStyle { REGULAR, BOLD };
 class FontLibrary {
  public:
   // The folders searched for the font files, in order; assets_dir may be empty.
-  static std::vector<std::filesystem::path> default_font_dirs(const std::filesystem::path& assets_dir = {});
+  static std::vector<std::filesystem::path> default_font_dirs(
+      const std::filesystem::path& assets_dir = {});
 
   explicit FontLibrary(std::vector<std::filesystem::path> search_dirs = default_font_dirs());
   ~FontLibrary();

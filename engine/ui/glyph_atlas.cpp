@@ -10,7 +10,9 @@ constexpr int GUTTER = 1;
 }
 
 GlyphAtlas::GlyphAtlas(int width, int height, int max_height)
-    : _width(width), _height(height), _max_height(std::max(max_height, height)),
+    : _width(width),
+      _height(height),
+      _max_height(std::max(max_height, height)),
       _pixels(static_cast<size_t>(width) * height * 4, 0) {}
 
 std::optional<glm::ivec2> GlyphAtlas::allocate(int w, int h) {

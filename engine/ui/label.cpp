@@ -25,7 +25,8 @@ float aligned(float free_space, int alignment) {
 
 }  // namespace
 
-Label::Label(std::string name, std::string text) : Control(std::move(name)), _text(std::move(text)) {
+Label::Label(std::string name, std::string text)
+    : Control(std::move(name)), _text(std::move(text)) {
   set_mouse_filter(MouseFilter::IGNORE);
 }
 
@@ -47,7 +48,9 @@ std::vector<std::string> Label::lines_for(float width) const {
   return split_lines(_text);
 }
 
-std::vector<std::string> Label::lines() const { return lines_for(size().x); }
+std::vector<std::string> Label::lines() const {
+  return lines_for(size().x);
+}
 
 glm::vec2 Label::_get_minimum_size() const {
   Font* font = get_theme_font();

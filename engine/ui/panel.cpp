@@ -2,9 +2,13 @@
 
 namespace engine {
 
-Panel::Panel(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::STOP); }
+Panel::Panel(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(MouseFilter::STOP);
+}
 
-void Panel::_draw(Canvas& canvas) { get_theme_stylebox("panel").draw(canvas, Rect2(glm::vec2(0.0f), size())); }
+void Panel::_draw(Canvas& canvas) {
+  get_theme_stylebox("panel").draw(canvas, Rect2(glm::vec2(0.0f), size()));
+}
 
 PanelContainer::PanelContainer(std::string name) : Container(std::move(name)) {
   set_mouse_filter(MouseFilter::STOP);
@@ -29,6 +33,8 @@ ColorRect::ColorRect(std::string name, glm::vec4 color) : Control(std::move(name
   set_mouse_filter(MouseFilter::STOP);
 }
 
-void ColorRect::_draw(Canvas& canvas) { canvas.draw_rect(Rect2(glm::vec2(0.0f), size()), _color); }
+void ColorRect::_draw(Canvas& canvas) {
+  canvas.draw_rect(Rect2(glm::vec2(0.0f), size()), _color);
+}
 
 }  // namespace engine

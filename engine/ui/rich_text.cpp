@@ -14,11 +14,11 @@ struct NamedColor {
 };
 
 constexpr NamedColor NAMED[] = {
-    {"white", 0xFFFFFF}, {"black", 0x000000}, {"gray", 0x808080},   {"grey", 0x808080},
-    {"red", 0xFF0000},   {"green", 0x00FF00}, {"blue", 0x0000FF},   {"yellow", 0xFFFF00},
-    {"orange", 0xFFA500}, {"cyan", 0x00FFFF}, {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},
-    {"purple", 0xA020F0}, {"pink", 0xFFC0CB}, {"lime", 0x32CD32},   {"gold", 0xFFD700},
-    {"silver", 0xC0C0C0}, {"navy", 0x000080}, {"teal", 0x008080},   {"crimson", 0xDC143C},
+    {"white", 0xFFFFFF},  {"black", 0x000000}, {"gray", 0x808080}, {"grey", 0x808080},
+    {"red", 0xFF0000},    {"green", 0x00FF00}, {"blue", 0x0000FF}, {"yellow", 0xFFFF00},
+    {"orange", 0xFFA500}, {"cyan", 0x00FFFF},  {"aqua", 0x00FFFF}, {"magenta", 0xFF00FF},
+    {"purple", 0xA020F0}, {"pink", 0xFFC0CB},  {"lime", 0x32CD32}, {"gold", 0xFFD700},
+    {"silver", 0xC0C0C0}, {"navy", 0x000080},  {"teal", 0x008080}, {"crimson", 0xDC143C},
 };
 
 int hex_digit(char c) {
@@ -48,15 +48,18 @@ std::optional<glm::vec4> parse_color(std::string_view s) {
       if (v < 0) return std::nullopt;
       d.push_back(v);
     }
-    if (d.size() == 3) return glm::vec4(d[0] * 17 / 255.0f, d[1] * 17 / 255.0f, d[2] * 17 / 255.0f, 1.0f);
+    if (d.size() == 3)
+      return glm::vec4(d[0] * 17 / 255.0f, d[1] * 17 / 255.0f, d[2] * 17 / 255.0f, 1.0f);
     if (d.size() != 6 && d.size() != 8) return std::nullopt;
     glm::vec4 c(1.0f);
-    for (size_t i = 0; i < d.size() / 2; ++i) c[static_cast<int>(i)] = (d[2 * i] * 16 + d[2 * i + 1]) / 255.0f;
+    for (size_t i = 0; i < d.size() / 2; ++i)
+      c[static_cast<int>(i)] = (d[2 * i] * 16 + d[2 * i + 1]) / 255.0f;
     return c;
   }
   for (const auto& n : NAMED) {
     if (s == n.name)
-      return glm::vec4(((n.rgb >> 16) & 0xFF) / 255.0f, ((n.rgb >> 8) & 0xFF) / 255.0f, (n.rgb & 0xFF) / 255.0f, 1.0f);
+      return glm::vec4(((n.rgb >> 16) & 0xFF) / 255.0f, ((n.rgb >> 8) & 0xFF) / 255.0f,
+                       (n.rgb & 0xFF) / 255.0f, 1.0f);
   }
   return std::nullopt;
 }
@@ -120,7 +123,8 @@ std::vector<RichTextLine> parse_rich_text(std::string_view markup) {
     return true;
   };
   auto close_tag = [&](std::string_view name) {
-    auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Open& o) { return o.name == name; });
+    auto it =
+        std::find_if(stack.rbegin(), stack.rend(), [&](const Open& o) { return o.name == name; });
     if (it == stack.rend()) return false;
     flush();
     // Closing a tag closes whatever was opened inside it too.
@@ -147,14 +151,16 @@ std::vector<RichTextLine> parse_rich_text(std::string_view markup) {
     if (c == '[') {
       const size_t close = markup.find(']', i + 1);
       const size_t next_open = markup.find('[', i + 1);
-      if (close != std::string_view::npos && (next_open == std::string_view::npos || next_open > close)) {
+      if (close != std::string_view::npos &&
+          (next_open == std::string_view::npos || next_open > close)) {
         std::string_view tag = markup.substr(i + 1, close - i - 1);
         bool ok;
         if (!tag.empty() && tag[0] == '/') {
           ok = close_tag(tag.substr(1));
         } else {
           const size_t eq = tag.find('=');
-          ok = open_tag(tag.substr(0, eq), eq == std::string_view::npos ? std::string_view() : tag.substr(eq + 1),
+          ok = open_tag(tag.substr(0, eq),
+                        eq == std::string_view::npos ? std::string_view() : tag.substr(eq + 1),
                         eq != std::string_view::npos);
         }
         if (ok) {

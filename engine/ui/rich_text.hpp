@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/control.hpp"
 

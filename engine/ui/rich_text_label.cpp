@@ -73,14 +73,16 @@ std::vector<RichTextLabel::Piece> RichTextLabel::layout(float width, float* heig
       for (; t < tokens.size(); ++t) {
         const Token& tk = tokens[t];
         if (tk.space && !first_row && row.empty()) continue;
-        const float size = tk.span->font_size > 0 ? static_cast<float>(tk.span->font_size) : base_size;
+        const float size =
+            tk.span->font_size > 0 ? static_cast<float>(tk.span->font_size) : base_size;
         Font& font = tk.span->bold ? bold : regular;
         const float w = font.measure_width(tk.text, size);
         if (wrap && row_has_word && !tk.space && x + w > width) break;
         ascent = std::max(ascent, font.ascent(size));
         line_h = std::max(line_h, font.line_height(size));
         const glm::vec4 color = tk.span->color.value_or(base_color);
-        if (!row.empty() && row.back().size == size && row.back().color == color && row.back().bold == tk.span->bold) {
+        if (!row.empty() && row.back().size == size && row.back().color == color &&
+            row.back().bold == tk.span->bold) {
           row.back().text += tk.text;
         } else {
           row.push_back(Piece{tk.text, {x, 0.0f}, 0.0f, size, color, tk.span->bold});
@@ -94,14 +96,15 @@ std::vector<RichTextLabel::Piece> RichTextLabel::layout(float width, float* heig
       if (!row.empty()) {
         const Piece& last = row.back();
         const size_t kept = last.text.find_last_not_of(' ');
-        const std::string trimmed = kept == std::string::npos ? std::string() : last.text.substr(0, kept + 1);
+        const std::string trimmed =
+            kept == std::string::npos ? std::string() : last.text.substr(0, kept + 1);
         Font& font = last.bold ? bold : regular;
         row_w = last.top_left.x + font.measure_width(trimmed, last.size);
       }
       const float free_space = width - row_w;
-      const float shift = line.alignment == HorizontalAlignment::CENTER ? free_space * 0.5f
+      const float shift = line.alignment == HorizontalAlignment::CENTER  ? free_space * 0.5f
                           : line.alignment == HorizontalAlignment::RIGHT ? free_space
-                                                                          : 0.0f;
+                                                                         : 0.0f;
       for (auto& p : row) {
         p.top_left = {p.top_left.x + std::max(shift, 0.0f), y};
         p.baseline = y + ascent;
@@ -122,7 +125,9 @@ glm::vec2 RichTextLabel::_get_minimum_size() const {
   if (!_autowrap) {
     auto* ui = ui_system();
     for (const auto& p : pieces)
-      w = std::max(w, p.top_left.x + ui->fonts().font(p.bold ? FontStyle::BOLD : FontStyle::REGULAR).measure_width(p.text, p.size));
+      w = std::max(w, p.top_left.x + ui->fonts()
+                                         .font(p.bold ? FontStyle::BOLD : FontStyle::REGULAR)
+                                         .measure_width(p.text, p.size));
   }
   return {w, _fit_content ? h : 0.0f};
 }

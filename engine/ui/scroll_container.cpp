@@ -4,7 +4,9 @@
 
 namespace engine {
 
-ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) { set_clip_contents(true); }
+ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
+  set_clip_contents(true);
+}
 
 Control* ScrollContainer::content() const {
   const auto kids = visible_child_controls();
@@ -16,7 +18,9 @@ float ScrollContainer::content_height() const {
   return c ? std::max(c->combined_minimum_size().y, size().y) : 0.0f;
 }
 
-float ScrollContainer::max_scroll() const { return std::max(0.0f, content_height() - size().y); }
+float ScrollContainer::max_scroll() const {
+  return std::max(0.0f, content_height() - size().y);
+}
 
 float ScrollContainer::bar_room() const {
   return max_scroll() > 0.0f ? get_theme_constant("scroll_bar_width", 6.0f) + 6.0f : 0.0f;
@@ -39,14 +43,16 @@ void ScrollContainer::_sort_children() {
   const glm::vec2 box = size();
   const float h = content_height();
   // Only the first visible child scrolls; a scroll container holds one.
-  if (Control* c = content()) c->set_rect_from_container(Rect2(0.0f, -_scroll, std::max(0.0f, box.x - bar_room()), h));
+  if (Control* c = content())
+    c->set_rect_from_container(Rect2(0.0f, -_scroll, std::max(0.0f, box.x - bar_room()), h));
 }
 
 void ScrollContainer::ensure_control_visible(const Control& control) {
   const Control* c = content();
   if (!c) return;
   // The control's rectangle in the content's coordinates.
-  const Rect2 in_content(control.global_position() - c->global_position(), control.global_rect().size);
+  const Rect2 in_content(control.global_position() - c->global_position(),
+                         control.global_rect().size);
   const float view = size().y;
   if (in_content.position.y < _scroll)
     set_scroll_vertical(in_content.position.y);
@@ -61,7 +67,8 @@ void ScrollContainer::_draw(Canvas& canvas) {
   const float w = get_theme_constant("scroll_bar_width", 6.0f);
   const float bar_h = std::max(24.0f, box.y * box.y / content_height());
   const float y = (box.y - bar_h) * (_scroll / max);
-  canvas.draw_rect(Rect2(box.x - w - 2.0f, y, w, bar_h), get_theme_color("scroll_bar_color"), w * 0.5f);
+  canvas.draw_rect(Rect2(box.x - w - 2.0f, y, w, bar_h), get_theme_color("scroll_bar_color"),
+                   w * 0.5f);
 }
 
 void ScrollContainer::_gui_input(InputEvent& event) {

@@ -26,17 +26,19 @@ struct StyleBox {
   }
   glm::vec2 margin_size() const { return {margin_left + margin_right, margin_top + margin_bottom}; }
   Rect2 content_rect(const Rect2& r) const {
-    return Rect2(r.position + glm::vec2(margin_left, margin_top), glm::max(r.size - margin_size(), glm::vec2(0.0f)));
+    return Rect2(r.position + glm::vec2(margin_left, margin_top),
+                 glm::max(r.size - margin_size(), glm::vec2(0.0f)));
   }
   void draw(Canvas& canvas, const Rect2& rect) const {
     if (shadow_color.a > 0.0f)
-      canvas.draw_rect(Rect2(rect.position + shadow_offset, rect.size), shadow_color, corner_radius);
+      canvas.draw_rect(Rect2(rect.position + shadow_offset, rect.size), shadow_color,
+                       corner_radius);
     if (bg_color.a > 0.0f) canvas.draw_rect(rect, bg_color, corner_radius);
     if (border_width > 0.0f && border_color.a > 0.0f) {
       // Inside the edge, so the border never spills over the rectangle.
       const float h = border_width * 0.5f;
-      canvas.draw_rect_outline(Rect2(rect.position + h, rect.size - 2.0f * h), border_color, border_width,
-                               corner_radius > h ? corner_radius - h : 0.0f);
+      canvas.draw_rect_outline(Rect2(rect.position + h, rect.size - 2.0f * h), border_color,
+                               border_width, corner_radius > h ? corner_radius - h : 0.0f);
     }
   }
 };

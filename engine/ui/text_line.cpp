@@ -4,17 +4,20 @@
 
 namespace engine {
 
-TextStyle TextStyle::of(const Control& control, std::string_view color_name, std::string_view size_name) {
+TextStyle TextStyle::of(const Control& control, std::string_view color_name,
+                        std::string_view size_name) {
   TextStyle s;
   s.font = control.get_theme_font();
   s.size = static_cast<float>(control.get_theme_font_size(size_name));
   s.color = control.get_theme_color(color_name);
   s.shadow_color = control.get_theme_color("font_shadow_color", glm::vec4(0.0f));
-  s.shadow_offset = {control.get_theme_constant("shadow_offset_x"), control.get_theme_constant("shadow_offset_y")};
+  s.shadow_offset = {control.get_theme_constant("shadow_offset_x"),
+                     control.get_theme_constant("shadow_offset_y")};
   return s;
 }
 
-void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view text, glm::vec2 top_left) {
+void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view text,
+                    glm::vec2 top_left) {
   if (!style.font || text.empty()) return;
   const GlyphRun run = style.font->shape(text, style.size);
   const glm::vec2 origin = top_left + glm::vec2(0.0f, style.font->ascent(style.size));

@@ -1,7 +1,6 @@
 #pragma once
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/font.hpp"
@@ -25,6 +24,7 @@ struct TextStyle {
 };
 
 // Draws one line with its top-left corner at `top_left` (the baseline lies an ascent below).
-void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view text, glm::vec2 top_left);
+void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view text,
+                    glm::vec2 top_left);
 
 }  // namespace engine

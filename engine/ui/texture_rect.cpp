@@ -22,14 +22,20 @@ glm::vec2 TextureRect::_get_minimum_size() const {
   return {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())};
 }
 
-void TextureRect::place(StretchMode mode, glm::vec2 picture, glm::vec2 box, Rect2& rect, Rect2& uv) {
+void TextureRect::place(StretchMode mode, glm::vec2 picture, glm::vec2 box, Rect2& rect,
+                        Rect2& uv) {
   uv = Rect2(0.0f, 0.0f, 1.0f, 1.0f);
   rect = Rect2(glm::vec2(0.0f), box);
   if (picture.x <= 0.0f || picture.y <= 0.0f) return;
   switch (mode) {
-    case StretchMode::SCALE: break;
-    case StretchMode::KEEP: rect.size = picture; break;
-    case StretchMode::KEEP_CENTERED: rect = Rect2((box - picture) * 0.5f, picture); break;
+    case StretchMode::SCALE:
+      break;
+    case StretchMode::KEEP:
+      rect.size = picture;
+      break;
+    case StretchMode::KEEP_CENTERED:
+      rect = Rect2((box - picture) * 0.5f, picture);
+      break;
     case StretchMode::KEEP_ASPECT:
     case StretchMode::KEEP_ASPECT_CENTERED: {
       const float s = std::min(box.x / picture.x, box.y / picture.y);
@@ -50,7 +56,8 @@ void TextureRect::place(StretchMode mode, glm::vec2 picture, glm::vec2 box, Rect
 void TextureRect::_draw(Canvas& canvas) {
   if (!_texture) return;
   Rect2 rect, uv;
-  place(_stretch, {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())}, size(), rect, uv);
+  place(_stretch, {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())},
+        size(), rect, uv);
   canvas.draw_texture(*_texture, rect, Canvas::WHITE, uv);
 }
 

@@ -9,9 +9,17 @@ namespace engine {
 // A picture in a rectangle. Without expand its minimum size is the picture's size.
 class TextureRect : public Control {
  public:
-  enum class StretchMode { SCALE, KEEP, KEEP_CENTERED, KEEP_ASPECT, KEEP_ASPECT_CENTERED, KEEP_ASPECT_COVERED };
+  enum class StretchMode {
+    SCALE,
+    KEEP,
+    KEEP_CENTERED,
+    KEEP_ASPECT,
+    KEEP_ASPECT_CENTERED,
+    KEEP_ASPECT_COVERED
+  };
 
-  explicit TextureRect(std::string name = "TextureRect", std::shared_ptr<Texture> texture = nullptr);
+  explicit TextureRect(std::string name = "TextureRect",
+                       std::shared_ptr<Texture> texture = nullptr);
   std::string_view theme_type() const override { return "TextureRect"; }
 
   const std::shared_ptr<Texture>& texture() const { return _texture; }

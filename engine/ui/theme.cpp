@@ -2,6 +2,22 @@
 
 namespace engine {
 
+namespace {
+
+// A rounded face with a thin border and a drop shadow below it.
+StyleBox face(glm::vec4 bg, glm::vec4 border, float radius, float shadow_drop, float shadow_alpha) {
+  StyleBox s;
+  s.bg_color = bg;
+  s.border_color = border;
+  s.border_width = 1.0f;
+  s.corner_radius = radius;
+  s.shadow_color = {0.0f, 0.0f, 0.0f, shadow_alpha};
+  s.shadow_offset = {0.0f, shadow_drop};
+  return s;
+}
+
+}  // namespace
+
 std::string Theme::key(std::string_view type, std::string_view name) {
   std::string k(type);
   k += '/';
@@ -60,13 +76,8 @@ Theme Theme::default_theme() {
   t.set_color("Button", "font_pressed_color", {1.0f, 1.0f, 1.0f, 1.0f});
   t.set_color("Button", "font_focus_color", text);
   t.set_color("Button", "font_disabled_color", {0.62f, 0.64f, 0.7f, 0.55f});
-  StyleBox normal;
-  normal.bg_color = {0.15f, 0.17f, 0.23f, 0.88f};
-  normal.border_color = {1.0f, 1.0f, 1.0f, 0.08f};
-  normal.border_width = 1.0f;
-  normal.corner_radius = 10.0f;
-  normal.shadow_color = {0.0f, 0.0f, 0.0f, 0.25f};
-  normal.shadow_offset = {0.0f, 2.0f};
+  StyleBox normal =
+      face({0.15f, 0.17f, 0.23f, 0.88f}, {1.0f, 1.0f, 1.0f, 0.08f}, 10.0f, 2.0f, 0.25f);
   normal.set_margins(18.0f, 9.0f);
   StyleBox hover = normal;
   hover.bg_color = {0.22f, 0.25f, 0.33f, 0.93f};
@@ -92,13 +103,7 @@ Theme Theme::default_theme() {
   flat.set_margins(6.0f, 4.0f);
   t.set_stylebox("Button", "flat", flat);
 
-  StyleBox panel;
-  panel.bg_color = {0.05f, 0.06f, 0.09f, 0.82f};
-  panel.border_color = {1.0f, 1.0f, 1.0f, 0.08f};
-  panel.border_width = 1.0f;
-  panel.corner_radius = 14.0f;
-  panel.shadow_color = {0.0f, 0.0f, 0.0f, 0.3f};
-  panel.shadow_offset = {0.0f, 4.0f};
+  StyleBox panel = face({0.05f, 0.06f, 0.09f, 0.82f}, {1.0f, 1.0f, 1.0f, 0.08f}, 14.0f, 4.0f, 0.3f);
   panel.set_margins(24.0f, 20.0f);
   t.set_stylebox("", "panel", panel);
 

@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/style_box.hpp"
 

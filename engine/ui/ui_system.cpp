@@ -12,8 +12,8 @@ namespace {
 constexpr float DRAG_TAKEOVER_DISTANCE = 12.0f;
 
 bool is_wheel(MouseButton b) {
-  return b == MouseButton::WHEEL_UP || b == MouseButton::WHEEL_DOWN || b == MouseButton::WHEEL_LEFT ||
-         b == MouseButton::WHEEL_RIGHT;
+  return b == MouseButton::WHEEL_UP || b == MouseButton::WHEEL_DOWN ||
+         b == MouseButton::WHEEL_LEFT || b == MouseButton::WHEEL_RIGHT;
 }
 
 bool is_inside(const Node* node, const Node* ancestor) {
@@ -80,7 +80,8 @@ void UiSystem::collect(Node& node, const WalkState& state, std::vector<DrawItem>
       s.modulate = state.modulate * c->_modulate;
       s.z = state.z + c->_z_index;
       s.in_control = true;
-      out.push_back(DrawItem{c, s.layer, s.z, out.size(), s.transform, s.modulate * c->_self_modulate, s.clip});
+      out.push_back(DrawItem{c, s.layer, s.z, out.size(), s.transform,
+                             s.modulate * c->_self_modulate, s.clip});
       if (c->_clip_contents) {
         const Rect2 r = s.transform.apply(Rect2(glm::vec2(0.0f), c->_size));
         s.clip = s.clip ? s.clip->intersection(r) : r;
@@ -150,7 +151,8 @@ void UiSystem::set_focus(Control* control) {
   if (old) old->notify_focus(false);
   if (control) {
     control->notify_focus(true);
-    for (Control* a = control->parent_control(); a; a = a->parent_control()) a->_descendant_focused(*control);
+    for (Control* a = control->parent_control(); a; a = a->parent_control())
+      a->_descendant_focused(*control);
   }
 }
 
@@ -251,8 +253,10 @@ void UiSystem::dispatch_focus_event(InputEvent& event) {
     c = c->parent_control();
   }
   const InputMap& map = _tree.input().map();
-  static constexpr std::pair<const char*, Side> NAV[] = {
-      {"ui_left", Side::LEFT}, {"ui_up", Side::TOP}, {"ui_right", Side::RIGHT}, {"ui_down", Side::BOTTOM}};
+  static constexpr std::pair<const char*, Side> NAV[] = {{"ui_left", Side::LEFT},
+                                                         {"ui_up", Side::TOP},
+                                                         {"ui_right", Side::RIGHT},
+                                                         {"ui_down", Side::BOTTOM}};
   for (const auto& [action, side] : NAV) {
     if (!event.is_action_pressed(action, map, true)) continue;
     if (Control* next = focus->find_focus_neighbor(side)) {

@@ -1,10 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/control.hpp"
@@ -37,8 +36,8 @@ class UiSystem {
   // The index under which the mouse holds a control, next to the finger indices.
   static constexpr int MOUSE_POINTER = -2;
 
-  explicit UiSystem(SceneTree& tree,
-                    std::vector<std::filesystem::path> font_dirs = FontLibrary::default_font_dirs());
+  explicit UiSystem(SceneTree& tree, std::vector<std::filesystem::path> font_dirs =
+                                         FontLibrary::default_font_dirs());
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;

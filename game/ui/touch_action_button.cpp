@@ -21,9 +21,13 @@ bool TouchActionButton::consume_just_pressed() {
   return was;
 }
 
-bool TouchActionButton::_contains(glm::vec2 p) const { return global_rect().has_point(p); }
+bool TouchActionButton::_contains(glm::vec2 p) const {
+  return global_rect().has_point(p);
+}
 
-void TouchActionButton::_set_active(bool active) { _active = active; }
+void TouchActionButton::_set_active(bool active) {
+  _active = active;
+}
 
 void TouchActionButton::_on_press(int index) {
   _touch_index = index;
@@ -76,8 +80,10 @@ void TouchActionButton::_input(engine::InputEvent& event) {
 
 void TouchActionButton::_draw(engine::Canvas& canvas) {
   const engine::Rect2 r(glm::vec2(0.0f), size());
-  canvas.draw_rect(r, _active ? glm::vec4(0.25f, 0.85f, 0.35f, 0.55f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.14f));
-  canvas.draw_rect_outline(r, _active ? glm::vec4(0.4f, 1.0f, 0.5f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 2.0f);
+  canvas.draw_rect(
+      r, _active ? glm::vec4(0.25f, 0.85f, 0.35f, 0.55f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.14f));
+  canvas.draw_rect_outline(
+      r, _active ? glm::vec4(0.4f, 1.0f, 0.5f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 2.0f);
   engine::Font* font = get_theme_font();
   if (!font || _label_text.empty()) return;
   const float px = static_cast<float>(LABEL_FONT_SIZE);

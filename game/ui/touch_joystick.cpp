@@ -20,7 +20,9 @@ glm::vec2 TouchJoystick::clamp_offset(glm::vec2 offset, float max_length) {
   return offset * (max_length / length);
 }
 
-bool TouchJoystick::_contains(glm::vec2 p) const { return global_rect().has_point(p); }
+bool TouchJoystick::_contains(glm::vec2 p) const {
+  return global_rect().has_point(p);
+}
 
 void TouchJoystick::_update_knob(glm::vec2 screen_point) {
   _knob_offset = clamp_offset(to_local(screen_point) - size() * 0.5f, MAX_KNOB_OFFSET);

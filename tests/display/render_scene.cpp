@@ -10,6 +10,11 @@
 #include "engine/render/environment.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_layer.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/texture_rect.hpp"
 
 using namespace engine;
 
@@ -91,6 +96,27 @@ std::unique_ptr<Node> build_scene() {
     add(*scene, ball_mesh, m, {-6.5f + (i % 20) * 0.7f, 3.2f + (i / 20) * 0.25f, -5.5f + std::sin(a)});
   }
 
+  // The interface over the view: a rounded panel with text (and its symbols), a button,
+  // a picture and a ring.
+  auto* hud = scene->emplace_child<CanvasLayer>("HUD");
+  auto* panel = hud->emplace_child<Panel>("Panel");
+  panel->set_position({24, 24});
+  panel->set_size({360, 120});
+  auto* label = panel->emplace_child<Label>("Title", "Dodge Room \u2713 \u2014 \U0001F4AC");
+  label->set_position({16, 12});
+  label->add_theme_font_size_override("font_size", 28);
+  auto* button = panel->emplace_child<Button>("Play", "Play");
+  button->set_position({16, 64});
+  button->set_size({120, 40});
+  auto* picture = hud->emplace_child<TextureRect>("Winner", Texture::load(asset("vfx/winner_sign.png")));
+  picture->set_expand(true);
+  picture->set_stretch_mode(TextureRect::StretchMode::KEEP_ASPECT_CENTERED);
+  picture->set_position({900, 24});
+  picture->set_size({320, 110});
+  auto* marker = hud->emplace_child<ColorRect>("Marker", Color{1, 0.8f, 0.1f, 1});
+  marker->set_position({1180, 640});
+  marker->set_size({40, 40});
+
   auto* cam = scene->emplace_child<Camera3D>("Camera");
   cam->position = {0, 3.2f, 8};
   cam->look_at({0, 1, -2});
@@ -108,8 +134,10 @@ int main(int argc, char** argv) {
   const int code = app.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (app.renderer())
-    std::printf("objects %zu, draw calls %zu, shadow draw calls %zu, %.1f frames per second\n",
+    std::printf("objects %zu, draw calls %zu, shadow draw calls %zu, ui draw calls %zu, "
+                "%.1f frames per second\n",
                 app.renderer()->stats().objects, app.renderer()->stats().draw_calls,
-                app.renderer()->stats().shadow_draw_calls, app.tree().frames_drawn() / seconds);
+                app.renderer()->stats().shadow_draw_calls, app.renderer()->stats().ui_draw_calls,
+                app.tree().frames_drawn() / seconds);
   return code;
 }

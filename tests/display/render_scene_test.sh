@@ -1,5 +1,5 @@
-# The renderer's showcase scene in a real window: the picture shows what was built, and
-# two hundred balls of one texture cost one draw call.
+# The renderer's showcase scene in a real window: the picture shows what was built (the 3D
+# view and the interface over it), and two hundred balls of one texture cost one draw call.
 set -eu
 SCENE="$(dirname "$1")/render_scene"
 . "$(dirname "$0")/xvfb.sh"
@@ -30,4 +30,14 @@ check "blue mirrored box shows"   565 440 'b > 120 && b > r + 50'
 check "exit sign is green"        490 275 'g > 100 && g > r + 40'
 check "glowing ring is red"       622 288 'r > 200 && r > g + 80'
 check "floor is dark grey"        640 650 'r < 110 && r > 15 && b >= r - 10'
+check "ui panel is dark"          200 130 'r < 60 && g < 60 && b < 70'
+check "ui marker is yellow"       1200 660 'r > 230 && g > 180 && b < 60'
+check "ui picture is golden"      1000 110 'r > 180 && g > 120 && b < 90'
+TEXT=$(bright_share "$OUT/shot.png" 180x30+40+38)
+EMPTY=$(bright_share "$OUT/shot.png" 180x30+180+100)
+if awk -v t="$TEXT" -v e="$EMPTY" 'BEGIN { exit !(t > 0.05 && e < 0.01) }'; then
+  echo "ok   the title is written on the panel ($TEXT against $EMPTY)"
+else
+  echo "FAIL the title's bright share is $TEXT, the empty panel's $EMPTY"; fail=1
+fi
 exit $fail

@@ -24,3 +24,8 @@ picture_spread() {
 pixel_at() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
+
+# The share of pixels brighter than 80 % in a WxH+X+Y region (text on a dark ground).
+bright_share() {
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold 80% -format '%[fx:mean]' info:
+}

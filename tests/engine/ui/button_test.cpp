@@ -1,9 +1,10 @@
+#include "engine/ui/button.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/ui/button.hpp"
 #include "ui_tree.hpp"
 
 using namespace engine;
@@ -20,7 +21,8 @@ class ButtonTest : public ::testing::Test {
     button->pressed.connect(*button, [this] { log.push_back("pressed"); });
     button->button_down.connect(*button, [this] { log.push_back("down"); });
     button->button_up.connect(*button, [this] { log.push_back("up"); });
-    button->toggled.connect(*button, [this](bool on) { log.push_back(on ? "toggled on" : "toggled off"); });
+    button->toggled.connect(*button,
+                            [this](bool on) { log.push_back(on ? "toggled on" : "toggled off"); });
   }
   using Log = std::vector<std::string>;
   ui_test::UiTree t;
@@ -68,7 +70,8 @@ TEST_F(ButtonTest, ToggleModeFlipsOnEachClickAndSetPressedNeverPresses) {
   EXPECT_EQ(button->draw_state(), Button::DrawState::PRESSED);
   t.click(inside);
   EXPECT_FALSE(button->button_pressed());
-  EXPECT_EQ(log, (Log{"down", "up", "toggled on", "pressed", "down", "up", "toggled off", "pressed"}));
+  EXPECT_EQ(log,
+            (Log{"down", "up", "toggled on", "pressed", "down", "up", "toggled off", "pressed"}));
   log.clear();
   button->set_pressed(true);
   button->set_pressed(true);

@@ -11,7 +11,7 @@ TEST(Canvas, TransformsModulatesAndClipsIntoScreenSpace) {
   canvas.push_modulate({1.0f, 1.0f, 1.0f, 0.5f});
   canvas.draw_rect(Rect2(10, 10, 20, 5), {1, 0, 0, 1}, 4.0f);
   canvas.draw_ring({0, 0}, 10.0f, {1, 1, 1, 0.8f}, 3.0f);
-  canvas.push_clip(Rect2(0, 0, 10, 10));  // screen (100,50)-(120,70)
+  canvas.push_clip(Rect2(0, 0, 10, 10));             // screen (100,50)-(120,70)
   canvas.draw_circle({50, 50}, 5.0f, {1, 1, 1, 1});  // fully outside: dropped
   canvas.draw_circle({5, 5}, 2.0f, {1, 1, 1, 1});
   canvas.pop_clip();
@@ -39,9 +39,11 @@ TEST(Canvas, TransformsModulatesAndClipsIntoScreenSpace) {
 
 TEST(Canvas, ColourGlyphsKeepTheirColoursAndTakeOnlyOpacity) {
   GlyphAtlas atlas(64, 64);
-  GlyphRun run{&atlas, {{Rect2(0, -10, 8, 10), Rect2(1, 1, 8, 10), false},
-                        {Rect2(9, -10, 10, 10), Rect2(10, 1, 10, 10), true}},
-               20.0f, "a!"};
+  GlyphRun run{&atlas,
+               {{Rect2(0, -10, 8, 10), Rect2(1, 1, 8, 10), false},
+                {Rect2(9, -10, 10, 10), Rect2(10, 1, 10, 10), true}},
+               20.0f,
+               "a!"};
   RecordingCanvas canvas;
   canvas.push_modulate({1, 1, 1, 0.5f});
   canvas.draw_glyphs(run, {5, 20}, {1, 0.9f, 0.4f, 1});

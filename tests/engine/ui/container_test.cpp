@@ -10,7 +10,8 @@ using namespace engine;
 
 namespace {
 
-Control* sized(Control* parent, glm::vec2 min, int h_flags = Control::SIZE_FILL, int v_flags = Control::SIZE_FILL) {
+Control* sized(Control* parent, glm::vec2 min, int h_flags = Control::SIZE_FILL,
+               int v_flags = Control::SIZE_FILL) {
   auto* c = parent->emplace_child<Control>("C");
   c->set_custom_minimum_size(min);
   c->set_size_flags(h_flags, v_flags);

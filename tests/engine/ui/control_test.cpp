@@ -1,6 +1,7 @@
+#include "engine/ui/control.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "ui_tree.hpp"
 

@@ -25,7 +25,8 @@ TEST_F(FontTest, MeasuresWithoutAnyDisplay) {
   const glm::vec2 m = font.measure("Hit!", 30);
   EXPECT_GT(m.y, 30.0f);  // the line height exceeds the em size
   EXPECT_LT(m.y, 45.0f);
-  EXPECT_GT(fonts.font(FontStyle::BOLD).measure_width("Score", 20), font.measure_width("Score", 20));
+  EXPECT_GT(fonts.font(FontStyle::BOLD).measure_width("Score", 20),
+            font.measure_width("Score", 20));
 }
 
 TEST_F(FontTest, ShapesSymbolsAndColourEmojiFromTheFallbacks) {
@@ -47,7 +48,9 @@ TEST_F(FontTest, ShapesSymbolsAndColourEmojiFromTheFallbacks) {
   bool coloured = false;
   for (int y = 0; y < static_cast<int>(uv.size.y) && !coloured; ++y)
     for (int x = 0; x < static_cast<int>(uv.size.x); ++x) {
-      const size_t i = ((static_cast<size_t>(uv.position.y) + y) * fonts.atlas().width() + uv.position.x + x) * 4;
+      const size_t i =
+          ((static_cast<size_t>(uv.position.y) + y) * fonts.atlas().width() + uv.position.x + x) *
+          4;
       if (px[i + 3] > 128 && (px[i] != px[i + 1] || px[i + 1] != px[i + 2])) coloured = true;
     }
   EXPECT_TRUE(coloured);

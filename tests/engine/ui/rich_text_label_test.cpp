@@ -1,6 +1,7 @@
+#include "engine/ui/rich_text_label.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/rich_text_label.hpp"
 #include "ui_tree.hpp"
 
 using namespace engine;
@@ -10,8 +11,9 @@ TEST(RichTextLabel, CentresLinesAndDrawsEachSpanInItsSizeAndColour) {
   auto* label = t.add<RichTextLabel>("GameOverLabel");
   label->set_position({0, 100});
   label->set_size({1280, 300});
-  label->set_text("[center][font_size=30]Hit![/font_size]  Survived 7.3s[/center]\n"
-                  "[color=#99CCFF]left[/color]");
+  label->set_text(
+      "[center][font_size=30]Hit![/font_size]  Survived 7.3s[/center]\n"
+      "[color=#99CCFF]left[/color]");
   EXPECT_EQ(label->get_parsed_text(), "Hit!  Survived 7.3s\nleft");
   auto canvas = t.draw();
   const auto* hit = canvas.find_text("Hit!");
@@ -30,7 +32,8 @@ TEST(RichTextLabel, CentresLinesAndDrawsEachSpanInItsSizeAndColour) {
 
 TEST(RichTextLabel, WrapsToItsWidthAndFitsItsContentWhenAsked) {
   ui_test::UiTree t;
-  auto* label = t.add<RichTextLabel>("L", "[color=yellow]one two three four five six seven eight[/color]");
+  auto* label =
+      t.add<RichTextLabel>("L", "[color=yellow]one two three four five six seven eight[/color]");
   label->set_size({120, 10});
   float height = 0.0f;
   const auto pieces = label->layout(120.0f, &height);

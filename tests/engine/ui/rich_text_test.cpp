@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/ui/rich_text.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -21,13 +21,16 @@ TEST(RichText, ParsesTheGameOverSummaryIntoAlignedLinesOfSpans) {
       "[center][color=#99CCFF]All-time: Score 72.6 | 7.3s | 1 rounds[/color][/center]";
   const auto lines = parse_rich_text(markup);
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0].spans, (std::vector<RichTextSpan>{span("Hit!", 30), span("  Survived 7.3s (Score: 72.6)")}));
+  EXPECT_EQ(lines[0].spans,
+            (std::vector<RichTextSpan>{span("Hit!", 30), span("  Survived 7.3s (Score: 72.6)")}));
   EXPECT_EQ(lines[1].spans, std::vector<RichTextSpan>{span("press R or tap Restart to retry")});
   EXPECT_TRUE(lines[2].spans.empty());
   const glm::vec4 gold(1.0f, 0xE6 / 255.0f, 0x66 / 255.0f, 1.0f);
   const glm::vec4 sky(0x99 / 255.0f, 0xCC / 255.0f, 1.0f, 1.0f);
-  EXPECT_EQ(lines[3].spans, std::vector<RichTextSpan>{span("Your best (Medium): Score 72.6 | 7.3s", 0, gold)});
-  EXPECT_EQ(lines[4].spans, std::vector<RichTextSpan>{span("All-time: Score 72.6 | 7.3s | 1 rounds", 0, sky)});
+  EXPECT_EQ(lines[3].spans,
+            std::vector<RichTextSpan>{span("Your best (Medium): Score 72.6 | 7.3s", 0, gold)});
+  EXPECT_EQ(lines[4].spans,
+            std::vector<RichTextSpan>{span("All-time: Score 72.6 | 7.3s | 1 rounds", 0, sky)});
   for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(lines[i].alignment, HorizontalAlignment::CENTER) << i;
   EXPECT_EQ(strip_rich_text(markup),
             "Hit!  Survived 7.3s (Score: 72.6)\npress R or tap Restart to retry\n\n"

@@ -1,8 +1,9 @@
+#include "engine/ui/scroll_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/scroll_container.hpp"
 #include "ui_tree.hpp"
 
 using namespace engine;
@@ -19,7 +20,8 @@ class ScrollTest : public ::testing::Test {
     column = scroll->emplace_child<VBoxContainer>("Rows");
     column->set_separation(10);
     for (int i = 0; i < 12; ++i) {
-      auto* b = column->emplace_child<Button>("Row" + std::to_string(i), "Row " + std::to_string(i));
+      auto* b =
+          column->emplace_child<Button>("Row" + std::to_string(i), "Row " + std::to_string(i));
       b->set_custom_minimum_size({0, 60});
       rows.push_back(b);
     }

@@ -12,7 +12,8 @@ namespace {
 
 // Counts what reaches it through the UI and what is left for the game.
 struct Probe : Control {
-  explicit Probe(std::string name, MouseFilter filter, bool consume = false) : Control(std::move(name)), consume(consume) {
+  explicit Probe(std::string name, MouseFilter filter, bool consume = false)
+      : Control(std::move(name)), consume(consume) {
     set_mouse_filter(filter);
   }
   int presses = 0;
@@ -31,7 +32,9 @@ struct Unhandled : Node {
   void _unhandled_input(InputEvent&) override { ++seen; }
 };
 
-Rect2 box(float x, float y, float w, float h) { return Rect2(x, y, w, h); }
+Rect2 box(float x, float y, float w, float h) {
+  return Rect2(x, y, w, h);
+}
 
 template <class T>
 T* place(T* c, const Rect2& r) {
@@ -78,9 +81,11 @@ TEST(UiInput, HigherLayersAndHigherZAreOnTopForDrawingAndPointer) {
   UiTree t;
   auto* top_layer = t.add<CanvasLayer>("Overlay", 100);
   auto* hud = t.add<CanvasLayer>("Hud", 1);
-  auto* over = place(top_layer->emplace_child<Probe>("Over", MouseFilter::STOP), box(0, 0, 100, 100));
+  auto* over =
+      place(top_layer->emplace_child<Probe>("Over", MouseFilter::STOP), box(0, 0, 100, 100));
   auto* below = place(hud->emplace_child<Probe>("Below", MouseFilter::STOP), box(0, 0, 100, 100));
-  auto* raised = place(hud->emplace_child<Probe>("Raised", MouseFilter::STOP), box(200, 0, 100, 100));
+  auto* raised =
+      place(hud->emplace_child<Probe>("Raised", MouseFilter::STOP), box(200, 0, 100, 100));
   auto* later = place(hud->emplace_child<Probe>("Later", MouseFilter::STOP), box(200, 0, 100, 100));
   raised->set_z_index(10);
 

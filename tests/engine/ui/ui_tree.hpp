@@ -17,7 +17,8 @@ struct UiTree {
 
   UiTree() {
     auto& map = tree.input().map();
-    for (const char* a : {"ui_accept", "ui_up", "ui_down", "ui_left", "ui_right"}) map.add_action(a);
+    for (const char* a : {"ui_accept", "ui_up", "ui_down", "ui_left", "ui_right"})
+      map.add_action(a);
     map.bind("ui_accept", engine::KeyBinding{SDLK_RETURN});
     map.bind("ui_up", engine::KeyBinding{SDLK_UP});
     map.bind("ui_down", engine::KeyBinding{SDLK_DOWN});

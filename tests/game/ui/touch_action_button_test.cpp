@@ -1,7 +1,8 @@
+#include "game/ui/touch_action_button.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_tree.hpp"
-#include "game/ui/touch_action_button.hpp"
 
 using namespace engine;
 using game::TouchActionButton;

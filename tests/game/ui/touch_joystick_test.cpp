@@ -1,8 +1,9 @@
+#include "game/ui/touch_joystick.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_tree.hpp"
-#include "game/ui/touch_joystick.hpp"
 
 using namespace engine;
 using game::TouchJoystick;

@@ -1,0 +1,72 @@
+#pragma once
+// A round in a walled room full of balls flying at the top speed, in random directions
+// from random places: the scene of the ball soak test and the physics benchmarks.
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "game/actors/ball.hpp"
+#include "game/arena/room_presets.hpp"
+#include "game/services.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/walled_room.hpp"
+
+namespace testing_support {
+
+struct BallArena {
+  BallArena(const char* shape, const char* size, int ball_count, unsigned seed = 20261230) {
+    tree.os().set_data_dir(data_dir.path);
+    services = std::make_unique<game::Services>(tree);
+    game::GameState& state = services->game_state;
+    state.reset();
+    state.ramp_enabled = false;
+    state.speed_multiplier = game::GameState::MAX_SPEED_MULTIPLIER;
+
+    const game::RoomPreset preset = game::RoomPresets::get_preset(shape, size);
+    room = WalledRoom{preset.footprint, float(preset.height)};
+    arena = tree.set_current_scene(std::make_unique<engine::Node3D>("Arena"), "arena");
+    room.build(*arena);
+
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec2& v : room.footprint) {
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+    for (int i = 0; i < ball_count; ++i) {
+      auto* ball = static_cast<game::Ball*>(arena->add_child(game::ball_scene()));
+      glm::vec3 at;
+      do {
+        at = {lo.x + (hi.x - lo.x) * unit(rng), room.height * unit(rng),
+              lo.y + (hi.y - lo.y) * unit(rng)};
+      } while (room.clearance(at) < game::Ball::RADIUS + 0.01f);
+      ball->position = at;
+      glm::vec3 direction;
+      do {
+        direction = glm::vec3(unit(rng), unit(rng), unit(rng)) * 2.0f - 1.0f;
+      } while (glm::length(direction) < 0.1f || glm::length(direction) > 1.0f);
+      ball->launch(direction);
+      balls.push_back(ball);
+    }
+  }
+  ~BallArena() { services.reset(); }
+
+  void step() { tree.frame(1.0 / 60.0); }
+  static float top_speed() {
+    return float(game::Ball::SPEED * game::GameState::MAX_SPEED_MULTIPLIER);
+  }
+
+  test_support::TempDir data_dir;
+  engine::SceneTree tree;
+  engine::PhysicsWorld world{tree};
+  std::unique_ptr<game::Services> services;
+  WalledRoom room;
+  engine::Node* arena = nullptr;
+  std::vector<game::Ball*> balls;
+};
+
+}  // namespace testing_support
