@@ -433,3 +433,19 @@ TEST(PlayerTouch, TheSprintButtonSprintsFromRestInAQuarterSecond) {
   world.frames(1);
   EXPECT_NEAR(world.player->velocity.z, -4.0f, 1e-3f);
 }
+
+TEST(Player, KeepsMovingAfterTheRoundIsLost) {
+  PlayerWorld world;
+  world.state().phase = game::Phase::LOST;
+  world.frames(2);
+  world.hold("move_back", 30);
+  EXPECT_NEAR(world.player->position.z, 2.0f, 0.1f);
+  world.hold("dodge_jump", 1);
+  EXPECT_FALSE(world.player->is_on_floor());
+  world.until_landed();
+  world.tree.input().action_press("dodge_duck");
+  world.tree.input().action_press("dodge_lean_left");
+  world.frames(10);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 0.8f);
+  EXPECT_NEAR(world.player->hurtbox()->position.x, -0.6f, 1e-5f);
+}
