@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "tests/support/ball_arena.hpp"
@@ -17,6 +18,9 @@ constexpr float DEPTH_TOLERANCE = 0.02f;
 struct Room {
   const char* shape;
   const char* size;
+  friend void PrintTo(const Room& room, std::ostream* out) {
+    *out << room.shape << " " << room.size;
+  }
 };
 
 class BallSoak : public ::testing::TestWithParam<Room> {};
