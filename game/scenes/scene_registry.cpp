@@ -1,6 +1,8 @@
 #include "game/scenes/scene_registry.hpp"
 
 #include "engine/core/scene_tree.hpp"
+#include "game/actors/ball.hpp"
+#include "game/scenes/arena_enclosed.hpp"
 #include "game/scenes/room_view.hpp"
 
 namespace game {
@@ -9,6 +11,10 @@ void register_scenes(engine::SceneTree& tree) {
   // Each scene registers its factory here, by the name the game switches to:
   // tree.register_scene("home", &make_home_scene);
   tree.register_scene(RoomView::SCENE_NAME, &make_room_view);
+  tree.register_scene(ARENA_SCENE_NAME, &make_arena_enclosed_scene);
+  tree.register_scene("ball", [](engine::SceneTree&) -> std::unique_ptr<engine::Node> {
+    return ball_scene();
+  });
 }
 
 bool open_first_scene(engine::SceneTree& tree) {
