@@ -1,5 +1,8 @@
 #include "game/scenes/scene_registry.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/scene_tree.hpp"
 #include "game/actors/ball.hpp"
 #include "game/scenes/arena_enclosed.hpp"
@@ -18,6 +21,11 @@ void register_scenes(engine::SceneTree& tree) {
 }
 
 bool open_first_scene(engine::SceneTree& tree) {
+  // "--scene=NAME" opens another registered scene instead (a look at one part of the game).
+  constexpr std::string_view SCENE_ARG = "--scene=";
+  for (const std::string& arg : tree.os().user_args()) {
+    if (arg.starts_with(SCENE_ARG) && tree.change_scene(arg.substr(SCENE_ARG.size()))) return true;
+  }
   return tree.change_scene(FIRST_SCENE);
 }
 

@@ -42,6 +42,19 @@ TEST_F(ArenaEnclosedTest, TheGameOpensOnTheArenaAndAutostartThrowsAtOnce) {
   EXPECT_EQ(engine::Camera3D::current_in(tree), arena->player()->camera_rig()->camera());
 }
 
+TEST_F(ArenaEnclosedTest, ASceneArgumentOpensAnotherRegisteredScene) {
+  tree.os().set_args({"--scene=ball"});
+  game::register_scenes(tree);
+  ASSERT_TRUE(game::open_first_scene(tree));
+  frames(1);
+  EXPECT_EQ(tree.current_scene_name(), "ball");
+  // A name that is not a scene falls back to the first scene.
+  tree.os().set_args({"--scene=nowhere"});
+  ASSERT_TRUE(game::open_first_scene(tree));
+  frames(1);
+  EXPECT_EQ(tree.current_scene_name(), game::ARENA_SCENE_NAME);
+}
+
 TEST_F(ArenaEnclosedTest, BallSceneIsAFreshBall) {
   game::register_scenes(tree);
   ASSERT_TRUE(tree.change_scene("ball"));
