@@ -13,7 +13,7 @@ namespace {
 constexpr int BALLS = 300;
 constexpr int STEPS = 10 * 60 * 60;
 // Contacts stop a hair short or a hair deep; anything beyond this is a ball in a wall.
-constexpr float DEPTH_TOLERANCE = 0.02f;
+constexpr float DEPTH_TOLERANCE = 0.005f;
 
 struct Room {
   const char* shape;
