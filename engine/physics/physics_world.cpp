@@ -31,7 +31,7 @@ CollisionObject3D* node_of(const btCollisionObject* o) {
   return static_cast<CollisionObject3D*>(o->getUserPointer());
 }
 
-// The filter of one query, with the mover and a few extra objects left out.
+// The filter of one query; the moving body never meets itself.
 struct Filter {
   const QueryFilter& query;
   const btCollisionObject* self = nullptr;

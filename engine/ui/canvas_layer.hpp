@@ -18,6 +18,8 @@ class CanvasLayer : public Node {
   void hide() { set_visible(false); }
 
  private:
+  static void notify_controls(Node& node);
+
   int _layer;
   bool _visible = true;
 };

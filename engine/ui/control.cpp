@@ -365,6 +365,8 @@ void Control::notify_hover(bool entered) {
 }
 
 void Control::deliver_gui_input(InputEvent& event) {
+  // Paused controls still cover what lies below them, but do nothing.
+  if (!can_process()) return;
   _gui_input(event);
   gui_input.emit(event);
 }

@@ -236,6 +236,7 @@ class Control : public Node {
 
  private:
   friend class UiSystem;
+  friend class CanvasLayer;
   void set_rect(glm::vec2 pos, glm::vec2 size);
   void notify_focus(bool entered);
   void notify_hover(bool entered);

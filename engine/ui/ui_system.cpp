@@ -252,6 +252,7 @@ void UiSystem::dispatch_focus_event(InputEvent& event) {
     if (event.handled || !alive.get()) return;
     c = c->parent_control();
   }
+  if (!focus->can_process()) return;
   const InputMap& map = _tree.input().map();
   static constexpr std::pair<const char*, Side> NAV[] = {{"ui_left", Side::LEFT},
                                                          {"ui_up", Side::TOP},

@@ -114,7 +114,7 @@ void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
 
 engine::CollisionShape3D* Ball::_find_hurtbox() {
   if (!_player || _player_life.expired()) {
-    _player = dynamic_cast<engine::CharacterBody3D*>(tree().get_first_node_in_group("player"));
+    _player = tree().get_first_node_in_group("player");
     if (!_player) return nullptr;
     _player_life = _player->life();
   }

@@ -76,7 +76,7 @@ class Ball : public engine::CharacterBody3D {
   void _play(const char* category);
 
   bool _near_player = false;
-  engine::CharacterBody3D* _player = nullptr;
+  engine::Node* _player = nullptr;
   std::weak_ptr<const bool> _player_life;
   float _radius = RADIUS;
   Services* _services = nullptr;

@@ -51,8 +51,9 @@ float CameraRig::pitch_deg() const {
 void CameraRig::apply_pending_look() {
   if (_pending_look_delta == glm::vec2(0.0f)) return;
   rotation = glm::angleAxis(-_pending_look_delta.x, UP) * rotation;
-  const float pitch =
-      clamp_pitch(pitch_deg(), -_pending_look_delta.y, pitch_min_deg, pitch_max_deg);
+  // The gathered look is in radians on both axes, so the view tilts as fast as it turns.
+  const float pitch = clamp_pitch(pitch_deg(), glm::degrees(-_pending_look_delta.y),
+                                  pitch_min_deg, pitch_max_deg);
   _spring_arm->rotation = glm::angleAxis(glm::radians(pitch), SIDE);
   _pending_look_delta = glm::vec2(0.0f);
 }

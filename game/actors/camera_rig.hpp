@@ -23,9 +23,9 @@ class CameraRig : public engine::Node3D {
   float touch_sensitivity = 0.01f;   // look units per pixel
   float pitch_min_deg = -80.0f;
   float pitch_max_deg = 80.0f;
-  // The right stick at full tilt, per second: radians of yaw and degrees of pitch.
+  // The right stick at full tilt, radians per second.
   float stick_yaw_speed = 2.5f;
-  float stick_pitch_speed = 90.0f;
+  float stick_pitch_speed = 1.6f;
 
   engine::SpringArm3D* spring_arm() const { return _spring_arm; }
   engine::Camera3D* camera() const { return _camera; }

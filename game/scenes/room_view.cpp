@@ -9,11 +9,13 @@
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/arena/room_presets.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
-RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_args) {
-  Options options;
+RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_args,
+                                          Options defaults) {
+  Options options = std::move(defaults);
   // Copies the value of "KEY=value" into out; an empty value is no value.
   auto take = [](std::string_view arg, std::string_view key, std::string& out) {
     if (arg.size() <= key.size() || arg.substr(0, key.size()) != key) return;
@@ -37,11 +39,11 @@ RoomView::RoomView(Options options, std::string name)
   auto* environment = emplace_child<engine::WorldEnvironment>();
   // Indoors: no sky shows, the light bouncing around the room is the ambient part.
   environment->environment.ambient_color = {0.78f, 0.8f, 0.9f, 1.0f};
-  environment->environment.ambient_energy = 0.55f;
+  environment->environment.ambient_energy = 0.95f;
 
   auto* sun = emplace_child<engine::DirectionalLight3D>("Sun");
   sun->set_rotation_euler({glm::radians(-62.0f), glm::radians(-28.0f), 0.0f});
-  sun->energy = 0.9f;
+  sun->energy = 1.4f;
 
   _builder = emplace_child<RoomBuilder>();
   _camera = emplace_child<engine::Camera3D>("Camera");
@@ -82,7 +84,14 @@ engine::Task RoomView::_show_look() {
 }
 
 std::unique_ptr<engine::Node> make_room_view(engine::SceneTree& tree) {
-  return std::make_unique<RoomView>(RoomView::parse_options(tree.os().user_args()));
+  RoomView::Options selected;
+  if (const Services* services = tree.find<Services>()) {
+    const GameState& state = services->game_state;
+    selected.room_shape = state.room_shape_name;
+    selected.room_size = state.room_size_name;
+    selected.room_skin = state.room_skin_name;
+  }
+  return std::make_unique<RoomView>(RoomView::parse_options(tree.os().user_args(), selected));
 }
 
 }  // namespace game

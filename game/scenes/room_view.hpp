@@ -15,8 +15,18 @@ namespace game {
 
 class RoomBuilder;
 
+enum class RoomLook { DORMANT, WARNING, FIRE, CYCLE };
+
+struct RoomViewOptions {
+  std::string room_shape = "Classic";
+  std::string room_size = "Medium";
+  std::string room_skin = "placeholder";
+  RoomLook look = RoomLook::DORMANT;
+};
+
 // A look at the generated room from where the player stands: a camera at eye height in
-// the room's centre facing the spawner, a sun and ambient light. User arguments pick the
+// the room's centre facing the spawner, a sun and ambient light. The room is the game's
+// current selection (Classic, Medium, "placeholder" at first); user arguments pick another
 // room and the ring's look, so every skin and look can be seen in a screenshot:
 //   --room-shape=NAME --room-size=NAME --room-skin=NAME
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
@@ -29,15 +39,10 @@ class RoomView : public engine::Node3D {
   static constexpr double CYCLE_WARNING_SECONDS = 5.0;
   static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
 
-  enum class Look { DORMANT, WARNING, FIRE, CYCLE };
-  struct Options {
-    std::string room_shape = "Classic";
-    std::string room_size = "Medium";
-    std::string room_skin = "placeholder";
-    Look look = Look::DORMANT;
-  };
+  using Look = RoomLook;
+  using Options = RoomViewOptions;
   // Unknown arguments and values are ignored; the defaults stay.
-  static Options parse_options(const std::vector<std::string>& user_args);
+  static Options parse_options(const std::vector<std::string>& user_args, Options defaults = {});
 
   explicit RoomView(Options options, std::string name = "RoomView");
 
@@ -56,7 +61,7 @@ class RoomView : public engine::Node3D {
   engine::Camera3D* _camera = nullptr;
 };
 
-// The scene factory: a RoomView with the tree's user arguments.
+// The scene factory: a RoomView of the selected room, changed by the tree's user arguments.
 std::unique_ptr<engine::Node> make_room_view(engine::SceneTree& tree);
 
 }  // namespace game

@@ -51,14 +51,18 @@ TEST_F(Queries, ShapeOverlapAndShapeCast) {
   EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
 }
 
-TEST_F(Queries, CapsuleHeightIncludesTheCaps) {
+TEST_F(Queries, CapsulesAndCylindersSpanTheirWholeHeight) {
   add_box({0, -0.5f, 0}, {10, 1, 10});
-  const CapsuleShape3D capsule(0.4f, 2.0f);
-  glm::mat4 at(1.0f);
-  at[3] = glm::vec4(0, 1.01f, 0, 1);
-  EXPECT_TRUE(world.intersect_shape(capsule, at).empty());
-  at[3] = glm::vec4(0, 0.99f, 0, 1);
-  EXPECT_EQ(world.intersect_shape(capsule, at).size(), 1u);
+  const CapsuleShape3D capsule(0.4f, 2.0f);  // caps included
+  const CylinderShape3D cylinder(0.4f, 2.0f);
+  for (const Shape3D* shape :
+       {static_cast<const Shape3D*>(&capsule), static_cast<const Shape3D*>(&cylinder)}) {
+    glm::mat4 at(1.0f);
+    at[3] = glm::vec4(0, 1.01f, 0, 1);
+    EXPECT_TRUE(world.intersect_shape(*shape, at).empty());
+    at[3] = glm::vec4(0, 0.99f, 0, 1);
+    EXPECT_EQ(world.intersect_shape(*shape, at).size(), 1u);
+  }
 }
 
 TEST(PhysicsWorldLife, ProvidedOnItsTreeAndObjectsOutliveItSafely) {

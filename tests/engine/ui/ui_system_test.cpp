@@ -212,3 +212,22 @@ TEST(UiFocus, ClickingAButtonFocusesItAndSignalsFollowTheChange) {
   t.scene().remove_child(b);
   EXPECT_EQ(t.ui.focus_owner(), nullptr);
 }
+
+TEST(UiInput, PausedControlsCoverButDoNothingWhileTheHudKeepsWorking) {
+  UiTree t;
+  auto* hud = t.add<CanvasLayer>("HUD");
+  hud->process_mode = ProcessMode::ALWAYS;
+  auto* resume = place(hud->emplace_child<Button>("PauseButton", "Resume"), box(0, 0, 100, 40));
+  auto* world = place(t.add<Button>("WorldButton", "World"), box(0, 100, 100, 40));
+  int resumes = 0, worlds = 0;
+  resume->pressed.connect(*resume, [&] { ++resumes; });
+  world->pressed.connect(*world, [&] { ++worlds; });
+  t.tree.set_paused(true);
+  EXPECT_TRUE(t.click({10, 110}));  // still stops the press
+  EXPECT_EQ(worlds, 0);
+  t.click({10, 10});
+  EXPECT_EQ(resumes, 1);
+  world->grab_focus();
+  EXPECT_FALSE(t.tap_key(SDLK_UP));
+  EXPECT_TRUE(world->has_focus());
+}

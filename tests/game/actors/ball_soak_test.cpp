@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "tests/support/ball_arena.hpp"
@@ -12,11 +13,14 @@ namespace {
 constexpr int BALLS = 300;
 constexpr int STEPS = 10 * 60 * 60;
 // Contacts stop a hair short or a hair deep; anything beyond this is a ball in a wall.
-constexpr float DEPTH_TOLERANCE = 0.02f;
+constexpr float DEPTH_TOLERANCE = 0.005f;
 
 struct Room {
   const char* shape;
   const char* size;
+  friend void PrintTo(const Room& room, std::ostream* out) {
+    *out << room.shape << " " << room.size;
+  }
 };
 
 class BallSoak : public ::testing::TestWithParam<Room> {};

@@ -42,7 +42,7 @@ TEST(CameraRig, HasAnArmWithTheCameraAtItsEnd) {
   EXPECT_EQ(world.rig.get_node<engine::Camera3D>("SpringArm/Camera"), world.rig.camera());
 }
 
-TEST(CameraRig, MouseTurnsTheYawInRadiansAndThePitchInDegrees) {
+TEST(CameraRig, MouseTurnsTheYawAndThePitchAlikeInRadians) {
   RigWorld world;
   world.send(InputEventMouseMotion({0.0f, 0.0f}, {100.0f, 0.0f}));
   world.send(InputEventMouseMotion({0.0f, 0.0f}, {0.0f, -100.0f}));
@@ -50,10 +50,10 @@ TEST(CameraRig, MouseTurnsTheYawInRadiansAndThePitchInDegrees) {
   EXPECT_NEAR(world.rig.pending_look_delta().y, -0.5f, 1e-6f);
   world.frames(1);
   EXPECT_EQ(world.rig.pending_look_delta(), glm::vec2(0.0f));
-  // Right turns right (the view looks toward +x), up looks up by half a degree.
+  // Right turns right (the view looks toward +x), up looks up by as much.
   EXPECT_NEAR(world.rig.yaw(), -0.5f, 1e-5f);
   EXPECT_GT(world.rig.camera()->view_direction().x, 0.0f);
-  EXPECT_NEAR(world.rig.pitch_deg(), 0.5f, 1e-4f);
+  EXPECT_NEAR(world.rig.pitch_deg(), glm::degrees(0.5f), 1e-3f);
   EXPECT_GT(world.rig.camera()->view_direction().y, 0.0f);
 
   // A long drag up stops at the upper bound, and the bound holds from there.
@@ -63,9 +63,9 @@ TEST(CameraRig, MouseTurnsTheYawInRadiansAndThePitchInDegrees) {
   world.send(InputEventMouseMotion({0.0f, 0.0f}, {0.0f, -200.0f}));
   world.frames(1);
   EXPECT_NEAR(world.rig.pitch_deg(), 80.0f, 1e-3f);
-  world.send(InputEventMouseMotion({0.0f, 0.0f}, {0.0f, 1000.0f}));
+  world.send(InputEventMouseMotion({0.0f, 0.0f}, {0.0f, 20.0f}));
   world.frames(1);
-  EXPECT_NEAR(world.rig.pitch_deg(), 75.0f, 1e-3f);
+  EXPECT_NEAR(world.rig.pitch_deg(), 80.0f - glm::degrees(0.1f), 1e-3f);
 }
 
 TEST(CameraRig, TouchDragsAndTheRightStickLookToo) {

@@ -12,6 +12,7 @@
 #include "engine/resources/resources.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/services.hpp"
 
 using game::BallSpawner;
 using game::RoomView;
@@ -89,6 +90,22 @@ TEST_F(ViewFixture, StandsInTheRoomCentreFacingTheRing) {
   EXPECT_NE(view->find_descendant<engine::DirectionalLight3D>(), nullptr);
   EXPECT_NE(view->find_descendant<engine::WorldEnvironment>(), nullptr);
   EXPECT_NE(view->builder()->floor_material()->albedo_texture, nullptr);
+}
+
+TEST_F(ViewFixture, ShowsTheSelectedRoomUnlessAnArgumentSaysOtherwise) {
+  tree.provide<engine::Resources>(&resources);
+  game::Services services(tree);
+  services.game_state.set_room_shape("Corridor");
+  services.game_state.set_room_size("Large");
+  services.game_state.set_room_skin("wood");
+  RoomView* view = open({"--room-size=Small"});
+  EXPECT_EQ(view->options().room_shape, "Corridor");
+  EXPECT_EQ(view->options().room_size, "Small");
+  EXPECT_EQ(view->options().room_skin, "wood");
+  const glm::vec3 ring = view->builder()->ball_spawner()->global_position();
+  EXPECT_NEAR(ring.z, -15 * 0.7f + 0.9f, 1e-4f);
+  EXPECT_NE(view->builder()->wall_material()->albedo_texture, nullptr);
+  tree.set_current_scene(nullptr);
 }
 
 TEST_F(ViewFixture, OtherRoomsAndSkinsByArgument) {

@@ -68,6 +68,16 @@ TEST_F(TouchActionButtonTest, HidingSwitchesAnActiveButtonOffButKeepsThePress) {
   b->show();
   EXPECT_FALSE(b->is_active());
   EXPECT_TRUE(b->consume_just_pressed());  // the first press is still there
+
+  // Hiding the whole layer the button is on switches it off too.
+  auto* layer = t.add<CanvasLayer>("HUD");
+  auto* sprint = layer->emplace_child<TouchActionButton>("SprintButton", "Sprint", true);
+  sprint->set_position({0, 0});
+  sprint->set_size({100, 100});
+  t.touch(3, true, {50, 50});
+  ASSERT_TRUE(sprint->is_active());
+  layer->hide();
+  EXPECT_FALSE(sprint->is_active());
 }
 
 TEST_F(TouchActionButtonTest, TheMouseActsAsIndexMinusTwoAndIsNotWatchedWhileMoving) {
