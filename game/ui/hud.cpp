@@ -1,7 +1,6 @@
 #include "game/ui/hud.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -10,6 +9,10 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/services.hpp"
+#include "game/ui/level_clear_banner.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/stats_panel_ui.hpp"
+#include "game/ui/text_format.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
 
@@ -18,15 +21,6 @@ namespace {
 
 using engine::Ease;
 using engine::Transition;
-
-template <class... A>
-std::string format_text(const char* format, A... args) {
-  const int length = std::snprintf(nullptr, 0, format, args...);
-  if (length <= 0) return {};
-  std::string out(static_cast<size_t>(length), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
 
 void set_shown(engine::Control* control, bool shown) {
   if (control) control->set_visible(shown);
@@ -72,8 +66,13 @@ void HUD::_ready() {
   _find_children();
   _subscribe_to_game_state();
   _wire_buttons();
+  _wire_settings_panel();
+  _wire_stats_panel();
   for (engine::Control* c : std::initializer_list<engine::Control*>{
            _game_over_label, _wave_banner, _countdown_label, _pause_label, _quit_button})
+    set_shown(c, false);
+  for (engine::Control* c :
+       std::initializer_list<engine::Control*>{_stats_panel, _settings_panel, _level_clear_banner})
     set_shown(c, false);
   _center_pivots();
   _wire_focus();
@@ -99,6 +98,9 @@ void HUD::_find_children() {
   duck_button = get_node<TouchActionButton>("DuckButton");
   jump_button = get_node<TouchActionButton>("JumpButton");
   sprint_button = get_node<TouchActionButton>("SprintButton");
+  _stats_panel = get_node<StatsPanelUI>("StatsPanel");
+  _settings_panel = get_node<SettingsPanel>("SettingsPanel");
+  _level_clear_banner = get_node<LevelClearBanner>("LevelClearBanner");
 }
 
 void HUD::_subscribe_to_game_state() {
@@ -135,6 +137,33 @@ void HUD::_wire_buttons() {
   if (_pause_button) _pause_button->pressed.connect(*this, [this] { _toggle_pause(); });
 }
 
+void HUD::_wire_settings_panel() {
+  if (!_settings_panel) return;
+  if (_settings_button)
+    _settings_button->pressed.connect(*this, [this] { _settings_panel->open(); });
+  _settings_panel->back_pressed.connect(*this, [this] {
+    _settings_panel->close();
+    if (_settings_button) _settings_button->grab_focus();
+  });
+  auto forward = [this](engine::Signal<std::string>& from, engine::Signal<std::string>& to) {
+    from.connect(*this, [&to](std::string name) { to.emit(std::move(name)); });
+  };
+  forward(_settings_panel->room_shape_change_requested, room_shape_change_requested);
+  forward(_settings_panel->room_size_change_requested, room_size_change_requested);
+  forward(_settings_panel->character_skin_change_requested, character_skin_change_requested);
+  forward(_settings_panel->room_skin_change_requested, room_skin_change_requested);
+  forward(_settings_panel->ball_skin_change_requested, ball_skin_change_requested);
+}
+
+void HUD::_wire_stats_panel() {
+  if (!_stats_panel) return;
+  if (_stats_button) _stats_button->pressed.connect(*this, [this] { _stats_panel->open(); });
+  _stats_panel->back_pressed.connect(*this, [this] {
+    _stats_panel->close();
+    if (_stats_button) _stats_button->grab_focus();
+  });
+}
+
 void HUD::_center_pivots() {
   // Kept at the centre when the window is resized, so the announcements always grow and
   // shrink about the middle of their place.
@@ -162,7 +191,7 @@ void HUD::_wire_focus() {
 // --- queries
 
 bool HUD::is_overlay_open() const {
-  return false;
+  return is_shown(_stats_panel) || is_shown(_settings_panel) || is_shown(_level_clear_banner);
 }
 
 bool HUD::is_point_over_touch_controls(glm::vec2 position) const {
@@ -213,19 +242,31 @@ void HUD::_read_hotkeys() {
   };
   if (const char* preset = first_pressed(
           {{"select_easy", "Easy"}, {"select_medium", "Medium"}, {"select_hard", "Hard"}})) {
-    state.set_difficulty_preset(preset);
+    if (_settings_panel) {
+      _settings_panel->select_difficulty(preset);
+    } else {
+      state.set_difficulty_preset(preset);
+    }
   }
   if (state.campaign_mode) return;
   if (const char* shape = first_pressed({{"select_room_classic", "Classic"},
                                          {"select_room_corridor", "Corridor"},
                                          {"select_room_octagon", "Octagon"}})) {
-    room_shape_change_requested.emit(shape);
+    if (_settings_panel) {
+      _settings_panel->select_room_shape(shape);
+    } else {
+      room_shape_change_requested.emit(shape);
+    }
   }
   if (const char* size = first_pressed({{"select_room_small", "Small"},
                                         {"select_room_medium", "Medium"},
                                         {"select_room_large", "Large"},
                                         {"select_room_huge", "Huge"}})) {
-    room_size_change_requested.emit(size);
+    if (_settings_panel) {
+      _settings_panel->select_room_size(size);
+    } else {
+      room_size_change_requested.emit(size);
+    }
   }
 }
 
@@ -282,6 +323,7 @@ void HUD::_on_player_hit() {
 }
 
 void HUD::_on_level_cleared() {
+  if (_level_clear_banner) _level_clear_banner->open();
   _services->level_progress.save();
   _services->voice_over.play("level_clear");
 }

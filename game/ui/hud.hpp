@@ -18,8 +18,11 @@ class RichTextLabel;
 namespace game {
 
 class GameState;
+class LevelClearBanner;
 class PlayerStats;
 class Services;
+class SettingsPanel;
+class StatsPanelUI;
 class TouchActionButton;
 class TouchJoystick;
 
@@ -81,6 +84,8 @@ class HUD : public engine::CanvasLayer {
   void _find_children();
   void _subscribe_to_game_state();
   void _wire_buttons();
+  void _wire_settings_panel();
+  void _wire_stats_panel();
   void _center_pivots();
   void _wire_focus();
 
@@ -114,6 +119,9 @@ class HUD : public engine::CanvasLayer {
   engine::Label* _pause_label = nullptr;
   engine::Label* _wave_banner = nullptr;
   engine::Label* _countdown_label = nullptr;
+  StatsPanelUI* _stats_panel = nullptr;
+  SettingsPanel* _settings_panel = nullptr;
+  LevelClearBanner* _level_clear_banner = nullptr;
 };
 
 }  // namespace game

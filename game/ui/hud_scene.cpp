@@ -10,6 +10,9 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/ui/hud.hpp"
+#include "game/ui/level_clear_banner.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/stats_panel_ui.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
 
@@ -197,6 +200,9 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   add_announcements(*hud, at);
   add_game_over(*hud, at);
   add_pause(*hud, at);
+  hud->add_child(make_stats_panel(tree));
+  hud->add_child(make_settings_panel(tree));
+  hud->add_child(make_level_clear_banner(tree));
   return hud;
 }
 

@@ -14,6 +14,9 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/ui/hud_scene.hpp"
+#include "game/ui/level_clear_banner.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/stats_panel_ui.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
 #include "support/game_fixture.hpp"
@@ -211,6 +214,20 @@ TEST_F(HudTest, SummaryStaysUntilTheSceneIsRebuilt) {
   EXPECT_TRUE(shown("RestartButton"));
 }
 
+TEST_F(HudTest, LevelClearOpensTheBannerForGood) {
+  state().campaign_mode = true;
+  state().selected_level_id = "level_3";
+  state().phase = Phase::PLAYING;
+  frames(1);
+  state().register_level_cleared();
+  EXPECT_TRUE(shown("LevelClearBanner"));
+  EXPECT_TRUE(hud->is_overlay_open());
+  frames(120);
+  EXPECT_TRUE(hud->is_overlay_open());
+  for (const char* name : {"TouchJoystick", "PauseButton", "RestartButton", "StatsLabel"})
+    EXPECT_FALSE(shown(name)) << name;
+}
+
 TEST_F(HudTest, LevelClearSavesTheProgressAndSpeaks) {
   state().campaign_mode = true;
   state().selected_level_id = "level_3";
@@ -238,6 +255,67 @@ TEST_F(HudTest, ButtonsRaiseTheirRequests) {
   frames(1);
   click("ViewToggleButton");
   EXPECT_EQ(views, 2);
+}
+
+TEST_F(HudTest, SettingsPanelOpensClosesAndHandsTheFocusBack) {
+  frames(1);
+  click("SettingsButton");
+  EXPECT_TRUE(shown("SettingsPanel"));
+  EXPECT_TRUE(hud->is_overlay_open());
+  frames(1);
+  for (const char* name :
+       {"PromptLabel", "ThrowButton", "SettingsButton", "StatsButton", "HomeButton",
+        "TouchJoystick", "DuckButton", "JumpButton", "SprintButton"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_FALSE(hud->is_point_over_touch_controls(centre_of("TouchJoystick")));
+  child<game::SettingsPanel>("SettingsPanel")->back_pressed.emit();
+  EXPECT_FALSE(shown("SettingsPanel"));
+  EXPECT_FALSE(hud->is_overlay_open());
+  frames(1);
+  EXPECT_TRUE(shown("ThrowButton"));
+  EXPECT_TRUE(child("SettingsButton")->has_focus());
+}
+
+TEST_F(HudTest, StatsPanelOpensClosesAndHandsTheFocusBack) {
+  frames(1);
+  click("StatsButton");
+  EXPECT_TRUE(shown("StatsPanel"));
+  EXPECT_TRUE(hud->is_overlay_open());
+  child<game::StatsPanelUI>("StatsPanel")->back_pressed.emit();
+  EXPECT_FALSE(shown("StatsPanel"));
+  EXPECT_TRUE(child("StatsButton")->has_focus());
+}
+
+TEST_F(HudTest, ForwardsTheSettingsPanelsFiveRequestsUnchanged) {
+  std::vector<std::string> got;
+  auto note = [&](const char* what) {
+    return [&got, what](std::string arg) { got.push_back(std::string(what) + ":" + arg); };
+  };
+  hud->room_shape_change_requested.connect(note("shape"));
+  hud->room_size_change_requested.connect(note("size"));
+  hud->character_skin_change_requested.connect(note("character"));
+  hud->room_skin_change_requested.connect(note("room_skin"));
+  hud->ball_skin_change_requested.connect(note("ball_skin"));
+  auto* panel = child<game::SettingsPanel>("SettingsPanel");
+  panel->room_shape_change_requested.emit("Corridor");
+  panel->room_size_change_requested.emit("Small");
+  panel->character_skin_change_requested.emit("beta");
+  panel->room_skin_change_requested.emit("brick");
+  panel->ball_skin_change_requested.emit("none");
+  EXPECT_EQ(got, (std::vector<std::string>{"shape:Corridor", "size:Small", "character:beta",
+                                           "room_skin:brick", "ball_skin:none"}));
+}
+
+TEST_F(HudTest, HotkeysWorkWithTheSettingsPanelOpen) {
+  std::vector<std::string> shapes;
+  hud->room_shape_change_requested.connect([&](std::string s) { shapes.push_back(s); });
+  frames(1);
+  click("SettingsButton");
+  ASSERT_TRUE(hud->is_overlay_open());
+  tap(SDLK_3);
+  tap(SDLK_5);
+  EXPECT_EQ(state().difficulty_preset_name, "Hard");
+  EXPECT_EQ(shapes, std::vector<std::string>{"Corridor"});
 }
 
 TEST_F(HudTest, HomeButtonGoesHome) {
