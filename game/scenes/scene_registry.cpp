@@ -1,5 +1,8 @@
 #include "game/scenes/scene_registry.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/scene_tree.hpp"
 #include "game/scenes/room_view.hpp"
 
@@ -12,6 +15,12 @@ void register_scenes(engine::SceneTree& tree) {
 }
 
 bool open_first_scene(engine::SceneTree& tree) {
+  const std::string_view key = SCENE_ARGUMENT;
+  for (const std::string& arg : tree.os().user_args()) {
+    if (arg.size() <= key.size() || arg.compare(0, key.size(), key) != 0) continue;
+    const std::string name = arg.substr(key.size());
+    if (tree.has_scene(name)) return tree.change_scene(name);
+  }
   return tree.change_scene(FIRST_SCENE);
 }
 

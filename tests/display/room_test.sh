@@ -20,7 +20,7 @@ shot() {
   local name=$1
   shift
   timeout 120 "$GAME" --size=1280x720 --quit-after=3 --screenshot="$WORK/$name.png" \
-    --data-dir="$WORK/data" -- "$@" >"$WORK/$name.log" 2>&1
+    --data-dir="$WORK/data" -- --scene=room_view "$@" >"$WORK/$name.log" 2>&1
   local rc=$?
   check "$name: the game exits cleanly (rc $rc)" "$rc"
   ! grep -q "running without a window" "$WORK/$name.log"
