@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_backend.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/platform/app.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/input_bindings.hpp"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   tree.provide<engine::Resources>(&resources);
   const std::unique_ptr<engine::AudioBackend> audio = engine::create_audio_backend(app.headless());
   engine::attach_audio(tree, *audio);
+  // The bodies of every scene collide in this one world.
+  engine::PhysicsWorld physics(tree);
 
   // Before the first scene, and alive until the loop ends.
   game::Services services(tree);

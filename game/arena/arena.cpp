@@ -1,0 +1,294 @@
+#include "game/arena/arena.hpp"
+
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/physics/spring_arm_3d.hpp"
+#include "engine/render/camera_3d.hpp"
+#include "engine/resources/resources.hpp"
+#include "game/actors/ball.hpp"
+#include "game/actors/camera_rig.hpp"
+#include "game/actors/player.hpp"
+#include "game/arena/ball_spawner.hpp"
+#include "game/arena/room_builder.hpp"
+#include "game/campaign/level_objective.hpp"
+#include "game/campaign/level_objective_factory.hpp"
+#include "game/campaign/level_presets.hpp"
+#include "game/services.hpp"
+#include "game/skins/ball_skins.hpp"
+
+namespace game {
+
+Arena::Arena(std::string name) : Node3D(std::move(name)) {}
+
+Arena::~Arena() = default;
+
+double Arena::camera_scale(const RoomPreset& room) {
+  return room.characteristic_half_extent / CLASSIC_HALF_EXTENT * room.camera_far_multiplier;
+}
+
+engine::Color Arena::_generation_color(int generation) {
+  const double hue = std::fmod(generation * GENERATION_HUE_STEP, 1.0);
+  return engine::color_from_hsv(static_cast<float>(hue), GENERATION_SATURATION, GENERATION_VALUE,
+                                1.0f);
+}
+
+glm::vec3 Arena::_wave_launch_direction(double angle, double pitch) {
+  return glm::vec3(std::cos(angle) * std::cos(pitch), std::sin(pitch),
+                   std::sin(angle) * std::cos(pitch));
+}
+
+GameState& Arena::_state() const { return _services->game_state; }
+
+BallSpawner* Arena::_spawner() const {
+  return _room_builder ? _room_builder->ball_spawner() : nullptr;
+}
+
+bool Arena::_is_aiming() const {
+  return aim_and_throw_enabled && _state().phase == Phase::AIMING;
+}
+
+void Arena::_ready() {
+  _services = tree().find<Services>();
+  if (!_services) return;
+  _ball = get_node<Ball>("Ball");
+  _player = get_node<Player>("Player");
+  _room_builder = get_node<RoomBuilder>("RoomBuilder");
+  for (size_t i = 0; i < child_count() && !_overview_camera; ++i)
+    _overview_camera = dynamic_cast<engine::Camera3D*>(child(i));
+
+  // The room comes first: the player stands at its centre, facing its spawner.
+  _apply_room();
+  _place_player_for_round();
+  _face_overview_camera();
+  if (_state().music_enabled) {
+    _services->music_player.play_theme();
+  } else {
+    _services->music_player.stop_theme();
+  }
+  _state().reset();
+  _state().difficulty_increased.connect(*this, [this](double speed, int target) {
+    _on_difficulty_increased(speed, target);
+  });
+  _state().near_miss.connect(*this, [this](double gap) { _on_near_miss(gap); });
+  // After the reset, which would undo what the objective sets up.
+  if (_state().campaign_mode) _start_level_objective();
+
+  if (aim_and_throw_enabled) {
+    _state().phase = Phase::AIMING;
+    _place_aiming_ball();
+    if (tree().os().has_user_arg("--autostart")) _throw_first_ball(_camera_forward());
+  } else if (_ball) {
+    _launch_ball(*_ball);
+  }
+}
+
+void Arena::_process(double /*delta*/) {
+  if (!_services) return;
+  if (_state().is_game_over() && tree().input().is_action_just_pressed("restart"))
+    tree().reload_current_scene();
+}
+
+void Arena::_unhandled_input(engine::InputEvent& event) {
+  if (!_services || !_is_aiming()) return;
+  // The click that grabs the pointer for looking does not also throw. The rig sits
+  // deeper in the tree and has already seen this event.
+  CameraRig* rig = _player ? _player->camera_rig() : nullptr;
+  if (rig && rig->consume_just_engaged_capture()) return;
+  if (event.is_action_pressed("throw", tree().input().map())) _throw_first_ball(_camera_forward());
+}
+
+void Arena::_apply_room() {
+  if (!_room_builder) return;
+  GameState& state = _state();
+  bool want_door = false;
+  if (state.campaign_mode) {
+    const auto level = LevelPresets::get_level(state.selected_level_id);
+    want_door = level && level->objective_type == "door";
+  }
+  _room_builder->build(state.room_shape, want_door);
+  _room_builder->apply_room_skin(state.room_skin_name);
+  if (_player) _player->set_room_scale(static_cast<float>(camera_scale(state.room_shape)));
+}
+
+void Arena::_place_player_for_round() {
+  BallSpawner* spawner = _spawner();
+  if (!spawner || !_player) return;
+  const glm::vec2 center = _room_builder->room_center();
+  _player->set_global_position({center.x, PLAYER_START_HEIGHT, center.y});
+  CameraRig* rig = _player->camera_rig();
+  if (!rig) return;
+  // Only the yaw is kept: the player faces the ring horizontally, and the arm keeps
+  // whatever vertical look angle it has.
+  rig->look_at(spawner->global_position());
+  rig->set_rotation_euler({0.0f, rig->rotation_euler().y, 0.0f});
+}
+
+void Arena::_face_overview_camera() {
+  if (_overview_camera && _player) _overview_camera->look_at(_player->global_position());
+}
+
+void Arena::_place_aiming_ball() {
+  BallSpawner* spawner = _spawner();
+  if (!_is_aiming() || !spawner || !_ball) return;
+  _ball->set_global_position(spawner->global_position());
+  _apply_ball_skin(*_ball);
+}
+
+void Arena::_apply_ball_skin(Ball& ball) const {
+  auto* resources = tree().find<engine::Resources>();
+  ball.apply_skin(resources ? BallSkins::get_texture(*resources, _state().ball_skin_name)
+                            : nullptr);
+}
+
+glm::vec3 Arena::_camera_forward() const {
+  CameraRig* rig = _player ? _player->camera_rig() : nullptr;
+  if (!rig || !rig->camera()) return {0.0f, 0.0f, -1.0f};
+  return rig->camera()->view_direction();
+}
+
+void Arena::_throw_first_ball(glm::vec3 forward) {
+  if (!_ball) return;
+  _apply_ball_skin(*_ball);
+  if (BallSpawner* spawner = _spawner()) {
+    _ball->set_global_position(spawner->global_position());
+  } else if (_player) {
+    _ball->set_global_position(_player->global_position() +
+                               glm::vec3(0.0f, THROW_SPAWN_HEIGHT, 0.0f) +
+                               forward * THROW_SPAWN_OFFSET);
+  }
+  _ball->launch(forward);
+  _state().phase = Phase::PLAYING;
+  _services->voice_over.play("round_start");
+  _services->sound_effects.play("throw");
+}
+
+void Arena::_on_near_miss(double /*gap*/) { _services->voice_over.play("near_miss"); }
+
+void Arena::_launch_ball(Ball& target_ball) {
+  if (!_player) return;
+  glm::vec3 direction = _player->global_position() - target_ball.global_position();
+  direction.y = 0.0f;
+  target_ball.launch(direction);
+}
+
+void Arena::_start_level_objective() {
+  GameState& state = _state();
+  const auto level = LevelPresets::get_level(state.selected_level_id);
+  state.ramp_enabled = level ? level->ramp_enabled : true;
+  auto objective = make_level_objective(level ? level->objective_type : std::string(),
+                                        level ? level->target_value : 0.0);
+  if (!objective) return;
+  _level_objective = static_cast<LevelObjective*>(add_child(std::move(objective)));
+  _level_objective->cleared.connect(*this, [this] { _on_level_objective_cleared(); });
+}
+
+void Arena::_on_level_objective_cleared() { _state().register_level_cleared(); }
+
+void Arena::_on_view_toggle_requested() {
+  if (_player) _player->cycle_view();
+}
+
+void Arena::_on_room_shape_change_requested(const std::string& preset_name) {
+  _state().set_room_shape(preset_name);
+  _apply_room();
+  _place_player_for_round();
+  _place_aiming_ball();
+}
+
+void Arena::_on_room_size_change_requested(const std::string& size_name) {
+  _state().set_room_size(size_name);
+  _apply_room();
+  _place_player_for_round();
+  _place_aiming_ball();
+}
+
+void Arena::_on_character_skin_change_requested(const std::string& character_name) {
+  // The player shows its built-in model for now; the choice is kept for the next model.
+  _state().set_character_skin(character_name);
+}
+
+void Arena::_on_room_skin_change_requested(const std::string& skin_name) {
+  if (!_room_builder) return;
+  _state().set_room_skin(skin_name);
+  _room_builder->apply_room_skin(skin_name);
+}
+
+void Arena::_on_ball_skin_change_requested(const std::string& /*skin_name*/) {
+  // The settings panel has already recorded the name in the game state.
+  _place_aiming_ball();
+}
+
+void Arena::_on_throw_requested() {
+  if (_is_aiming()) _throw_first_ball(_camera_forward());
+}
+
+void Arena::_on_difficulty_increased(double /*speed_multiplier*/, int target_ball_count) {
+  const int generation = ++_current_generation;
+  _state().wave_number = generation + 1;
+  if (_spawner()) {
+    _wave_queue.push_back(generation);
+    if (!_wave_in_progress) start(_run_waves());
+    return;
+  }
+  while (_spawned_ball_count < target_ball_count) {
+    _spawn_fallback_ball(generation);
+    ++_spawned_ball_count;
+  }
+}
+
+engine::Task Arena::_run_waves() {
+  _wave_in_progress = true;
+  while (!_wave_queue.empty()) {
+    const int generation = _wave_queue.front();
+    _wave_queue.pop_front();
+    co_await _run_wave(generation);
+  }
+  _wave_in_progress = false;
+}
+
+engine::Task Arena::_run_wave(int generation) {
+  BallSpawner* spawner = _spawner();
+  if (!spawner) co_return;
+  co_await spawner->play_warning(WAVE_COUNTDOWN_SECONDS);
+  co_await spawner->play_fire();
+  _services->sound_effects.play("throw");
+  const glm::vec3 facing = spawner->facing();
+  const double base_angle = std::atan2(facing.z, facing.x);
+  // Counted now, at firing time: a step that came during the countdown is fired too.
+  const int needed = _state().target_ball_count - _spawned_ball_count;
+  for (int i = 0; i < needed; ++i) {
+    _spawn_wave_ball(generation, spawner->global_position(), base_angle);
+    ++_spawned_ball_count;
+  }
+  spawner->go_dormant();
+}
+
+Ball& Arena::_add_generation_ball(int generation) {
+  auto* ball = static_cast<Ball*>(add_child(ball_scene()));
+  ball->set_tint(_generation_color(generation));
+  _apply_ball_skin(*ball);
+  return *ball;
+}
+
+void Arena::_spawn_wave_ball(int generation, glm::vec3 point, double base_angle) {
+  Ball& ball = _add_generation_ball(generation);
+  ball.set_global_position(point);
+  engine::Os& os = tree().os();
+  const double angle = base_angle + os.randf_range(-WAVE_ANGLE_HALF_SPREAD, WAVE_ANGLE_HALF_SPREAD);
+  const double pitch = os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD);
+  ball.launch(_wave_launch_direction(angle, pitch));
+}
+
+void Arena::_spawn_fallback_ball(int generation) {
+  Ball& ball = _add_generation_ball(generation);
+  engine::Os& os = tree().os();
+  const double x = os.randf_range(-FALLBACK_SPAWN_RANGE, FALLBACK_SPAWN_RANGE);
+  const double z = os.randf_range(-FALLBACK_SPAWN_RANGE, FALLBACK_SPAWN_RANGE);
+  ball.set_global_position(
+      {static_cast<float>(x), FALLBACK_SPAWN_HEIGHT, static_cast<float>(z)});
+  _launch_ball(ball);
+}
+
+}  // namespace game

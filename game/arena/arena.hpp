@@ -1,0 +1,125 @@
+#pragma once
+#include <deque>
+#include <numbers>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.hpp"
+#include "engine/core/task.hpp"
+#include "engine/render/color.hpp"
+#include "game/arena/room_preset.hpp"
+
+namespace engine {
+class Camera3D;
+class InputEvent;
+}  // namespace engine
+
+namespace game {
+
+class Ball;
+class BallSpawner;
+class GameState;
+class LevelObjective;
+class Player;
+class RoomBuilder;
+class Services;
+
+// The root of the arena scene, where every round is played. On entering the scene it
+// builds the room, places the player, resets the round and opens it, either with the
+// aiming phase (the player throws the first ball) or with the first ball launched at once.
+// Every difficulty step then brings a wave of balls out of the spawner ring.
+class Arena : public engine::Node3D {
+ public:
+  static constexpr float THROW_SPAWN_OFFSET = 1.5f;
+  static constexpr float THROW_SPAWN_HEIGHT = 1.6f;
+  // The characteristic half extent of the unscaled Classic room: camera scale 1.0.
+  static constexpr double CLASSIC_HALF_EXTENT = 9.0;
+  static constexpr float PLAYER_START_HEIGHT = 1.0f;
+
+  static constexpr double WAVE_COUNTDOWN_SECONDS = 5.0;
+  static constexpr double WAVE_ANGLE_HALF_SPREAD = std::numbers::pi / 3.0;
+  static constexpr double WAVE_PITCH_HALF_SPREAD = std::numbers::pi / 9.0;
+  // The golden ratio's fraction: successive generations land far apart on the hue circle.
+  static constexpr double GENERATION_HUE_STEP = 0.6180339887498949;
+  static constexpr float GENERATION_SATURATION = 0.85f;
+  static constexpr float GENERATION_VALUE = 0.95f;
+  // Without a spawner, new balls appear anywhere in this square of world x and z.
+  static constexpr double FALLBACK_SPAWN_RANGE = 8.0;
+  static constexpr float FALLBACK_SPAWN_HEIGHT = 1.0f;
+
+  explicit Arena(std::string name = "Arena");
+  ~Arena() override;
+
+  // Open the round with the aiming phase instead of launching the first ball at once.
+  bool aim_and_throw_enabled = false;
+
+  static double camera_scale(const RoomPreset& room);
+  static engine::Color _generation_color(int generation);
+  // Heading in the horizontal plane from +x toward +z; a positive pitch points up.
+  static glm::vec3 _wave_launch_direction(double angle, double pitch);
+
+  void _on_near_miss(double gap);
+  // Horizontally at the player, from wherever the ball is.
+  void _launch_ball(Ball& target_ball);
+  void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
+  void _on_level_objective_cleared();
+
+  // The overlay's requests.
+  void _on_view_toggle_requested();
+  void _on_room_shape_change_requested(const std::string& preset_name);
+  void _on_room_size_change_requested(const std::string& size_name);
+  void _on_character_skin_change_requested(const std::string& character_name);
+  void _on_room_skin_change_requested(const std::string& skin_name);
+  void _on_ball_skin_change_requested(const std::string& skin_name);
+  void _on_throw_requested();
+
+  Ball* first_ball() const { return _ball; }
+  Player* player() const { return _player; }
+  RoomBuilder* room_builder() const { return _room_builder; }
+  LevelObjective* level_objective() const { return _level_objective; }
+  int spawned_ball_count() const { return _spawned_ball_count; }
+  int current_generation() const { return _current_generation; }
+  const std::deque<int>& wave_queue() const { return _wave_queue; }
+  bool wave_in_progress() const { return _wave_in_progress; }
+
+ protected:
+  void _ready() override;
+  void _process(double delta) override;
+  void _unhandled_input(engine::InputEvent& event) override;
+
+ private:
+  GameState& _state() const;
+  BallSpawner* _spawner() const;
+  bool _is_aiming() const;
+
+  void _apply_room();
+  void _place_player_for_round();
+  void _face_overview_camera();
+  void _place_aiming_ball();
+  void _apply_ball_skin(Ball& ball) const;
+  glm::vec3 _camera_forward() const;
+  void _throw_first_ball(glm::vec3 forward);
+  void _start_level_objective();
+
+  engine::Task _run_waves();
+  engine::Task _run_wave(int generation);
+  // A new ball of the generation, tinted and skinned, in the arena.
+  Ball& _add_generation_ball(int generation);
+  void _spawn_wave_ball(int generation, glm::vec3 point, double base_angle);
+  void _spawn_fallback_ball(int generation);
+
+  Services* _services = nullptr;
+  Ball* _ball = nullptr;
+  Player* _player = nullptr;
+  engine::Camera3D* _overview_camera = nullptr;
+  RoomBuilder* _room_builder = nullptr;
+  LevelObjective* _level_objective = nullptr;
+
+  int _spawned_ball_count = 1;
+  int _current_generation = 0;
+  std::deque<int> _wave_queue;
+  bool _wave_in_progress = false;
+};
+
+}  // namespace game

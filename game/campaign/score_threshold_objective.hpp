@@ -1,0 +1,16 @@
+#pragma once
+#include "game/campaign/level_objective.hpp"
+
+namespace game {
+
+// Cleared once the score reaches the target.
+class ScoreThresholdObjective : public LevelObjective {
+ public:
+  explicit ScoreThresholdObjective(double target_value = 0.0) : LevelObjective(target_value, "ScoreThresholdObjective") {}
+  static constexpr const char* STATUS_FORMAT = "Score: %.0f / %.0f";
+
+ protected:
+  void _process(double delta) override;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include "game/campaign/level_objective.hpp"
+
+namespace game {
+
+// Cleared once the ramp's ball count reaches the target; that happens at the step itself.
+class SimultaneousBallCountObjective : public LevelObjective {
+ public:
+  explicit SimultaneousBallCountObjective(double target_value = 0.0) : LevelObjective(target_value, "SimultaneousBallCountObjective") {}
+  static constexpr const char* STATUS_FORMAT = "Balls: %d / %d";
+
+ protected:
+  void _process(double delta) override;
+};
+
+}  // namespace game

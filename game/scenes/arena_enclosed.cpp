@@ -1,0 +1,43 @@
+#include "game/scenes/arena_enclosed.hpp"
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/camera_3d.hpp"
+#include "engine/render/directional_light_3d.hpp"
+#include "engine/render/environment.hpp"
+#include "game/actors/ball.hpp"
+#include "game/actors/player.hpp"
+#include "game/arena/arena.hpp"
+#include "game/arena/room_builder.hpp"
+
+namespace game {
+
+std::unique_ptr<Arena> make_arena(const ArenaSceneOptions& options) {
+  auto arena = std::make_unique<Arena>();
+  arena->aim_and_throw_enabled = options.aim_and_throw_enabled;
+
+  auto* environment = arena->emplace_child<engine::WorldEnvironment>();
+  // Indoors: the light bouncing around the room is the ambient part.
+  environment->environment.ambient_color = {0.78f, 0.8f, 0.9f, 1.0f};
+  environment->environment.ambient_energy = 0.55f;
+  auto* sun = arena->emplace_child<engine::DirectionalLight3D>("Sun");
+  sun->set_rotation_euler({glm::radians(-62.0f), glm::radians(-28.0f), 0.0f});
+  sun->energy = 0.9f;
+
+  if (options.room_builder) arena->emplace_child<RoomBuilder>();
+  if (options.overview_camera) {
+    // High in a corner; the player's own camera is the one that shows.
+    auto* overview = arena->emplace_child<engine::Camera3D>("OverviewCamera");
+    overview->position = {8.0f, 4.5f, 8.0f};
+  }
+  // Where the first ball waits when there is no spawner to hold it.
+  auto* ball = static_cast<Ball*>(arena->add_child(ball_scene()));
+  ball->position = {0.0f, 1.0f, -6.0f};
+  arena->emplace_child<Player>(options.camera_rig, "Player")->position = {0.0f, 1.0f, 0.0f};
+  return arena;
+}
+
+std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& /*tree*/) {
+  return make_arena();
+}
+
+}  // namespace game
