@@ -2,6 +2,8 @@
 // whole ten-minute soak scenario of 300 balls in each room.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "tests/support/ball_arena.hpp"
 
 namespace {
@@ -17,35 +19,22 @@ void BM_BallStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BallStep)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_Soak(benchmark::State& state, const char* shape, const char* size) {
+void BM_Soak(benchmark::State& state, testing_support::RoomChoice room) {
   for (auto _ : state) {
-    testing_support::BallArena scene(shape, size, 300);
-    for (int s = 0; s < 10 * 60 * 60; ++s) scene.step();
+    testing_support::BallArena scene(room.shape, room.size, testing_support::SOAK_BALLS);
+    for (int s = 0; s < testing_support::SOAK_STEPS; ++s) scene.step();
   }
 }
-BENCHMARK_CAPTURE(BM_Soak, ClassicSmall, "Classic", "Small")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Soak, ClassicHuge, "Classic", "Huge")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Soak, CorridorSmall, "Corridor", "Small")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Soak, CorridorHuge, "Corridor", "Huge")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Soak, OctagonSmall, "Octagon", "Small")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Soak, OctagonHuge, "Octagon", "Huge")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+
+const bool SOAK_REGISTERED = [] {
+  for (const testing_support::RoomChoice& room : testing_support::SOAK_ROOMS) {
+    const std::string name = std::string("BM_Soak/") + room.shape + room.size;
+    benchmark::RegisterBenchmark(name.c_str(), [room](benchmark::State& s) { BM_Soak(s, room); })
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace

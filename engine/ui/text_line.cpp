@@ -20,7 +20,9 @@ void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view tex
                     glm::vec2 top_left) {
   if (!style.font || text.empty()) return;
   const GlyphRun run = style.font->shape(text, style.size);
-  const glm::vec2 origin = top_left + glm::vec2(0.0f, style.font->ascent(style.size));
+  // On whole pixels, so glyph texels meet screen pixels one to one.
+  const glm::vec2 origin =
+      glm::floor(top_left + glm::vec2(0.0f, style.font->ascent(style.size)) + 0.5f);
   if (style.shadow_color.a > 0.0f) {
     // The shadow fades with the text.
     glm::vec4 shadow = style.shadow_color;

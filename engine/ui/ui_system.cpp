@@ -174,9 +174,9 @@ void UiSystem::subtree_hidden(const Node* node) {
   for (auto it = _holds.begin(); it != _holds.end();) {
     Control* t = it->second.target.get();
     if (t && is_inside(t, node)) {
-      t->_pointer_cancelled();
       if (it->first == MOUSE_POINTER) _mouse_buttons = 0;
       it = _holds.erase(it);
+      t->_pointer_cancelled();
     } else {
       ++it;
     }
@@ -184,6 +184,15 @@ void UiSystem::subtree_hidden(const Node* node) {
 }
 
 // --- input
+
+void UiSystem::release_mouse_hold() {
+  _mouse_buttons = 0;
+  auto it = _holds.find(MOUSE_POINTER);
+  if (it == _holds.end()) return;
+  Control* target = it->second.target.get();
+  _holds.erase(it);
+  if (target) target->_pointer_cancelled();
+}
 
 void UiSystem::dispatch_pointer(Control* target, InputEvent& event, bool wheel) {
   bool stopped = false;
@@ -271,6 +280,7 @@ void UiSystem::dispatch_focus_event(InputEvent& event) {
 void UiSystem::input(InputEvent& event) {
   ensure_layout();
   const bool mouse_free = _tree.input().mouse_mode() != MouseMode::CAPTURED;
+  if (!mouse_free) release_mouse_hold();
   if (auto* mb = event.as<InputEventMouseButton>()) {
     if (!mouse_free) return;
     if (is_wheel(mb->button)) {

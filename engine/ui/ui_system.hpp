@@ -101,6 +101,8 @@ class UiSystem {
   void pointer_move(int pointer, glm::vec2 position, InputEvent& event);
   void dispatch_pointer(Control* target, InputEvent& event, bool wheel);
   void dispatch_focus_event(InputEvent& event);
+  // The mouse was captured for mouse look: whatever it held lets go.
+  void release_mouse_hold();
 
   SceneTree& _tree;
   Theme _theme;

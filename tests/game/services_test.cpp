@@ -103,6 +103,27 @@ TEST_F(ServicesTest, ABrokenStatisticsFileNeverTouchesTheProgress) {
   }
 }
 
+TEST_F(ServicesTest, ABrokenProgressFileNeverTouchesTheStatistics) {
+  play_and_save_a_round();
+  const std::string stats = test_support::read_file(stats_file());
+  const std::string progress = test_support::read_file(progress_file());
+  const std::string broken[] = {progress.substr(0, progress.size() - 4), std::string("\0\0\0\0", 4),
+                                "[progress]\ncleared_level_ids = { a = 1 }\n"};
+  for (const std::string& text : broken) {
+    test_support::write_file(progress_file(), text);
+    restart_services();
+    EXPECT_TRUE(services->level_progress.cleared_level_ids.empty());
+    EXPECT_EQ(services->player_stats.rounds_played, 1);
+    state().selected_level_id = "level_2";
+    state().reset();
+    state().register_level_cleared();
+    services->level_progress.save();
+    EXPECT_EQ(test_support::read_file(stats_file()), stats);
+    restart_services();
+    EXPECT_EQ(services->level_progress.cleared_level_ids, std::vector<std::string>{"level_2"});
+  }
+}
+
 TEST_F(ServicesTest, AnUnwritableDataDirectoryLeavesTheGameRunning) {
   const fs::path blocked = data_dir.path / "blocked";
   test_support::write_file(blocked, "keep");

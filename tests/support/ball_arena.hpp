@@ -16,6 +16,17 @@
 
 namespace testing_support {
 
+struct RoomChoice {
+  const char* shape;
+  const char* size;
+};
+// Every shape at its smallest and its largest.
+inline constexpr RoomChoice SOAK_ROOMS[] = {{"Classic", "Small"},  {"Classic", "Huge"},
+                                            {"Corridor", "Small"}, {"Corridor", "Huge"},
+                                            {"Octagon", "Small"},  {"Octagon", "Huge"}};
+constexpr int SOAK_BALLS = 300;
+constexpr int SOAK_STEPS = 10 * 60 * 60;
+
 struct BallArena {
   BallArena(const char* shape, const char* size, int ball_count, unsigned seed = 20261230) {
     tree.os().set_data_dir(data_dir.path);

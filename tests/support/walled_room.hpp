@@ -3,11 +3,10 @@
 // over the footprint's bounding box and a 1 m thick wall centred on every edge, as the
 // arena's room builder lays them out.
 #include <cmath>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/node3d.hpp"
 #include "engine/physics/collision_shape_3d.hpp"

@@ -1,6 +1,8 @@
 #include "engine/physics/physics_body_3d.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/physics_fixture.hpp"
 
@@ -145,6 +147,42 @@ TEST_F(MoveAndCollide, FastSpheresNeverTunnelThroughThinWalls) {
     }
   }
   EXPECT_GT(hits, 100);
+}
+
+// A closed room of thin walls laid out like the game's: every wall exactly as long as its
+// edge, centred on it, so inner corners overlap and outer corners are notched. Spheres
+// shot at its corners and edges from every side at the top speed stay inside.
+TEST_F(MoveAndCollide, SpheresShotIntoCornersAndEdgesStayInAClosedRoom) {
+  const float half = 2.0f, thick = 0.05f, r = 0.3f;
+  add_box({0, 0, 0}, {2 * half, thick, 2 * half});
+  add_box({0, 2 * half, 0}, {2 * half, thick, 2 * half});
+  add_box({half, half, 0}, {thick, 2 * half, 2 * half});
+  add_box({-half, half, 0}, {thick, 2 * half, 2 * half});
+  add_box({0, half, half}, {2 * half, 2 * half, thick});
+  add_box({0, half, -half}, {2 * half, 2 * half, thick});
+  const float inner = half - thick / 2;
+  CharacterBody3D* ball = add_ball({0, half, 0}, r);
+  std::vector<glm::vec3> aims;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      for (int z = -1; z <= 1; ++z)
+        if (x || y || z) aims.push_back({float(x), float(y), float(z)});  // faces, edges, corners
+  for (int i = 0; i < 40; ++i)
+    aims.push_back({std::sin(1.3f * i), std::cos(0.7f * i), std::sin(2.9f * i + 1)});
+  for (const glm::vec3& aim : aims) {
+    ball->position = {0, half, 0};
+    world.sync();
+    glm::vec3 v = glm::normalize(aim) * 0.4f;
+    for (int s = 0; s < 300; ++s) {
+      if (const auto c = ball->move_and_collide(v))
+        v = v - 2.0f * glm::dot(v, c->normal) * c->normal;
+      const glm::vec3 p = ball->global_position() - glm::vec3(0, half, 0);
+      const float reach = std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+      ASSERT_LE(reach, inner - r + 0.001f)
+          << "aim (" << aim.x << ", " << aim.y << ", " << aim.z << ") step " << s;
+      ASSERT_NEAR(glm::length(v), 0.4f, 1e-4f);
+    }
+  }
 }
 
 }  // namespace

@@ -112,7 +112,11 @@ TEST(UiInput, PressHolderGetsTheReleaseAndCapturedMouseIsLeftToTheGame) {
   EXPECT_TRUE(t.mouse(MouseButton::LEFT, false, {500, 500}));  // released far away
   EXPECT_EQ(ups, 1);
 
+  t.mouse(MouseButton::LEFT, true, {10, 10});
   t.tree.input().set_mouse_mode(MouseMode::CAPTURED);
+  EXPECT_FALSE(t.mouse(MouseButton::LEFT, false, {10, 10}));
+  EXPECT_FALSE(button->is_held());  // the capture let it go
+  EXPECT_EQ(ups, 2);
   EXPECT_FALSE(t.mouse(MouseButton::LEFT, true, {10, 10}));
   EXPECT_FALSE(button->is_held());
 }

@@ -10,34 +10,26 @@
 
 namespace {
 
-constexpr int BALLS = 300;
-constexpr int STEPS = 10 * 60 * 60;
 // Contacts stop a hair short or a hair deep; anything beyond this is a ball in a wall.
-constexpr float DEPTH_TOLERANCE = 0.02f;
+constexpr float DEPTH_TOLERANCE = 0.005f;
 
-struct Room {
-  const char* shape;
-  const char* size;
-  friend void PrintTo(const Room& room, std::ostream* out) {
-    *out << room.shape << " " << room.size;
-  }
-};
+using testing_support::RoomChoice;
 
-class BallSoak : public ::testing::TestWithParam<Room> {};
+class BallSoak : public ::testing::TestWithParam<RoomChoice> {};
 
 bool finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 TEST_P(BallSoak, FastBallsStayInsideKeepTheirSpeedAndNeverTurnToNaN) {
-  testing_support::BallArena scene(GetParam().shape, GetParam().size, BALLS);
+  testing_support::BallArena scene(GetParam().shape, GetParam().size, testing_support::SOAK_BALLS);
   const float top_speed = testing_support::BallArena::top_speed();
   const float r = game::Ball::RADIUS;
   for (const game::Ball* ball : scene.balls)
     ASSERT_NEAR(glm::length(ball->travel_velocity), top_speed, 1e-3f);
 
   float least_clearance = INFINITY;
-  for (int s = 0; s < STEPS; ++s) {
+  for (int s = 0; s < testing_support::SOAK_STEPS; ++s) {
     scene.step();
     for (size_t i = 0; i < scene.balls.size(); ++i) {
       const glm::vec3 at = scene.balls[i]->global_position();
@@ -54,12 +46,15 @@ TEST_P(BallSoak, FastBallsStayInsideKeepTheirSpeedAndNeverTurnToNaN) {
   RecordProperty("least_clearance", std::to_string(least_clearance));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoom, BallSoak,
-                         ::testing::Values(Room{"Classic", "Small"}, Room{"Classic", "Huge"},
-                                           Room{"Corridor", "Small"}, Room{"Corridor", "Huge"},
-                                           Room{"Octagon", "Small"}, Room{"Octagon", "Huge"}),
+INSTANTIATE_TEST_SUITE_P(EveryRoom, BallSoak, ::testing::ValuesIn(testing_support::SOAK_ROOMS),
                          [](const auto& info) {
                            return std::string(info.param.shape) + info.param.size;
                          });
 
 }  // namespace
+
+namespace testing_support {
+void PrintTo(const RoomChoice& room, std::ostream* out) {
+  *out << room.shape << " " << room.size;
+}
+}  // namespace testing_support
