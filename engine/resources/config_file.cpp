@@ -99,6 +99,7 @@ struct ValueWriter {
   std::string& out;
   void operator()(int64_t v) const { out += std::to_string(v); }
   void operator()(double v) const { write_real(out, v); }
+  void operator()(const std::string& text) const { write_string(out, text); }
   void operator()(const ConfigFile::StringList& list) const {
     out += '[';
     for (size_t i = 0; i < list.size(); ++i) {
@@ -125,17 +126,29 @@ struct ValueWriter {
   }
 };
 
-std::optional<ConfigFile::Value> read_value(const toml::node& node) {
-  if (auto v = node.as_integer()) return ConfigFile::Value(v->get());
-  if (auto v = node.as_floating_point()) return ConfigFile::Value(v->get());
+// Fills `out` and returns true for the kinds of value this file holds.
+bool read_value(const toml::node& node, ConfigFile::Value& out) {
+  if (auto v = node.as_integer()) {
+    out = v->get();
+    return true;
+  }
+  if (auto v = node.as_floating_point()) {
+    out = v->get();
+    return true;
+  }
+  if (auto v = node.as_string()) {
+    out = v->get();
+    return true;
+  }
   if (auto array = node.as_array()) {
     ConfigFile::StringList list;
     for (const toml::node& item : *array) {
       auto s = item.as_string();
-      if (!s) return std::nullopt;
+      if (!s) return false;
       list.push_back(s->get());
     }
-    return ConfigFile::Value(std::move(list));
+    out = std::move(list);
+    return true;
   }
   if (auto table = node.as_table()) {
     ConfigFile::RealMap map;
@@ -145,12 +158,13 @@ std::optional<ConfigFile::Value> read_value(const toml::node& node) {
       } else if (auto f = item.as_floating_point()) {
         map[std::string(k.str())] = f->get();
       } else {
-        return std::nullopt;
+        return false;
       }
     }
-    return ConfigFile::Value(std::move(map));
+    out = std::move(map);
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 // toml++ keeps keys sorted; the file's own order is what a reader expects back.
@@ -233,6 +247,13 @@ double ConfigFile::get_real(std::string_view section, std::string_view key, doub
   return fallback;
 }
 
+std::string ConfigFile::get_string(std::string_view section, std::string_view key,
+                                   const std::string& fallback) const {
+  const Value* v = get_value(section, key);
+  const std::string* text = v ? std::get_if<std::string>(v) : nullptr;
+  return text ? *text : fallback;
+}
+
 ConfigFile::StringList ConfigFile::get_string_list(std::string_view section, std::string_view key,
                                                    const StringList& fallback) const {
   const Value* v = get_value(section, key);
@@ -277,7 +298,8 @@ bool ConfigFile::parse(std::string_view text) {
     if (!section) continue;
     Section& keys = _sections.emplace_back(std::string(section_name), Section{}).second;
     for (const auto& [key, node] : in_source_order(*section)) {
-      if (auto value = read_value(*node)) keys.emplace_back(std::string(key), std::move(*value));
+      ConfigFile::Value value;
+      if (read_value(*node, value)) keys.emplace_back(std::string(key), std::move(value));
     }
   }
   return true;

@@ -17,7 +17,7 @@ class ConfigFile {
  public:
   using StringList = std::vector<std::string>;
   using RealMap = std::map<std::string, double>;
-  using Value = std::variant<int64_t, double, StringList, RealMap>;
+  using Value = std::variant<int64_t, double, std::string, StringList, RealMap>;
 
   void set_value(const std::string& section, const std::string& key, Value value);
   // Null when the section or the key is absent.
@@ -27,6 +27,8 @@ class ConfigFile {
   // An integer reads as a real, since a hand-written "5" means 5.0.
   int64_t get_integer(std::string_view section, std::string_view key, int64_t fallback) const;
   double get_real(std::string_view section, std::string_view key, double fallback) const;
+  std::string get_string(std::string_view section, std::string_view key,
+                         const std::string& fallback = {}) const;
   StringList get_string_list(std::string_view section, std::string_view key,
                              const StringList& fallback = {}) const;
   RealMap get_real_map(std::string_view section, std::string_view key,
@@ -38,8 +40,8 @@ class ConfigFile {
   void clear() { _sections.clear(); }
 
   // Replaces the content with the text's. Text that is not valid TOML leaves the content
-  // empty and returns false. Keys of kinds this file does not hold (strings, booleans,
-  // dates, nested tables, mixed arrays) and values outside any section are skipped.
+  // empty and returns false. Keys of kinds this file does not hold (booleans, dates,
+  // nested tables, mixed arrays) and values outside any section are skipped.
   bool parse(std::string_view text);
   std::string to_text() const;
 

@@ -6,13 +6,15 @@
 #include "engine/core/scene_tree.hpp"
 #include "game/actors/ball.hpp"
 #include "game/scenes/arena_enclosed.hpp"
+#include "game/scenes/home_scene.hpp"
 #include "game/scenes/room_view.hpp"
+#include "game/ui/home_screen.hpp"
 
 namespace game {
 
 void register_scenes(engine::SceneTree& tree) {
-  // Each scene registers its factory here, by the name the game switches to:
-  // tree.register_scene("home", &make_home_scene);
+  // Each scene registers its factory here, by the name the game switches to.
+  tree.register_scene(HomeScreen::SCENE_NAME, &make_home_scene);
   tree.register_scene(RoomView::SCENE_NAME, &make_room_view);
   tree.register_scene(ARENA_SCENE_NAME, &make_arena_enclosed_scene);
   tree.register_scene("ball", [](engine::SceneTree&) -> std::unique_ptr<engine::Node> {

@@ -6,8 +6,8 @@ class SceneTree;
 
 namespace game {
 
-// The scene the game opens on: the arena until the home screen exists.
-inline constexpr const char* FIRST_SCENE = "arena_enclosed";
+// The scene the game opens on.
+inline constexpr const char* FIRST_SCENE = "home";
 
 // Registers the factory of every scene of the game on the tree.
 void register_scenes(engine::SceneTree& tree);

@@ -100,6 +100,7 @@ TEST_F(ConfigFileTest, OddNamesAndEmptyValuesStayValidToml) {
   cfg.set_value("a section", "", ConfigFile::StringList{});
   cfg.set_value("a section", "tab\tnew\nline", ConfigFile::RealMap{});
   cfg.set_value("a section", "ü", ConfigFile::StringList{"é", "bad\xff", "ctl\x01"});
+  cfg.set_value("a section", "name", std::string("say \"hi\"\\ \xff"));
 
   ConfigFile back;
   ASSERT_TRUE(back.parse(cfg.to_text())) << cfg.to_text();
@@ -109,6 +110,7 @@ TEST_F(ConfigFileTest, OddNamesAndEmptyValuesStayValidToml) {
   // A byte that is not UTF-8 is replaced rather than making the file unreadable.
   EXPECT_EQ(back.get_string_list("a section", "ü"),
             (ConfigFile::StringList{"é", "bad\xEF\xBF\xBD", "ctl\x01"}));
+  EXPECT_EQ(back.get_string("a section", "name"), "say \"hi\"\\ \xEF\xBF\xBD");
 }
 
 TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
@@ -125,11 +127,14 @@ TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
                 "map = { a = 1, b = 2.5 }\n"
                 "bad_map = { a = \"x\" }\n"));
   EXPECT_EQ(cfg.sections(), std::vector<std::string>{"s"});
-  EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"int", "real", "map"}));
+  EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"int", "real", "text", "map"}));
   EXPECT_EQ(cfg.get_integer("s", "int", -1), 5);
   EXPECT_EQ(cfg.get_real("s", "int", -1.0), 5.0);   // an integer widens to a real
   EXPECT_EQ(cfg.get_integer("s", "real", -1), -1);  // a real does not narrow
   EXPECT_EQ(cfg.get_integer("s", "text", -1), -1);
+  EXPECT_EQ(cfg.get_string("s", "text", "fallback"), "hello");
+  EXPECT_EQ(cfg.get_string("s", "int", "fallback"), "fallback");
+  EXPECT_EQ(cfg.get_string_list("s", "text", {"fallback"}), ConfigFile::StringList{"fallback"});
   EXPECT_EQ(cfg.get_string_list("s", "mixed", {"fallback"}), ConfigFile::StringList{"fallback"});
   EXPECT_EQ(cfg.get_string_list("s", "int", {"fallback"}), ConfigFile::StringList{"fallback"});
   EXPECT_EQ(cfg.get_real_map("s", "map"), (ConfigFile::RealMap{{"a", 1.0}, {"b", 2.5}}));

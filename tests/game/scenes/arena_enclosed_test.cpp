@@ -28,11 +28,13 @@ TEST_F(ArenaEnclosedTest, TheShippedSceneHasEveryPartAndAims) {
   EXPECT_NE(root->get_node<engine::Camera3D>("OverviewCamera"), nullptr);
 }
 
-TEST_F(ArenaEnclosedTest, TheGameOpensOnTheArenaAndAutostartThrowsAtOnce) {
+TEST_F(ArenaEnclosedTest, WithAutostartTheGameGoesFromHomeToTheArenaAndThrowsAtOnce) {
   tree.os().set_args({"--autostart"});
   game::register_scenes(tree);
   EXPECT_TRUE(tree.has_scene("ball"));
   ASSERT_TRUE(game::open_first_scene(tree));
+  frames(1);
+  EXPECT_EQ(tree.current_scene_name(), game::FIRST_SCENE);
   frames(1);
   auto* arena = dynamic_cast<game::Arena*>(tree.current_scene());
   ASSERT_NE(arena, nullptr);
@@ -52,7 +54,7 @@ TEST_F(ArenaEnclosedTest, ASceneArgumentOpensAnotherRegisteredScene) {
   tree.os().set_args({"--scene=nowhere"});
   ASSERT_TRUE(game::open_first_scene(tree));
   frames(1);
-  EXPECT_EQ(tree.current_scene_name(), game::ARENA_SCENE_NAME);
+  EXPECT_EQ(tree.current_scene_name(), game::FIRST_SCENE);
 }
 
 TEST_F(ArenaEnclosedTest, BallSceneIsAFreshBall) {

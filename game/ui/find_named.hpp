@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/node.hpp"
+
+namespace game {
+
+// The first node named `name` of type T below `root`, depth first; null when none.
+// Screens find their controls this way, so the builder may nest them as it likes.
+template <class T>
+T* find_named(const engine::Node& root, std::string_view name) {
+  for (size_t i = 0; i < root.child_count(); ++i) {
+    engine::Node* c = root.child(i);
+    if (c->name() == name)
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = find_named<T>(*c, name)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace game

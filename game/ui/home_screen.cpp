@@ -1,0 +1,109 @@
+#include "game/ui/home_screen.hpp"
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/button.hpp"
+#include "game/campaign/level_presets.hpp"
+#include "game/services.hpp"
+#include "game/ui/find_named.hpp"
+#include "game/ui/screen_style.hpp"
+
+namespace game {
+
+HomeScreen::HomeScreen(std::string name) : engine::Control(std::move(name)) {}
+
+Services* HomeScreen::_services() const {
+  return is_inside_tree() ? tree().find<Services>() : nullptr;
+}
+
+std::string HomeScreen::level_caption(const LevelDefinition& level, bool unlocked, bool cleared) {
+  if (cleared) return level.display_name + CLEARED_SUFFIX;
+  if (!unlocked) return level.display_name + LOCKED_SUFFIX;
+  return level.display_name;
+}
+
+void HomeScreen::_ready() {
+  _scale = ScreenStyle::for_tree(tree()).scale();
+  _music_button = find_named<engine::Button>(*this, "MusicButton");
+  _endless_button = find_named<engine::Button>(*this, "EndlessButton");
+  _level_list = find_named<engine::Control>(*this, "LevelList");
+  _exit_button = find_named<engine::Button>(*this, "ExitButton");
+
+  Services* services = _services();
+  if (services && services->game_state.music_enabled) services->music_player.play_theme();
+  _update_music_caption();
+  if (_music_button) _music_button->pressed.connect(*this, [this] { _toggle_music(); });
+  if (_endless_button) _endless_button->pressed.connect(*this, [this] { start_endless(); });
+  if (_exit_button) _exit_button->pressed.connect(*this, [this] { tree().quit(); });
+  build_level_list();
+  if (_endless_button) _endless_button->grab_focus();
+  // Everything above is in place; the switch itself waits for the end of the frame.
+  if (tree().os().has_user_arg(AUTOSTART_ARG)) start_endless();
+}
+
+void HomeScreen::_update_music_caption() {
+  const Services* services = _services();
+  if (_music_button && services)
+    _music_button->set_text(services->game_state.music_enabled ? "Music: On" : "Music: Off");
+}
+
+void HomeScreen::_toggle_music() {
+  if (Services* services = _services()) {
+    GameState& state = services->game_state;
+    state.set_music_enabled(!state.music_enabled);
+  }
+  _update_music_caption();
+}
+
+void HomeScreen::build_level_list() {
+  if (!_level_list) return;
+  for (size_t i = 0; i < _level_list->child_count(); ++i)
+    if (dynamic_cast<engine::Control*>(_level_list->child(i))) _level_list->child(i)->queue_free();
+
+  const Services* services = _services();
+  if (!services) return;
+  const std::vector<std::string> ids = LevelPresets::ordered_ids();
+  const LevelProgress& progress = services->level_progress;
+  for (const LevelDefinition& level : LevelPresets::LEVELS) {
+    const bool unlocked = LevelPresets::is_unlocked(level.id, ids, progress.cleared_level_ids);
+    const bool cleared = progress.is_cleared(level.id);
+    auto* b = _level_list->emplace_child<engine::Button>(level.id,
+                                                         level_caption(level, unlocked, cleared));
+    b->set_custom_minimum_size({0.0f, LEVEL_BUTTON_MIN_HEIGHT * _scale});
+    b->add_theme_font_size_override("font_size", ScreenStyle(_scale).font(19));
+    b->set_disabled(!unlocked);
+    // A locked level is skipped by keyboard and gamepad navigation.
+    b->set_focus_mode(unlocked ? engine::FocusMode::ALL : engine::FocusMode::NONE);
+    if (unlocked) b->pressed.connect(*this, [this, id = level.id] { start_level(id); });
+  }
+}
+
+void HomeScreen::start_endless() {
+  Services* services = _services();
+  if (!services) return;
+  GameState& state = services->game_state;
+  state.campaign_mode = false;
+  state.set_room_shape(state.saved_endless_room_shape_name);
+  state.set_room_size(state.saved_endless_room_size_name);
+  state.set_difficulty_preset(state.saved_endless_difficulty_preset_name);
+  tree().change_scene(ARENA_SCENE_PATH);
+}
+
+void HomeScreen::start_level(const std::string& level_id) {
+  Services* services = _services();
+  if (!services) return;
+  GameState& state = services->game_state;
+  if (!state.campaign_mode) {
+    state.saved_endless_room_shape_name = state.room_shape_name;
+    state.saved_endless_room_size_name = state.room_size_name;
+    state.saved_endless_difficulty_preset_name = state.difficulty_preset_name;
+  }
+  const LevelDefinition level = LevelPresets::get_level(level_id).value_or(LevelDefinition{});
+  state.set_room_shape(level.room_shape_name);
+  state.set_room_size(level.room_size_name);
+  state.set_difficulty_preset(level.difficulty_preset_name);
+  state.campaign_mode = true;
+  state.selected_level_id = level_id;
+  tree().change_scene(ARENA_SCENE_PATH);
+}
+
+}  // namespace game

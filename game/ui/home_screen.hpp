@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/ui/control.hpp"
+
+namespace engine {
+class Button;
+class Control;
+class SceneTree;
+}  // namespace engine
+
+namespace game {
+
+class GameState;
+class Services;
+struct LevelDefinition;
+
+// The first screen and the one every round returns to: endless play, the campaign's
+// levels with their locks and marks, the music switch and the way out. It keeps nothing
+// of its own; it is built anew at each arrival, so the list shows the latest progress.
+//
+// Its controls come from make_home_scene under these names: MusicButton, EndlessButton,
+// LevelList (which receives one button per level) and ExitButton.
+class HomeScreen : public engine::Control {
+ public:
+  static constexpr const char* SCENE_NAME = "home";
+  static constexpr const char* ARENA_SCENE_PATH = "arena_enclosed";
+  static constexpr const char* LOCKED_SUFFIX = " (locked)";
+  static constexpr const char* CLEARED_SUFFIX = " \xE2\x9C\x93";
+  static constexpr const char* AUTOSTART_ARG = "--autostart";
+  static constexpr float LEVEL_BUTTON_MIN_HEIGHT = 48.0f;
+
+  explicit HomeScreen(std::string name = "HomeScreen");
+
+  // A level's caption: its name, then the cleared mark, else the lock, else nothing.
+  static std::string level_caption(const LevelDefinition& level, bool unlocked, bool cleared);
+
+  // Endless play on the saved endless choices.
+  void start_endless();
+  // A campaign level, by its id; the endless choices are kept when coming from endless.
+  void start_level(const std::string& level_id);
+  // One button per level, replacing what the list held.
+  void build_level_list();
+
+ protected:
+  void _ready() override;
+
+ private:
+  Services* _services() const;
+  void _update_music_caption();
+  void _toggle_music();
+
+  engine::Button* _music_button = nullptr;
+  engine::Button* _endless_button = nullptr;
+  engine::Control* _level_list = nullptr;
+  engine::Button* _exit_button = nullptr;
+  // Scales the level buttons with the window, as the rest of the screen.
+  float _scale = 1.0f;
+};
+
+}  // namespace game

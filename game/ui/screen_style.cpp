@@ -1,0 +1,101 @@
+#include "game/ui/screen_style.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/box_container.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/center_container.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace game {
+
+ScreenStyle ScreenStyle::for_tree(const engine::SceneTree& tree) {
+  const auto* ui = tree.find<engine::UiSystem>();
+  const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
+  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, 1.0f, 2.0f));
+}
+
+float ScreenStyle::px(float design_pixels) const {
+  return std::round(design_pixels * _scale);
+}
+
+int ScreenStyle::font(int design_size) const {
+  return static_cast<int>(std::lround(design_size * _scale));
+}
+
+engine::Label* ScreenStyle::label(engine::Node& parent, const std::string& name, int font_size,
+                                  glm::vec4 color, bool bold) const {
+  auto* l = parent.emplace_child<engine::Label>(name);
+  l->add_theme_font_size_override("font_size", font(font_size));
+  l->add_theme_color_override("font_color", color);
+  if (bold) l->add_theme_font_override("font", engine::FontStyle::BOLD);
+  return l;
+}
+
+engine::Button* ScreenStyle::button(engine::Node& parent, const std::string& name,
+                                    const std::string& text, int font_size,
+                                    glm::vec2 min_size) const {
+  auto* b = parent.emplace_child<engine::Button>(name, text);
+  b->add_theme_font_size_override("font_size", font(font_size));
+  b->set_custom_minimum_size({px(min_size.x), px(min_size.y)});
+  b->set_focus_mode(engine::FocusMode::ALL);
+  return b;
+}
+
+engine::Button* ScreenStyle::toggle_button(engine::Node& parent, const std::string& name,
+                                           const std::string& text) const {
+  auto* b = button(parent, name, text, 18, {0.0f, 40.0f});
+  b->set_toggle_mode(true);
+  b->set_size_flags_horizontal(engine::Control::SIZE_EXPAND_FILL);
+  return b;
+}
+
+engine::PanelContainer* ScreenStyle::panel(engine::Node& parent, const std::string& name) const {
+  auto* p = parent.emplace_child<engine::PanelContainer>(name);
+  engine::StyleBox box = p->get_theme_stylebox("panel");
+  box.bg_color = {0.06f, 0.07f, 0.11f, 0.86f};
+  box.border_color = {1.0f, 1.0f, 1.0f, 0.10f};
+  box.corner_radius = px(16.0f);
+  box.shadow_color = {0.0f, 0.0f, 0.0f, 0.35f};
+  box.shadow_offset = {0.0f, px(6.0f)};
+  box.set_margins(px(30.0f), px(24.0f));
+  p->add_theme_stylebox_override("panel", box);
+  return p;
+}
+
+engine::VBoxContainer* ScreenStyle::column(engine::Node& parent, const std::string& name,
+                                           float separation) const {
+  auto* c = parent.emplace_child<engine::VBoxContainer>(name);
+  c->set_separation(px(separation));
+  return c;
+}
+
+engine::HBoxContainer* ScreenStyle::row(engine::Node& parent, const std::string& name,
+                                        float separation) const {
+  auto* r = parent.emplace_child<engine::HBoxContainer>(name);
+  r->set_separation(px(separation));
+  return r;
+}
+
+void ScreenStyle::fill(engine::Control& control) {
+  control.set_anchors_preset(engine::LayoutPreset::FULL_RECT);
+  control.set_offsets(0.0f, 0.0f, 0.0f, 0.0f);
+  control.set_mouse_filter(engine::MouseFilter::IGNORE);
+}
+
+engine::VBoxContainer* ScreenStyle::modal(engine::Control& overlay, float separation) const {
+  fill(overlay);
+  overlay.hide();
+  auto* backdrop = overlay.emplace_child<engine::ColorRect>("Backdrop", BACKDROP);
+  backdrop->set_anchors_preset(engine::LayoutPreset::FULL_RECT);
+  backdrop->set_mouse_filter(engine::MouseFilter::STOP);
+  auto* center = overlay.emplace_child<engine::CenterContainer>("Center");
+  fill(*center);
+  return column(*panel(*center, "Panel"), "Layout", separation);
+}
+
+}  // namespace game
