@@ -56,6 +56,7 @@ void add_endless_side(const ScreenStyle& st, engine::Node& parent, const Service
   paint_face(*endless, ENDLESS_FACE);
   st.label(*side, "RecordsLabel", 16, ScreenStyle::GOLD)->set_text(records_text(services));
 
+  st.gap(*side, "ControlsGap", 6);
   caption(st, *side, "ControlsCaption", "HOW TO DODGE");
   auto* controls = st.label(*side, "ControlsLabel", 16, ScreenStyle::MUTED);
   controls->set_text(
