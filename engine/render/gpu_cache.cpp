@@ -1,5 +1,6 @@
 #include "engine/render/gpu_cache.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -38,10 +39,12 @@ T* live(const std::unique_ptr<GpuResource>& gpu, const std::shared_ptr<bool>& al
 
 }  // namespace
 
-GpuCache::GpuCache() : _alive(std::make_shared<bool>(true)) {
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+GpuCache::GpuCache(float max_anisotropy) : _alive(std::make_shared<bool>(true)) {
+  if (max_anisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_max_anisotropy);
+    _max_anisotropy = std::min(_max_anisotropy, max_anisotropy);
+  }
 }
 
 GpuCache::~GpuCache() = default;
@@ -73,7 +76,7 @@ GLuint GpuCache::texture(const Texture& tex) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     if (_max_anisotropy > 1.0f)
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(_max_anisotropy, 8.0f));
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, _max_anisotropy);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   }

@@ -12,7 +12,8 @@ namespace engine {
 // context that has since gone are made again; their old names are never deleted.
 class GpuCache {
  public:
-  GpuCache();
+  // Anisotropic filtering up to the given degree, where the driver has it.
+  explicit GpuCache(float max_anisotropy);
   ~GpuCache();
 
   // Uploads at the first use and whenever the texture's pixels changed.

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,10 +47,20 @@ View view_of(const Camera3D* camera) {
 
 }  // namespace
 
-Renderer::Renderer() : Renderer(Settings{}) {}
+Renderer::Settings Renderer::Settings::for_current_driver() {
+  Settings s;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+      renderer.find("Software") != std::string::npos) {
+    s.msaa_samples = 1;
+    s.max_anisotropy = 1.0f;
+  }
+  return s;
+}
 
 Renderer::Renderer(Settings settings) : _settings(settings) {
-  _gpu = std::make_unique<GpuCache>();
+  _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy);
   _scene = std::make_unique<GlProgram>(shaders::SCENE_VS, shaders::SCENE_FS, "scene");
   _depth = std::make_unique<GlProgram>(shaders::DEPTH_VS, shaders::DEPTH_FS, "depth");
   _sky = std::make_unique<GlProgram>(shaders::SKY_VS, shaders::SKY_FS, "sky");

@@ -30,6 +30,10 @@ class Renderer {
   struct Settings {
     int msaa_samples = 4;
     int shadow_resolution = 2048;
+    float max_anisotropy = 8.0f;
+    // What suits the driver of the current context: a software rasteriser gets no
+    // multisampling and no anisotropic filtering, which would cost it half its frame rate.
+    static Settings for_current_driver();
   };
   struct Stats {
     size_t objects = 0;
@@ -38,7 +42,7 @@ class Renderer {
     size_t ui_draw_calls = 0;
   };
 
-  Renderer();
+  Renderer() : Renderer(Settings::for_current_driver()) {}
   explicit Renderer(Settings settings);
   ~Renderer();
   Renderer(const Renderer&) = delete;
