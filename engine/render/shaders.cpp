@@ -122,7 +122,7 @@ void main() {
   }
 
   // Light from all around: a little brighter from above, and a sky reflection for metals.
-  float hemi = 0.75 + 0.25 * n.y;
+  float hemi = 0.85 + 0.15 * n.y;
   vec3 fa = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - ndv, 5.0);
   vec3 env = mix(u_ambient, sky(reflect(-v, n)), 0.5) * u_ambient_energy;
   vec3 ambient = u_ambient * u_ambient_energy * hemi * albedo.rgb * (1.0 - metallic) +
