@@ -81,6 +81,12 @@ engine::HBoxContainer* ScreenStyle::row(engine::Node& parent, const std::string&
   return r;
 }
 
+void ScreenStyle::gap(engine::Node& column, const std::string& name, float height) const {
+  auto* g = column.emplace_child<engine::Control>(name);
+  g->set_custom_minimum_size({0.0f, px(height)});
+  g->set_mouse_filter(engine::MouseFilter::IGNORE);
+}
+
 void ScreenStyle::fill(engine::Control& control) {
   control.set_anchors_preset(engine::LayoutPreset::FULL_RECT);
   control.set_offsets(0.0f, 0.0f, 0.0f, 0.0f);

@@ -47,6 +47,8 @@ class ScreenStyle {
   engine::VBoxContainer* column(engine::Node& parent, const std::string& name,
                                 float separation) const;
   engine::HBoxContainer* row(engine::Node& parent, const std::string& name, float separation) const;
+  // Empty room of a given height in a column.
+  void gap(engine::Node& column, const std::string& name, float height) const;
   // A control filling its parent (or the window) that lets the pointer through.
   static void fill(engine::Control& control);
   // Makes `overlay` a hidden modal over the whole window: a dimmed "Backdrop" that takes
