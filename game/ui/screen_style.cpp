@@ -16,7 +16,7 @@ namespace game {
 ScreenStyle ScreenStyle::for_tree(const engine::SceneTree& tree) {
   const auto* ui = tree.find<engine::UiSystem>();
   const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
-  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, 1.0f, 2.0f));
+  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, MIN_SCALE, MAX_SCALE));
 }
 
 float ScreenStyle::px(float design_pixels) const {
