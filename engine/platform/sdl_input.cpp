@@ -31,6 +31,7 @@ std::vector<std::unique_ptr<InputEvent>> SdlInput::translate(const SDL_Event& e,
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
       MouseButton b = MouseButton::NONE;
       switch (e.button.button) {
@@ -48,6 +49,7 @@ std::vector<std::unique_ptr<InputEvent>> SdlInput::translate(const SDL_Event& e,
       break;
     }
     case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       const int dx = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.x : e.wheel.x;
       const glm::vec2 pos(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
@@ -62,6 +64,7 @@ std::vector<std::unique_ptr<InputEvent>> SdlInput::translate(const SDL_Event& e,
       break;
     }
     case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       auto ev = std::make_unique<InputEventMouseMotion>(
           glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
           glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));

@@ -14,6 +14,7 @@ namespace engine {
 // Turns SDL's input events into the engine's: keys (auto-repeat as echo), mouse buttons and
 // motion, the wheel as a press and release of WHEEL_UP / WHEEL_DOWN, touch fingers as
 // ScreenTouch / ScreenDrag with a small index per finger, controller buttons and axes in -1..1.
+// The mouse events SDL makes up from touches are dropped: a tap is a touch, never also a click.
 class SdlInput {
  public:
   // The events one SDL event gives; none for what is not input. Finger positions come from

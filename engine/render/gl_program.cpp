@@ -5,20 +5,27 @@
 namespace engine {
 namespace {
 
+// Whether a shader compiled or a program linked; the driver's log goes to stderr if not.
+template <class GetStatus, class GetLog>
+bool succeeded(GLuint object, GLenum status, GetStatus get_status, GetLog get_log,
+               const char* label, const char* what) {
+  GLint ok = 0;
+  get_status(object, status, &ok);
+  if (ok) return true;
+  char log[4096] = "";
+  get_log(object, sizeof log, nullptr, log);
+  std::fprintf(stderr, "dodgeroom: shader %s does not %s:\n%s\n", label, what, log);
+  return false;
+}
+
 GLuint compile(GLenum type, const char* source, const char* label) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[4096];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "dodgeroom: shader %s does not compile:\n%s\n", label, log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, label, "compile"))
+    return shader;
+  glDeleteShader(shader);
+  return 0;
 }
 
 }  // namespace
@@ -31,12 +38,7 @@ GlProgram::GlProgram(const char* vertex_source, const char* fragment_source, con
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
     glLinkProgram(_program);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[4096];
-      glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "dodgeroom: shader %s does not link:\n%s\n", label, log);
+    if (!succeeded(_program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, label, "link")) {
       glDeleteProgram(_program);
       _program = 0;
     }

@@ -63,7 +63,7 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
   _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy);
   _scene = std::make_unique<GlProgram>(shaders::SCENE_VS, shaders::SCENE_FS, "scene");
   _depth = std::make_unique<GlProgram>(shaders::DEPTH_VS, shaders::DEPTH_FS, "depth");
-  _sky = std::make_unique<GlProgram>(shaders::SKY_VS, shaders::SKY_FS, "sky");
+  _sky = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::SKY_FS, "sky");
   _bright = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "bright");
   _blur = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "blur");
   _composite = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "composite");
@@ -197,6 +197,7 @@ void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   _sky->use();
+  _sky->set("u_depth", 1.0f);
   _sky->set("u_inv_view_proj", glm::inverse(view_proj));
   _sky->set("u_sky_top", linear_rgb(env.sky_top));
   _sky->set("u_sky_horizon", linear_rgb(env.sky_horizon));

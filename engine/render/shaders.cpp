@@ -122,7 +122,7 @@ void main() {
   }
 
   // Light from all around: a little brighter from above, and a sky reflection for metals.
-  float hemi = 0.75 + 0.25 * n.y;
+  float hemi = 0.85 + 0.15 * n.y;
   vec3 fa = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - ndv, 5.0);
   vec3 env = mix(u_ambient, sky(reflect(-v, n)), 0.5) * u_ambient_energy;
   vec3 ambient = u_ambient * u_ambient_energy * hemi * albedo.rgb * (1.0 - metallic) +
@@ -142,22 +142,15 @@ const char* const DEPTH_FS = R"(#version 330 core
 void main() {}
 )";
 
+// One triangle over the whole view; the sky sets u_depth to 1 (the far plane), so it
+// fills only what the opaque objects left empty.
 const char* const FULLSCREEN_VS = R"(#version 330 core
+uniform float u_depth;
 out vec2 v_uv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// At the far plane, so it fills only what the opaque objects left empty.
-const char* const SKY_VS = R"(#version 330 core
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 

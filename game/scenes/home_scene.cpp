@@ -56,6 +56,14 @@ void add_endless_side(const ScreenStyle& st, engine::Node& parent, const Service
   paint_face(*endless, ENDLESS_FACE);
   st.label(*side, "RecordsLabel", 16, ScreenStyle::GOLD)->set_text(records_text(services));
 
+  st.gap(*side, "ControlsGap", 6);
+  caption(st, *side, "ControlsCaption", "HOW TO DODGE");
+  auto* controls = st.label(*side, "ControlsLabel", 16, ScreenStyle::MUTED);
+  controls->set_text(
+      "WASD move  \xC2\xB7  Shift sprint  \xC2\xB7  Space jump\n"
+      "C duck  \xC2\xB7  Q / E lean  \xC2\xB7  V switch view\n"
+      "Click or T throws the first ball");
+
   // What is left of the column's height goes above the music switch.
   auto* spacer = side->emplace_child<Control>("Spacer");
   spacer->set_size_flags_vertical(Control::SIZE_EXPAND_FILL);

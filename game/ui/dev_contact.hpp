@@ -29,7 +29,7 @@ class DevContact : public engine::CanvasLayer {
     // International form, digits only, no plus sign; empty when there is none.
     std::string contact_number;
     // The click-to-chat web link, with one "%s" for the number.
-    std::string contact_link_format = "https://wa.me/%s";
+    std::string contact_link_format = "https://chat.example.com/%s";
   };
   // The settings file's values; whatever it lacks (or the whole file) keeps the default.
   static Settings load_settings(const engine::Resources* resources);

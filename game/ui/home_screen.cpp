@@ -1,5 +1,7 @@
 #include "game/ui/home_screen.hpp"
 
+#include <algorithm>
+
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "game/campaign/level_presets.hpp"
@@ -68,7 +70,8 @@ void HomeScreen::build_level_list() {
     const bool cleared = progress.is_cleared(level.id);
     auto* b = _level_list->emplace_child<engine::Button>(level.id,
                                                          level_caption(level, unlocked, cleared));
-    b->set_custom_minimum_size({0.0f, LEVEL_BUTTON_MIN_HEIGHT * _scale});
+    // Never below the minimum, however small the window.
+    b->set_custom_minimum_size({0.0f, LEVEL_BUTTON_MIN_HEIGHT * std::max(_scale, 1.0f)});
     b->add_theme_font_size_override("font_size", ScreenStyle(_scale).font(19));
     b->set_disabled(!unlocked);
     // A locked level is skipped by keyboard and gamepad navigation.

@@ -1,5 +1,7 @@
 #include "game/ui/level_clear_banner.hpp"
 
+#include <tuple>
+
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
@@ -47,11 +49,15 @@ std::unique_ptr<LevelClearBanner> make_level_clear_banner(engine::SceneTree& tre
   auto* layout = st.modal(*banner, 16);
   layout->set_custom_minimum_size({st.px(460.0f), 0.0f});
 
+  auto* kicker = st.label(*layout, "CampaignLabel", 15, ScreenStyle::ACCENT, true);
+  kicker->set_text("CAMPAIGN");
+  kicker->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
   for (auto [name, size, color] : {std::tuple{"TitleLabel", 40, ScreenStyle::GOLD},
                                    std::tuple{"ScoreLabel", 24, ScreenStyle::TEXT}}) {
     auto* label = st.label(*layout, name, size, color, true);
     label->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
   }
+  st.gap(*layout, "Gap", 4);
   auto* next = st.button(*layout, "ContinueButton", "Continue", 22, {240, 52});
   next->set_size_flags_horizontal(engine::Control::SIZE_SHRINK_CENTER);
   return banner;

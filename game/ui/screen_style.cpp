@@ -16,7 +16,7 @@ namespace game {
 ScreenStyle ScreenStyle::for_tree(const engine::SceneTree& tree) {
   const auto* ui = tree.find<engine::UiSystem>();
   const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
-  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, 1.0f, 2.0f));
+  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, MIN_SCALE, MAX_SCALE));
 }
 
 float ScreenStyle::px(float design_pixels) const {
@@ -79,6 +79,12 @@ engine::HBoxContainer* ScreenStyle::row(engine::Node& parent, const std::string&
   auto* r = parent.emplace_child<engine::HBoxContainer>(name);
   r->set_separation(px(separation));
   return r;
+}
+
+void ScreenStyle::gap(engine::Node& column, const std::string& name, float height) const {
+  auto* g = column.emplace_child<engine::Control>(name);
+  g->set_custom_minimum_size({0.0f, px(height)});
+  g->set_mouse_filter(engine::MouseFilter::IGNORE);
 }
 
 void ScreenStyle::fill(engine::Control& control) {

@@ -20,6 +20,9 @@ namespace game {
 class ScreenStyle {
  public:
   static constexpr float DESIGN_HEIGHT = 720.0f;
+  // Small windows shrink the screens a little so they still fit; large ones grow them.
+  static constexpr float MIN_SCALE = 0.75f;
+  static constexpr float MAX_SCALE = 2.0f;
   static inline const glm::vec4 TEXT{0.94f, 0.95f, 0.97f, 1.0f};
   static inline const glm::vec4 MUTED{0.72f, 0.76f, 0.84f, 1.0f};
   static inline const glm::vec4 HEADING{1.0f, 1.0f, 1.0f, 1.0f};
@@ -29,7 +32,7 @@ class ScreenStyle {
   static inline const glm::vec4 BACKDROP{0.01f, 0.02f, 0.05f, 0.55f};
 
   explicit ScreenStyle(float scale) : _scale(scale) {}
-  // The scale for the tree's current window (1 without a UI, at most 2).
+  // The scale for the tree's current window (1 without a UI).
   static ScreenStyle for_tree(const engine::SceneTree& tree);
 
   float scale() const { return _scale; }
@@ -47,6 +50,8 @@ class ScreenStyle {
   engine::VBoxContainer* column(engine::Node& parent, const std::string& name,
                                 float separation) const;
   engine::HBoxContainer* row(engine::Node& parent, const std::string& name, float separation) const;
+  // Empty room of a given height in a column.
+  void gap(engine::Node& column, const std::string& name, float height) const;
   // A control filling its parent (or the window) that lets the pointer through.
   static void fill(engine::Control& control);
   // Makes `overlay` a hidden modal over the whole window: a dimmed "Backdrop" that takes

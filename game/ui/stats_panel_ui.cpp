@@ -61,6 +61,7 @@ std::unique_ptr<StatsPanelUI> make_stats_panel(engine::SceneTree& tree) {
   st.label(*layout, "PresetHeading", 16, ScreenStyle::MUTED)->set_text("BY DIFFICULTY");
   for (const char* name : {"EasyStatsLabel", "MediumStatsLabel", "HardStatsLabel"})
     st.label(*layout, name, 19);
+  st.gap(*layout, "Gap", 6);
   auto* back = st.button(*layout, "BackButton", "Back", 20, {200, 48});
   back->set_size_flags_horizontal(engine::Control::SIZE_SHRINK_CENTER);
   return panel;

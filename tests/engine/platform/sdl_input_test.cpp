@@ -147,10 +147,21 @@ TEST_F(SdlInputTest, ControllerButtonsAndAxesInRange) {
   }
 }
 
-TEST_F(SdlInputTest, WindowEventsAreNotInput) {
+TEST_F(SdlInputTest, WindowEventsAndMouseEventsMadeUpFromTouchesAreNotInput) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   EXPECT_TRUE(feed(e).empty());
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.which = SDL_TOUCH_MOUSEID;
+  EXPECT_TRUE(feed(click).empty());
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.which = SDL_TOUCH_MOUSEID;
+  EXPECT_TRUE(feed(motion).empty());
+  click.button.which = 0;
+  EXPECT_EQ(feed(click).size(), 1u);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "engine/platform/app_options.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/panel.hpp"
 #include "support/screen_fixture.hpp"
@@ -18,18 +17,18 @@ TEST(DevContactLink, TheNumberIsUsedOnlyWhenItIsDigitsAlone) {
     const char* format;
     const char* expected;  // null: no link
   } cases[] = {
-      {"4915112345678", "https://wa.me/%s", "https://wa.me/4915112345678"},
+      {"4915112345678", "https://chat.example.com/%s", "https://chat.example.com/4915112345678"},
       {"12", "https://chat.example/send?phone=%s&text=hi",
        "https://chat.example/send?phone=12&text=hi"},
-      {"", "https://wa.me/%s", nullptr},
-      {"+4915112345678", "https://wa.me/%s", nullptr},
-      {"49 151 123", "https://wa.me/%s", nullptr},
-      {"49151;rm -rf ~", "https://wa.me/%s", nullptr},
-      {"\xD9\xA1\xD9\xA2", "https://wa.me/%s", nullptr},  // digits of another script
+      {"", "https://chat.example.com/%s", nullptr},
+      {"+4915112345678", "https://chat.example.com/%s", nullptr},
+      {"49 151 123", "https://chat.example.com/%s", nullptr},
+      {"49151;rm -rf ~", "https://chat.example.com/%s", nullptr},
+      {"\xD9\xA1\xD9\xA2", "https://chat.example.com/%s", nullptr},  // digits of another script
       // The format must be a web link with exactly one place for the number.
-      {"4915", "https://wa.me/", nullptr},
-      {"4915", "https://wa.me/%s/%s", nullptr},
-      {"4915", "https://wa.me/%d%s", nullptr},
+      {"4915", "https://chat.example.com/", nullptr},
+      {"4915", "https://chat.example.com/%s/%s", nullptr},
+      {"4915", "https://chat.example.com/%d%s", nullptr},
       {"4915", "file:///etc/%s", nullptr},
       {"4915", "javascript:%s", nullptr},
   };
@@ -58,13 +57,13 @@ TEST_F(DevContactSettingsTest, TheFileGivesTheValuesAndAnythingMissingKeepsTheDe
   const DevContact::Settings none = DevContact::load_settings(&resources);
   EXPECT_EQ(none.display_name, "Dodge Room team");
   EXPECT_EQ(none.contact_number, "");
-  EXPECT_EQ(none.contact_link_format, "https://wa.me/%s");
+  EXPECT_EQ(none.contact_link_format, "https://chat.example.com/%s");
 
   write("[contact]\ndisplay_name = \"Ada\"\ncontact_number = \"4930123\"\n");
   const DevContact::Settings some = DevContact::load_settings(&resources);
   EXPECT_EQ(some.display_name, "Ada");
   EXPECT_EQ(some.contact_number, "4930123");
-  EXPECT_EQ(some.contact_link_format, "https://wa.me/%s");
+  EXPECT_EQ(some.contact_link_format, "https://chat.example.com/%s");
 
   // A number written as a number is not text: it is ignored like any wrong type.
   for (const char* bad : {"[contact]\ncontact_number = 4930123\n", "not toml [[[", "\x89PNG\r\n"}) {
@@ -74,9 +73,8 @@ TEST_F(DevContactSettingsTest, TheFileGivesTheValuesAndAnythingMissingKeepsTheDe
 }
 
 TEST(DevContactShippedSettings, ThePackagedFileHoldsNeutralPlaceholders) {
-  const char* assets = std::getenv("DODGEROOM_ASSETS");
-  ASSERT_NE(assets, nullptr);
-  engine::Resources resources{assets};
+  // The game's own asset folder, found as the game finds it.
+  engine::Resources resources{engine::AppOptions{}};
   const DevContact::Settings s = DevContact::load_settings(&resources);
   EXPECT_EQ(s.display_name, "Dodge Room team");
   EXPECT_EQ(s.contact_number, "");
@@ -126,9 +124,9 @@ TEST_F(DevContactTest, ACreditInTheTopLeftCornerThatNeverTakesFocus) {
 
 TEST_F(DevContactTest, APressOpensTheChatLinkThroughTheSystemsOpener) {
   DevContact* contact = place(
-      "[contact]\ncontact_number = \"4930123\"\ncontact_link_format = \"https://wa.me/%s\"\n");
+      "[contact]\ncontact_number = \"4930123\"\ncontact_link_format = \"https://chat.example.com/%s\"\n");
   click(*contact->button());
-  EXPECT_EQ(opened, std::vector<std::string>{"https://wa.me/4930123"});
+  EXPECT_EQ(opened, std::vector<std::string>{"https://chat.example.com/4930123"});
 }
 
 TEST_F(DevContactTest, WithoutAUsableNumberAPressOpensNothing) {

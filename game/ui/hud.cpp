@@ -1,0 +1,422 @@
+#include "game/ui/hud.hpp"
+
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rich_text_label.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/services.hpp"
+#include "game/ui/level_clear_banner.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/stats_panel_ui.hpp"
+#include "game/ui/text_format.hpp"
+#include "game/ui/touch_action_button.hpp"
+#include "game/ui/touch_joystick.hpp"
+
+namespace game {
+namespace {
+
+using engine::Ease;
+using engine::Transition;
+
+void set_shown(engine::Control* control, bool shown) {
+  if (control) control->set_visible(shown);
+}
+
+bool is_shown(const engine::Control* control) {
+  return control && control->visible();
+}
+
+// Tween tracks of a control's opacity, scale and position.
+engine::PropertyTweener<float>& tween_opacity(engine::Tween& tween, engine::Control* c, float to,
+                                              double seconds) {
+  return tween.tween_property<float>([c] { return c->opacity(); },
+                                     [c](float a) { c->set_opacity(a); }, to, seconds);
+}
+
+engine::PropertyTweener<float>& tween_scale(engine::Tween& tween, engine::Control* c, float to,
+                                            double seconds) {
+  return tween.tween_property<float>([c] { return c->scale(); }, [c](float s) { c->set_scale(s); },
+                                     to, seconds);
+}
+
+engine::PropertyTweener<glm::vec2>& tween_position(engine::Tween& tween, engine::Control* c,
+                                                   glm::vec2 to, double seconds) {
+  return tween.tween_property<glm::vec2>([c] { return c->position(); },
+                                         [c](glm::vec2 p) { c->set_position(p); }, to, seconds);
+}
+
+}  // namespace
+
+HUD::HUD() : CanvasLayer("HUD", LAYER) {
+  process_mode = engine::ProcessMode::ALWAYS;
+}
+
+GameState* HUD::_state() const {
+  return _services ? &_services->game_state : nullptr;
+}
+
+// --- start-up
+
+void HUD::_ready() {
+  _services = tree().find<Services>();
+  _find_children();
+  _subscribe_to_game_state();
+  _wire_buttons();
+  _wire_settings_panel();
+  _wire_stats_panel();
+  for (engine::Control* c : std::initializer_list<engine::Control*>{
+           _game_over_label, _wave_banner, _countdown_label, _pause_label, _quit_button})
+    set_shown(c, false);
+  for (engine::Control* c :
+       std::initializer_list<engine::Control*>{_stats_panel, _settings_panel, _level_clear_banner})
+    set_shown(c, false);
+  _center_pivots();
+  _wire_focus();
+}
+
+void HUD::_find_children() {
+  _prompt_label = get_node<engine::Label>("PromptLabel");
+  _throw_button = get_node<engine::Button>("ThrowButton");
+  _settings_button = get_node<engine::Button>("SettingsButton");
+  _stats_button = get_node<engine::Button>("StatsButton");
+  _home_button = get_node<engine::Button>("HomeButton");
+  _view_toggle_button = get_node<engine::Button>("ViewToggleButton");
+  _pause_button = get_node<engine::Button>("PauseButton");
+  _quit_button = get_node<engine::Button>("QuitButton");
+  _restart_button = get_node<engine::Button>("RestartButton");
+  _stats_label = get_node<engine::Label>("StatsLabel");
+  _level_status_label = get_node<engine::Label>("LevelStatusLabel");
+  _game_over_label = get_node<engine::RichTextLabel>("GameOverLabel");
+  _pause_label = get_node<engine::Label>("PauseLabel");
+  _wave_banner = get_node<engine::Label>("WaveBanner");
+  _countdown_label = get_node<engine::Label>("CountdownLabel");
+  touch_joystick = get_node<TouchJoystick>("TouchJoystick");
+  duck_button = get_node<TouchActionButton>("DuckButton");
+  jump_button = get_node<TouchActionButton>("JumpButton");
+  sprint_button = get_node<TouchActionButton>("SprintButton");
+  _stats_panel = get_node<StatsPanelUI>("StatsPanel");
+  _settings_panel = get_node<SettingsPanel>("SettingsPanel");
+  _level_clear_banner = get_node<LevelClearBanner>("LevelClearBanner");
+}
+
+void HUD::_subscribe_to_game_state() {
+  GameState* state = _state();
+  if (!state) return;
+  state->player_hit.connect(*this, [this] { _on_player_hit(); });
+  state->level_cleared.connect(*this, [this] { _on_level_cleared(); });
+  state->bot_killed.connect(*this, [this] {
+    if (GameState* s = _state()) _campaign_cue(format_text("+1 %s", s->bot_skin_name.c_str()));
+  });
+  state->door_hit.connect(*this, [this] { _campaign_cue("Crack!"); });
+  state->near_miss.connect(*this, [this](double) { _campaign_cue("Near miss!"); });
+}
+
+void HUD::_campaign_cue(const std::string& text) {
+  if (GameState* s = _state(); s && s->campaign_mode) show_progress_cue(text);
+}
+
+void HUD::_wire_buttons() {
+  if (_view_toggle_button)
+    _view_toggle_button->pressed.connect(*this, [this] { view_toggle_requested.emit(); });
+  if (_throw_button) _throw_button->pressed.connect(*this, [this] { throw_requested.emit(); });
+  if (_home_button) _home_button->pressed.connect(*this, [this] { tree().change_scene("home"); });
+  if (_quit_button)
+    _quit_button->pressed.connect(*this, [this] {
+      tree().set_paused(false);
+      tree().change_scene("home");
+    });
+  // Held like the key, so the arena's restart rule treats both alike.
+  if (_restart_button) {
+    _restart_button->button_down.connect(*this, [this] { tree().input().action_press("restart"); });
+    _restart_button->button_up.connect(*this, [this] { tree().input().action_release("restart"); });
+  }
+  if (_pause_button) _pause_button->pressed.connect(*this, [this] { _toggle_pause(); });
+}
+
+void HUD::_wire_settings_panel() {
+  if (!_settings_panel) return;
+  if (_settings_button)
+    _settings_button->pressed.connect(*this, [this] { _settings_panel->open(); });
+  _settings_panel->back_pressed.connect(*this, [this] {
+    _settings_panel->close();
+    if (_settings_button) _settings_button->grab_focus();
+  });
+  auto forward = [this](engine::Signal<std::string>& from, engine::Signal<std::string>& to) {
+    from.connect(*this, [&to](std::string name) { to.emit(std::move(name)); });
+  };
+  forward(_settings_panel->room_shape_change_requested, room_shape_change_requested);
+  forward(_settings_panel->room_size_change_requested, room_size_change_requested);
+  forward(_settings_panel->character_skin_change_requested, character_skin_change_requested);
+  forward(_settings_panel->room_skin_change_requested, room_skin_change_requested);
+  forward(_settings_panel->ball_skin_change_requested, ball_skin_change_requested);
+}
+
+void HUD::_wire_stats_panel() {
+  if (!_stats_panel) return;
+  if (_stats_button) _stats_button->pressed.connect(*this, [this] { _stats_panel->open(); });
+  _stats_panel->back_pressed.connect(*this, [this] {
+    _stats_panel->close();
+    if (_stats_button) _stats_button->grab_focus();
+  });
+}
+
+void HUD::_center_pivots() {
+  // Kept at the centre when the window is resized, so the announcements always grow and
+  // shrink about the middle of their place.
+  for (engine::Label* label : {_wave_banner, _countdown_label}) {
+    if (!label) continue;
+    label->set_pivot_offset(label->size() * 0.5f);
+    label->resized.connect(*label, [label] { label->set_pivot_offset(label->size() * 0.5f); });
+  }
+}
+
+void HUD::_wire_focus() {
+  using engine::Side;
+  if (_throw_button) _throw_button->grab_focus();
+  auto link = [](engine::Control* from, Side side, engine::Control* to) {
+    if (from && to) from->set_focus_neighbor(side, to);
+  };
+  link(_throw_button, Side::BOTTOM, _settings_button);
+  link(_settings_button, Side::TOP, _throw_button);
+  link(_home_button, Side::RIGHT, _stats_button);
+  link(_stats_button, Side::LEFT, _home_button);
+  link(_stats_button, Side::RIGHT, _view_toggle_button);
+  link(_view_toggle_button, Side::LEFT, _stats_button);
+}
+
+// --- queries
+
+bool HUD::is_overlay_open() const {
+  return is_shown(_stats_panel) || is_shown(_settings_panel) || is_shown(_level_clear_banner);
+}
+
+bool HUD::is_point_over_touch_controls(glm::vec2 position) const {
+  for (const engine::Control* c : std::initializer_list<const engine::Control*>{
+           touch_joystick, duck_button, jump_button, sprint_button})
+    if (is_shown(c) && c->global_rect().has_point(position)) return true;
+  return false;
+}
+
+// --- every frame
+
+void HUD::_process(double /*delta*/) {
+  GameState* state = _state();
+  if (!state) return;
+  _update_visibility();
+  _read_hotkeys();
+  if (is_shown(_stats_label)) _stats_label->set_text(stats_line(*state));
+  if (is_shown(_level_status_label))
+    _level_status_label->set_text(state->level_objective_status_text);
+}
+
+void HUD::_update_visibility() {
+  const GameState& state = *_state();
+  const bool overlay = is_overlay_open();
+  const bool aiming = state.phase == Phase::AIMING;
+  for (engine::Control* c : std::initializer_list<engine::Control*>{
+           _prompt_label, _throw_button, _settings_button, _stats_button, _home_button})
+    set_shown(c, aiming && !overlay);
+  for (engine::Control* c : std::initializer_list<engine::Control*>{touch_joystick, duck_button,
+                                                                    jump_button, sprint_button})
+    set_shown(c, !state.is_round_over() && !overlay);
+  set_shown(_pause_button, state.is_playing());
+  set_shown(_restart_button, state.is_game_over());
+  set_shown(_stats_label, state.phase == Phase::PLAYING);
+  set_shown(_level_status_label, state.campaign_mode && state.phase == Phase::PLAYING);
+}
+
+void HUD::_read_hotkeys() {
+  GameState& state = *_state();
+  if (state.phase != Phase::AIMING) return;
+  const engine::Input& input = tree().input();
+  // The first action of a group pressed in this frame, or null.
+  auto first_pressed =
+      [&input](std::initializer_list<std::pair<const char*, const char*>> keys) -> const char* {
+    for (const auto& [action, name] : keys)
+      if (input.is_action_just_pressed(action)) return name;
+    return nullptr;
+  };
+  if (const char* preset = first_pressed(
+          {{"select_easy", "Easy"}, {"select_medium", "Medium"}, {"select_hard", "Hard"}})) {
+    if (_settings_panel) {
+      _settings_panel->select_difficulty(preset);
+    } else {
+      state.set_difficulty_preset(preset);
+    }
+  }
+  if (state.campaign_mode) return;
+  if (const char* shape = first_pressed({{"select_room_classic", "Classic"},
+                                         {"select_room_corridor", "Corridor"},
+                                         {"select_room_octagon", "Octagon"}})) {
+    if (_settings_panel) {
+      _settings_panel->select_room_shape(shape);
+    } else {
+      room_shape_change_requested.emit(shape);
+    }
+  }
+  if (const char* size = first_pressed({{"select_room_small", "Small"},
+                                        {"select_room_medium", "Medium"},
+                                        {"select_room_large", "Large"},
+                                        {"select_room_huge", "Huge"}})) {
+    if (_settings_panel) {
+      _settings_panel->select_room_size(size);
+    } else {
+      room_size_change_requested.emit(size);
+    }
+  }
+}
+
+std::string HUD::stats_line(const GameState& state) {
+  return format_text(
+      "Wave: %d   Difficulty: %s   Time: %.1fs   Score: %.1f   Speed: x%.2f   Balls: %d",
+      state.wave_number, state.difficulty_preset_name.c_str(), state.survival_time, state.score,
+      state.speed_multiplier, state.target_ball_count);
+}
+
+// --- pause
+
+void HUD::_unhandled_input(engine::InputEvent& event) {
+  GameState* state = _state();
+  if (!state || !state->is_playing()) return;
+  if (!event.is_action_pressed("pause", tree().input().map())) return;
+  event.handled = true;
+  _toggle_pause();
+}
+
+void HUD::_toggle_pause() {
+  GameState* state = _state();
+  if (!state || !state->is_playing()) return;
+  const bool paused = !tree().paused();
+  tree().set_paused(paused);
+  set_shown(_pause_label, paused);
+  set_shown(_quit_button, paused);
+  tree().input().set_mouse_mode(paused ? engine::MouseMode::VISIBLE : engine::MouseMode::CAPTURED);
+}
+
+// --- the end of a round
+
+std::string HUD::game_over_summary(const GameState& state, const PlayerStats& stats) {
+  const std::string& preset = state.difficulty_preset_name;
+  const PresetBest best = stats.get_preset_best(preset);
+  return format_text(
+             "[center][font_size=30]Hit![/font_size]  Survived %.1fs (Score: %.1f)[/center]\n",
+             state.survival_time, state.score) +
+         "[center]press R or tap Restart to retry[/center]\n\n" +
+         format_text("[center][color=#FFE666]Your best (%s): Score %.1f | %.1fs[/color][/center]\n",
+                     preset.c_str(), best.best_score, best.best_survival_time) +
+         format_text(
+             "[center][color=#99CCFF]All-time: Score %.1f | %.1fs | %d rounds[/color][/center]",
+             stats.highest_score, stats.best_survival_time, stats.rounds_played);
+}
+
+void HUD::_on_player_hit() {
+  if (_game_over_label) {
+    _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats));
+    _game_over_label->show();
+  }
+  _services->player_stats.save();
+  _services->voice_over.play("hit");
+}
+
+void HUD::_on_level_cleared() {
+  if (_level_clear_banner) _level_clear_banner->open();
+  _services->level_progress.save();
+  _services->voice_over.play("level_clear");
+}
+
+// --- announcements
+
+void HUD::show_progress_cue(const std::string& text) {
+  auto* cue = emplace_child<engine::Label>("ProgressCue", text);
+  cue->set_mouse_filter(engine::MouseFilter::IGNORE);
+  cue->add_theme_font_size_override("font_size", 28);
+  cue->add_theme_color_override("font_color", {1.0f, 0.9f, 0.4f, 1.0f});
+  cue->set_z_index(10);
+  cue->set_size(cue->combined_minimum_size());
+  const engine::UiSystem* ui = cue->ui_system();
+  const glm::vec2 screen = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
+  cue->set_position(screen * 0.5f - cue->size() * 0.5f);
+  const glm::vec2 target =
+      _level_status_label ? _level_status_label->global_position() : cue->position();
+
+  auto tween = cue->create_tween();
+  tween_position(*tween, cue, target, PROGRESS_CUE_DURATION)
+      .set_trans(Transition::CUBIC)
+      .set_ease(Ease::IN);
+  tween->parallel();
+  tween_scale(*tween, cue, 0.5f, PROGRESS_CUE_DURATION);
+  tween->parallel();
+  tween_opacity(*tween, cue, 0.0f, PROGRESS_CUE_DURATION * 0.6)
+      .set_delay(PROGRESS_CUE_DURATION * 0.4);
+  tween->tween_callback([cue] { cue->queue_free(); });
+}
+
+engine::Task HUD::_pop_in(engine::Label* label, std::string text, float from_scale, float to_scale,
+                          double seconds, engine::Ease ease) {
+  label->set_text(std::move(text));
+  label->show();
+  label->set_opacity(0.0f);
+  label->set_scale(from_scale);
+  auto intro = create_tween();
+  intro->set_parallel();
+  tween_opacity(*intro, label, 1.0f, seconds);
+  tween_scale(*intro, label, to_scale, seconds).set_trans(Transition::BACK).set_ease(ease);
+  co_await *intro;
+}
+
+engine::Task HUD::show_wave_countdown(int wave_number, double duration) {
+  engine::Label* label = _countdown_label;
+  if (!label) co_return;
+  co_await _pop_in(label, format_text("Wave %d incoming...", wave_number), 0.6f, 1.0f, 0.3,
+                   Ease::IN_OUT);
+  co_await tree().create_timer(0.4);
+
+  const int whole_seconds = static_cast<int>(std::ceil(duration));
+  if (whole_seconds > 0) {
+    const double per_number = duration / whole_seconds;
+    for (int n = whole_seconds; n >= 1; --n) {
+      label->set_text(std::to_string(n));
+      label->set_opacity(1.0f);
+      label->set_scale(0.4f);
+      if (_services) _services->sound_effects.play("countdown_tick");
+      auto pulse = create_tween();
+      tween_scale(*pulse, label, 1.2f, per_number * 0.4)
+          .set_trans(Transition::BACK)
+          .set_ease(Ease::OUT);
+      co_await tree().create_timer(per_number * 0.6);
+      auto fade = create_tween();
+      tween_opacity(*fade, label, 0.0f, per_number * 0.35);
+      co_await tree().create_timer(per_number * 0.4);
+    }
+  }
+  label->hide();
+}
+
+std::string HUD::wave_banner_text(int wave_number, int ball_count, double speed_multiplier) {
+  return format_text("Wave %d \xE2\x80\x94 Balls x%d, Speed x%.2f!", wave_number, ball_count,
+                     speed_multiplier);
+}
+
+engine::Task HUD::show_wave_banner(int wave_number, int ball_count, double speed_multiplier) {
+  engine::Label* label = _wave_banner;
+  if (!label) co_return;
+  co_await _pop_in(label, wave_banner_text(wave_number, ball_count, speed_multiplier), 0.5f, 1.15f,
+                   0.25, Ease::OUT);
+  auto settle = create_tween();
+  tween_scale(*settle, label, 1.0f, 0.15);
+  co_await tree().create_timer(BANNER_HOLD_DURATION);
+  {
+    auto fade_out = create_tween();
+    fade_out->set_parallel();
+    tween_opacity(*fade_out, label, 0.0f, 0.4);
+    tween_scale(*fade_out, label, 0.85f, 0.4);
+    co_await *fade_out;
+  }
+  label->hide();
+}
+
+}  // namespace game

@@ -1,0 +1,209 @@
+#include "game/ui/hud_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/rich_text_label.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/ui/hud.hpp"
+#include "game/ui/level_clear_banner.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/stats_panel_ui.hpp"
+#include "game/ui/touch_action_button.hpp"
+#include "game/ui/touch_joystick.hpp"
+
+namespace game {
+namespace {
+
+using engine::Control;
+using engine::GrowDirection;
+using engine::HorizontalAlignment;
+
+// The layout is drawn for a 1280x720 window and grows with the window's height, so the
+// texts stay as readable at 1080p as at 720p.
+constexpr float DESIGN_HEIGHT = 720.0f;
+constexpr float MARGIN = 18.0f;
+constexpr float TOP_BUTTON_WIDTH = 132.0f;
+constexpr float TOP_BUTTON_HEIGHT = 42.0f;
+constexpr float GAP = 10.0f;
+
+const glm::vec4 STATS_COLOR{0.94f, 0.96f, 1.0f, 1.0f};
+const glm::vec4 CAMPAIGN_COLOR{1.0f, 0.86f, 0.45f, 1.0f};
+const glm::vec4 PROMPT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 COUNTDOWN_COLOR{1.0f, 0.82f, 0.35f, 1.0f};
+const glm::vec4 BANNER_COLOR{0.55f, 0.9f, 1.0f, 1.0f};
+const glm::vec4 PAUSE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 THROW_FACE{0.93f, 0.45f, 0.16f, 0.95f};
+
+class Layout {
+ public:
+  explicit Layout(float scale) : _scale(scale) {}
+
+  float px(float design_pixels) const { return std::round(design_pixels * _scale); }
+  int font(int design_size) const { return static_cast<int>(std::lround(design_size * _scale)); }
+
+  // Anchors as fractions of the window, offsets in design pixels.
+  void place(Control& c, glm::vec4 anchors, glm::vec4 offsets,
+             GrowDirection grow_h = GrowDirection::END,
+             GrowDirection grow_v = GrowDirection::END) const {
+    c.set_anchors(anchors.x, anchors.y, anchors.z, anchors.w);
+    c.set_offsets(px(offsets.x), px(offsets.y), px(offsets.z), px(offsets.w));
+    c.set_grow(grow_h, grow_v);
+  }
+
+  engine::Label* label(HUD& hud, const char* name, int font_size, glm::vec4 color,
+                       bool bold = false) const {
+    auto* l = hud.emplace_child<engine::Label>(name);
+    l->add_theme_font_size_override("font_size", font(font_size));
+    l->add_theme_color_override("font_color", color);
+    if (bold) l->add_theme_font_override("font", engine::FontStyle::BOLD);
+    return l;
+  }
+
+  engine::Button* button(HUD& hud, const char* name, const char* text, int font_size = 20) const {
+    auto* b = hud.emplace_child<engine::Button>(name, text);
+    b->add_theme_font_size_override("font_size", font(font_size));
+    return b;
+  }
+
+  // A translucent box behind a text, drawn under it and shown and hidden with it.
+  void backing(Control& c, float pad_x, float pad_y) const {
+    auto* panel = c.emplace_child<engine::Panel>("Backing");
+    panel->set_mouse_filter(engine::MouseFilter::IGNORE);
+    panel->set_z_index(-1);
+    panel->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
+    panel->set_offsets(-px(pad_x), -px(pad_y), px(pad_x), px(pad_y));
+  }
+
+ private:
+  float _scale;
+};
+
+// The top-right button in slot `slot` counted from the right edge.
+glm::vec4 top_right_slot(int slot) {
+  const float right = -MARGIN - slot * (TOP_BUTTON_WIDTH + GAP);
+  return {right - TOP_BUTTON_WIDTH, MARGIN, right, MARGIN + TOP_BUTTON_HEIGHT};
+}
+
+void add_round_lines(HUD& hud, const Layout& at) {
+  auto* stats = at.label(hud, "StatsLabel", 19, STATS_COLOR);
+  at.place(*stats, {0, 0, 0, 0}, {MARGIN + 12, MARGIN + 8, MARGIN + 12, MARGIN + 8});
+  at.backing(*stats, 12, 7);
+
+  auto* status = at.label(hud, "LevelStatusLabel", 19, CAMPAIGN_COLOR, true);
+  at.place(*status, {0, 0, 0, 0}, {MARGIN + 12, MARGIN + 56, MARGIN + 12, MARGIN + 56});
+  at.backing(*status, 12, 7);
+}
+
+void add_top_buttons(HUD& hud, const Layout& at) {
+  const glm::vec4 right_anchor{1, 0, 1, 0};
+  at.place(*at.button(hud, "ViewToggleButton", "View (V)"), right_anchor, top_right_slot(0));
+  // The stats button (aiming) and the pause button (playing) share a place.
+  at.place(*at.button(hud, "StatsButton", "Stats"), right_anchor, top_right_slot(1));
+  at.place(*at.button(hud, "PauseButton", "Pause (Esc)"), right_anchor, top_right_slot(1));
+  at.place(*at.button(hud, "HomeButton", "Home"), right_anchor, top_right_slot(2));
+}
+
+void add_aiming_controls(HUD& hud, const Layout& at) {
+  const glm::vec4 bottom_centre{0.5f, 1, 0.5f, 1};
+  auto* prompt = at.label(hud, "PromptLabel", 22, PROMPT_COLOR);
+  prompt->set_text(
+      "Aim at the glowing ring and click (or press T) to throw the first ball\n"
+      "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size");
+  prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
+  at.place(*prompt, bottom_centre, {0, -236, 0, -236}, GrowDirection::BOTH, GrowDirection::BEGIN);
+  at.backing(*prompt, 18, 10);
+
+  auto* throw_button = at.button(hud, "ThrowButton", "Throw!", 26);
+  engine::StyleBox face = throw_button->get_theme_stylebox("normal");
+  face.bg_color = THROW_FACE;
+  throw_button->add_theme_stylebox_override("normal", face);
+  face.bg_color = glm::min(THROW_FACE + glm::vec4(0.07f, 0.07f, 0.07f, 0.0f), glm::vec4(1.0f));
+  throw_button->add_theme_stylebox_override("hover", face);
+  at.place(*throw_button, bottom_centre, {-130, -196, 130, -136});
+
+  at.place(*at.button(hud, "SettingsButton", "Settings"), bottom_centre, {-130, -124, 130, -80});
+}
+
+void add_touch_controls(HUD& hud, const Layout& at) {
+  // The stick and the buttons draw at fixed sizes; only their places follow the window.
+  auto* stick = hud.emplace_child<TouchJoystick>("TouchJoystick");
+  stick->set_anchors(0, 1, 0, 1);
+  const float side = 2.0f * TouchJoystick::BASE_RADIUS + 24.0f;
+  const float m = at.px(MARGIN);
+  stick->set_offsets(m, -m - side, m + side, -m);
+
+  const float b = 96.0f;
+  auto button = [&](const char* name, const char* text, bool toggle, float col, float row) {
+    auto* tb = hud.emplace_child<TouchActionButton>(name, text, toggle);
+    tb->set_anchors(1, 1, 1, 1);
+    const float right = -m - col * (b + GAP);
+    const float bottom = -m - row * (b + GAP);
+    tb->set_offsets(right - b, bottom - b, right, bottom);
+  };
+  button("JumpButton", "Jump", false, 0, 0);
+  button("DuckButton", "Duck", false, 1, 0);
+  button("SprintButton", "Sprint", true, 0, 1);
+}
+
+void add_announcements(HUD& hud, const Layout& at) {
+  auto* banner = at.label(hud, "WaveBanner", 38, BANNER_COLOR, true);
+  banner->set_horizontal_alignment(HorizontalAlignment::CENTER);
+  banner->set_vertical_alignment(engine::VerticalAlignment::CENTER);
+  at.place(*banner, {0.5f, 0.2f, 0.5f, 0.2f}, {-560, -36, 560, 36});
+
+  auto* countdown = at.label(hud, "CountdownLabel", 64, COUNTDOWN_COLOR, true);
+  countdown->set_horizontal_alignment(HorizontalAlignment::CENTER);
+  countdown->set_vertical_alignment(engine::VerticalAlignment::CENTER);
+  at.place(*countdown, {0.5f, 0.4f, 0.5f, 0.4f}, {-420, -60, 420, 60});
+}
+
+void add_pause(HUD& hud, const Layout& at) {
+  auto* pause = at.label(hud, "PauseLabel", 52, PAUSE_COLOR, true);
+  pause->set_text("Paused");
+  pause->set_horizontal_alignment(HorizontalAlignment::CENTER);
+  at.place(*pause, {0.5f, 0.5f, 0.5f, 0.5f}, {0, -120, 0, -120}, GrowDirection::BOTH);
+  at.backing(*pause, 48, 18);
+
+  at.place(*at.button(hud, "QuitButton", "Quit to Home", 22), {0.5f, 0.5f, 0.5f, 0.5f},
+           {-120, -6, 120, 44});
+}
+
+void add_game_over(HUD& hud, const Layout& at) {
+  auto* summary = hud.emplace_child<engine::RichTextLabel>("GameOverLabel");
+  summary->add_theme_font_size_override("font_size", at.font(22));
+  summary->set_fit_content(true);
+  at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-440, -190, 440, -40});
+  at.backing(*summary, 24, 16);
+
+  auto* restart = at.button(hud, "RestartButton", "Restart (R)", 24);
+  at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 2, 120, 58});
+}
+
+}  // namespace
+
+std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
+  const auto* ui = tree.find<engine::UiSystem>();
+  const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
+  const Layout at(std::clamp(window.y / DESIGN_HEIGHT, 1.0f, 2.0f));
+
+  auto hud = std::make_unique<HUD>();
+  // In drawing order: what lies below first, the overlays last.
+  add_round_lines(*hud, at);
+  add_aiming_controls(*hud, at);
+  add_touch_controls(*hud, at);
+  add_top_buttons(*hud, at);
+  add_announcements(*hud, at);
+  add_game_over(*hud, at);
+  add_pause(*hud, at);
+  hud->add_child(make_stats_panel(tree));
+  hud->add_child(make_settings_panel(tree));
+  hud->add_child(make_level_clear_banner(tree));
+  return hud;
+}
+
+}  // namespace game

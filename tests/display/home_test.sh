@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the real game in a virtual X display: it opens on the home screen, reads its
+# progress from the data directory it is given, and Enter on the focused endless button
+# starts a round.
+set -u
+GAME=${1:?usage: home_test.sh path/to/dodgeroom}
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1280x720x24
+WORK=$(mktemp -d)
+trap 'kill $GAME_PID 2>/dev/null; rm -rf "$WORK"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
+GAME_PID=
+command -v convert >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
+
+fail=0
+check() {  # message, condition result
+  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
+}
+ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+
+# run NAME SECONDS DATA_DIR: runs the game in the background, leaving $WORK/NAME.png at the end
+run() {
+  timeout 120 "$GAME" --size=1280x720 --quit-after="$2" --screenshot="$WORK/$1.png" \
+    --data-dir="$3" >"$WORK/$1.log" 2>&1 &
+  GAME_PID=$!
+}
+finish() {  # NAME
+  wait "$GAME_PID"
+  local rc=$?
+  check "$1: the game exits cleanly (rc $rc)" "$rc"
+  ! grep -q "running without a window" "$WORK/$1.log"
+  check "$1: a window was opened" $?
+  [ -s "$WORK/$1.png" ]
+  check "$1: a screenshot is written" $?
+}
+
+# The home screen of a first launch.
+run home 3 "$WORK/fresh"
+finish home
+if [ -s "$WORK/home.png" ]; then
+  sd=$(picture_spread "$WORK/home.png")
+  ge "$sd" 0.03
+  check "home: something is drawn (spread $sd)" $?
+  # The title's white letters across the top middle.
+  title=$(bright_share "$WORK/home.png" 520x80+380+80)
+  ge "$title" 0.15
+  check "home: the title is drawn (bright share $title)" $?
+fi
+[ ! -e "$WORK/fresh/level_progress.cfg" ]
+check "home: looking at the home screen writes nothing" $?
+
+# A data directory in which level 1 is cleared: level 2's button is no longer greyed out.
+mkdir -p "$WORK/played"
+printf '[progress]\ncleared_level_ids = ["level_1"]\nlevel_best_scores = { level_1 = 99.5 }\n' \
+  >"$WORK/played/level_progress.cfg"
+run played 3 "$WORK/played"
+finish played
+if [ -s "$WORK/home.png" ] && [ -s "$WORK/played.png" ]; then
+  # The second level's button, right under the first in the campaign column.
+  locked=$(bright_share "$WORK/home.png" 300x48+690+300)
+  open=$(bright_share "$WORK/played.png" 300x48+690+300)
+  awk -v a="$open" -v b="$locked" 'BEGIN { exit !(a > b + 0.01) }'
+  check "played: level 2 reads as open with the given data directory ($open > $locked)" $?
+fi
+grep -q "level_1" "$WORK/played/level_progress.cfg"
+check "played: the progress file is left as it was" $?
+
+# Enter on the focused endless button starts a round.
+run round 6 "$WORK/fresh"
+for _ in $(seq 100); do
+  xdotool search --name "Dodge Room" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 2
+xdotool mousemove 1270 10
+xdotool key Return
+finish round
+if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then
+  diff=$(compare -metric RMSE "$WORK/home.png" "$WORK/round.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  ge "$diff" 0.05
+  check "round: the screen after Enter is not the home screen (difference $diff)" $?
+  title=$(bright_share "$WORK/round.png" 520x80+380+80)
+  awk -v t="$title" 'BEGIN { exit !(t < 0.1) }'
+  check "round: the title is gone (bright share $title)" $?
+fi
+exit $fail
