@@ -144,6 +144,13 @@ void SettingsPanel::_on_backdrop_input(engine::InputEvent& event) {
   }
 }
 
+void SettingsPanel::_gui_input(engine::InputEvent& event) {
+  if (event.is_action_pressed("ui_cancel", tree().input().map())) {
+    accept_event(event);
+    back_pressed.emit();
+  }
+}
+
 void SettingsPanel::open() {
   show();
   refresh();

@@ -62,6 +62,8 @@ class SettingsPanel : public engine::Control {
 
  protected:
   void _ready() override;
+  // The cancel key or button (Escape, B) of whatever inside has the focus means back.
+  void _gui_input(engine::InputEvent& event) override;
   void _process(double delta) override;
 
  private:

@@ -33,6 +33,13 @@ void StatsPanelUI::_ready() {
   if (_back_button) _back_button->pressed.connect(*this, [this] { back_pressed.emit(); });
 }
 
+void StatsPanelUI::_gui_input(engine::InputEvent& event) {
+  if (event.is_action_pressed("ui_cancel", tree().input().map())) {
+    accept_event(event);
+    back_pressed.emit();
+  }
+}
+
 void StatsPanelUI::open() {
   if (const auto* services = is_inside_tree() ? tree().find<Services>() : nullptr) {
     const PlayerStats& stats = services->player_stats;

@@ -32,6 +32,8 @@ class StatsPanelUI : public engine::Control {
 
  protected:
   void _ready() override;
+  // The cancel key or button (Escape, B) of whatever inside has the focus means back.
+  void _gui_input(engine::InputEvent& event) override;
 
  private:
   engine::Label* _all_time_label = nullptr;

@@ -124,7 +124,8 @@ TEST_F(DevContactTest, ACreditInTheTopLeftCornerThatNeverTakesFocus) {
 
 TEST_F(DevContactTest, APressOpensTheChatLinkThroughTheSystemsOpener) {
   DevContact* contact = place(
-      "[contact]\ncontact_number = \"4930123\"\ncontact_link_format = \"https://chat.example.com/%s\"\n");
+      "[contact]\ncontact_number = \"4930123\"\ncontact_link_format = "
+      "\"https://chat.example.com/%s\"\n");
   click(*contact->button());
   EXPECT_EQ(opened, std::vector<std::string>{"https://chat.example.com/4930123"});
 }

@@ -236,21 +236,22 @@ TEST_F(SettingsPanelTest, BackCloseAndTheBackdropAskToGoBackButAPressOnThePanelD
   open();
   click(*button("BackButton"));
   click(*button("CloseButton"));
-  EXPECT_EQ(requests, (std::vector<std::string>{"back", "back"}));
+  tap_key(SDLK_ESCAPE);  // with the focus anywhere inside
+  EXPECT_EQ(requests, (std::vector<std::string>{"back", "back", "back"}));
   // The window's corner lies on the backdrop, outside the centred panel.
   click_at({4, 4});
   engine::InputEventScreenTouch touch(0, true, {4, 700});
   tree.input_event(touch);
   engine::InputEventScreenTouch lift(0, false, {4, 700});
   tree.input_event(lift);
-  EXPECT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests.size(), 5u);
   // The right button does not count, nor does a press on the panel's title.
   engine::InputEventMouseButton right(engine::MouseButton::RIGHT, true, {4, 4});
   tree.input_event(right);
   engine::InputEventMouseButton right_up(engine::MouseButton::RIGHT, false, {4, 4});
   tree.input_event(right_up);
   click(*find_named<engine::Control>(*panel, "TitleLabel"));
-  EXPECT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests.size(), 5u);
   // The panel only asks; closing is its host's business.
   EXPECT_TRUE(panel->visible());
 }

@@ -63,7 +63,8 @@ TEST_F(StatsPanelUITest, BackButtonAsksToGoBack) {
   panel->open();
   click(*find_named<engine::Button>(*panel, "BackButton"));
   tap_key(SDLK_RETURN);  // the focused back button takes the accept key too
-  EXPECT_EQ(backs, 2);
+  tap_key(SDLK_ESCAPE);
+  EXPECT_EQ(backs, 3);
   EXPECT_TRUE(panel->visible());
 }
 
