@@ -279,6 +279,14 @@ TEST_P(SettingsPanelWindowTest, ThePanelFitsTheWindow) {
   EXPECT_EQ(box.intersection(close), close);
   EXPECT_EQ(box.intersection(scroll), scroll);
   EXPECT_FALSE(close.intersection(scroll).has_area());
+  // Without the room rows the panel shrinks to what is left instead of leaving a gap.
+  state().campaign_mode = true;
+  frames();
+  ui.ensure_layout();
+  const engine::Rect2 campaign = find_named<engine::Control>(*panel, "Scroll")->global_rect();
+  const float rows = find_named<engine::Control>(*panel, "Rows")->combined_minimum_size().y;
+  EXPECT_LT(campaign.size.y, scroll.size.y);
+  EXPECT_NEAR(campaign.size.y, rows, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelWindowTest,
