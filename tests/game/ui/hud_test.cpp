@@ -467,6 +467,9 @@ TEST_F(HudTest, PauseButtonTogglesToo) {
   frames(1);
   click("PauseButton");
   EXPECT_FALSE(tree.paused());
+  // The key still works while the clicked button holds the focus.
+  tap(SDLK_ESCAPE);
+  EXPECT_TRUE(tree.paused());
 }
 
 TEST_F(HudTest, PauseIsIgnoredOutsidePlay) {
