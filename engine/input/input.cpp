@@ -36,16 +36,18 @@ bool Input::is_action_pressed(std::string_view action) const {
   return s && s->pressed;
 }
 
+// A press counts for its frame even when the release came in the same frame: on a slow
+// frame a quick tap would otherwise be lost.
 bool Input::is_action_just_pressed(std::string_view action) const {
   const State* s = state(action);
-  if (!s || !s->pressed) return false;
+  if (!s) return false;
   return _in_physics ? s->pressed_physics_frame == _physics_frame
                      : s->pressed_process_frame == _process_frame;
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
   const State* s = state(action);
-  if (!s || s->pressed) return false;
+  if (!s) return false;
   return _in_physics ? s->released_physics_frame == _physics_frame
                      : s->released_process_frame == _process_frame;
 }
