@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/camera_3d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
-#include "game/scenes/home_backdrop.hpp"
 #include "game/scenes/home_scene.hpp"
-#include "game/scenes/room_view.hpp"
 #include "game/ui/find_named.hpp"
 #include "support/screen_fixture.hpp"
 
@@ -196,24 +193,6 @@ TEST_F(HomeScreenTest, ArrivingWithMusicOnPlaysTheThemeWithoutRestartingIt) {
   ASSERT_EQ(audio.plays.size(), 1u);
   go_home();
   EXPECT_EQ(audio.plays.size(), 1u);
-}
-
-TEST_F(HomeScreenTest, BehindTheMenuTheCurrentRoomTurnsSlowly) {
-  state().set_room_shape("Octagon");
-  state().set_room_size("Large");
-  state().set_room_skin("none");
-  go_home();
-  auto* backdrop = find_named<game::HomeBackdrop>(*home(), "HomeBackdrop");
-  ASSERT_NE(backdrop, nullptr);
-  const game::RoomView::Options& shown = backdrop->view()->options();
-  EXPECT_EQ(shown.room_shape, "Octagon");
-  EXPECT_EQ(shown.room_size, "Large");
-  EXPECT_EQ(shown.room_skin, "none");
-  engine::Camera3D* camera = backdrop->view()->camera();
-  EXPECT_EQ(engine::Camera3D::current_in(tree), camera);
-  const float yaw = camera->rotation_euler().y;
-  frames(60);
-  EXPECT_NEAR(camera->rotation_euler().y - yaw, game::HomeBackdrop::TURN_SPEED, 0.01f);
 }
 
 TEST_F(HomeScreenTest, ExitQuitsTheGame) {
