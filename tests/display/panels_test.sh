@@ -10,39 +10,48 @@ GAME=${1:?usage: panels_test.sh path/to/dodgeroom}
 # Settings under the throw button at the bottom centre.
 STATS_BUTTON="1054 39"
 SETTINGS_BUTTON="640 618"
+# The centred panels' own buttons: the stats panel's Back under its five lines, the
+# settings panel's close cross at the right end of its title row.
+STATS_BACK="640 492"
+SETTINGS_CLOSE="963 103"
 # Beside the centred settings panel, on the backdrop that covers the rest of the screen.
 BESIDE_PANEL="90 360"
-# The middle of the screen, where both panels sit.
-PANEL_MIDDLE=500x300+390+210
+# A strip at the left edge, beside both panels, which their backdrop darkens.
+BESIDE_STRIP=200x400+20+150
 
-text_in_middle() { bright_in "$1" "$PANEL_MIDDLE"; }
-# The aiming screen that a panel covers, and how much text its middle holds.
+beside_light() {
+  convert "$WORK/$1.png" -crop "$BESIDE_STRIP" +repage -colorspace gray -format '%[fx:mean]' info:
+}
+# The aiming screen that a panel covers, and how light it is beside the panel.
 BEFORE=
-BEFORE_TEXT=
+BEFORE_LIGHT=
 remember_before() {  # NAME of a shot of the aiming screen
   BEFORE=$1
-  BEFORE_TEXT=$(text_in_middle "$1")
+  BEFORE_LIGHT=$(beside_light "$1")
 }
-# The panel covers the aiming controls and puts text in the middle.
+# The panel hides the aiming controls and dims the screen around it.
 is_open() {
-  hides_throw_button "$1" &&
-    ge "$(text_in_middle "$1")" "$(awk -v a="$BEFORE_TEXT" 'BEGIN { print a + 0.02 }')"
+  hides_throw_button "$1" && lt "$(beside_light "$1")" "$(awk -v a="$BEFORE_LIGHT" 'BEGIN { print 0.7 * a }')"
 }
-# The aiming screen is back as it was before the panel opened.
-is_closed() { shows_throw_button "$1" && lt "$(difference "$BEFORE" "$1")" 0.03; }
+# The aiming screen is back as it was before the panel opened, but for the focus and the
+# pointer's hover.
+is_closed() {
+  shows_throw_button "$1" && ge "$(beside_light "$1")" "$(awk -v a="$BEFORE_LIGHT" 'BEGIN { print 0.95 * a }')" &&
+    lt "$(difference "$BEFORE" "$1")" 0.06
+}
 
 expect_open() {  # NAME, how
   shoot_until 10 "$1" is_open
-  check "$1: $2 opens the panel (text share $(text_in_middle "$1"), was $BEFORE_TEXT)" $?
-  local d
+  local ok=$? d
+  check "$1: $2 opens the panel (light beside it $(beside_light "$1"), was $BEFORE_LIGHT)" $ok
   d=$(difference "$BEFORE" "$1")
   ge "$d" 0.03
   check "$1: the screen changed since aiming (difference $d)" $?
 }
 expect_closed() {  # NAME, how, the open shot before
   shoot_until 10 "$1" is_closed
-  check "$1: $2 closes the panel (difference to aiming $(difference "$BEFORE" "$1"))" $?
-  local d
+  local ok=$? d
+  check "$1: $2 closes the panel (difference to aiming $(difference "$BEFORE" "$1"))" $ok
   d=$(difference "$3" "$1")
   ge "$d" 0.03
   check "$1: the screen changed since the panel was open (difference $d)" $?
@@ -68,6 +77,14 @@ expect_open stats_open "the stats button"
 tap Return
 expect_closed stats_closed "Enter on its focused back button" stats_open
 
+# The closed panel hands the focus back to the stats button: Enter opens it again, and
+# its back button closes it.
+remember_before stats_closed
+tap Return
+expect_open stats_keys_open "Enter on the focused stats button"
+click_at $STATS_BACK
+expect_closed stats_back_closed "its back button" stats_keys_open
+
 # Settings: its button opens it; a click beside it closes it.
 click_button before_settings $SETTINGS_BUTTON
 expect_open settings_open "the settings button"
@@ -81,6 +98,11 @@ tap Return
 expect_open settings_keys_open "Enter on the focused settings button"
 tap Escape
 expect_closed settings_keys_closed "Escape" settings_keys_open
+remember_before settings_keys_closed
+tap Return
+expect_open settings_again_open "Enter on the focused settings button"
+click_at $SETTINGS_CLOSE
+expect_closed settings_cross_closed "its close cross" settings_again_open
 
 stop_game
 exit $fail

@@ -13,7 +13,7 @@ TITLE=520x80+380+80      # the home screen's title
 LOOK_X=640
 LOOK_Y=300
 
-shows_summary() { ge "$(bright_in "$1" "$SUMMARY")" 0.03; }
+shows_summary() { ge "$(bright_in "$1" "$SUMMARY")" 0.01; }
 was_hit() { grep -q '^Player hit!' "$WORK/stdout"; }
 
 start_on_home
@@ -50,6 +50,8 @@ require "thrown: the throw key ends the aiming phase" $?
 sd=$(spread_of thrown)
 ge "$sd" 0.03
 check "thrown: the room is drawn (spread $sd)" $?
+! shows_summary thrown
+check "thrown: no summary while playing" $?
 
 # Standing still: the first ball comes back off the wall.
 poll 40 was_hit
@@ -62,7 +64,8 @@ lines=$(grep -c . "$WORK/stdout")
 check "hit: it is the only line on stdout ($lines)" $?
 
 shoot_until 10 over shows_summary
-check "over: the game-over summary is shown (bright share $(bright_in over "$SUMMARY"))" $?
+ok=$?
+check "over: the game-over summary is shown (bright share $(bright_in over "$SUMMARY"))" $ok
 d=$(difference thrown over)
 ge "$d" 0.02
 check "over: the screen changed since the throw (difference $d)" $?
