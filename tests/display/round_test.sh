@@ -7,13 +7,24 @@ GAME=${1:?usage: round_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/drive.sh"
 
 # Where the laid-out HUD puts things in a 1280x720 window.
-SUMMARY=880x150+200+170  # the game-over summary above the middle
+SUMMARY=500x60+390+262   # the summary's yellow and blue record lines above the middle
+STATS_LINE=700x24+28+26  # the stats line at the top left
+PAUSED=220x50+530+245    # the big "Paused" above the middle
 TITLE=520x80+380+80      # the home screen's title
 # Where the pointer rests and clicks: the middle of the view, over no control.
 LOOK_X=640
 LOOK_Y=300
 
-shows_summary() { ge "$(bright_in "$1" "$SUMMARY")" 0.01; }
+YELLOW="r > 0.75 && g > 0.7 && b < 0.55"
+BLUE="b > 0.8 && r > 0.45 && r < 0.75 && g > 0.65"
+summary_colours() { echo "$(share_in "$1" "$SUMMARY" "$YELLOW") $(share_in "$1" "$SUMMARY" "$BLUE")"; }
+shows_summary() {
+  local yellow blue
+  read -r yellow blue < <(summary_colours "$1")
+  ge "$yellow" 0.01 && ge "$blue" 0.01
+}
+shows_pause() { ge "$(bright_in "$1" "$PAUSED")" 0.1; }
+hides_pause() { lt "$(bright_in "$1" "$PAUSED")" 0.02; }
 was_hit() { grep -q '^Player hit!' "$WORK/stdout"; }
 
 start_on_home
@@ -45,13 +56,30 @@ check "grabbed: the click that grabs the mouse throws nothing" $?
 ! was_hit
 check "grabbed: nobody is hit before the throw" $?
 tap t
-shoot_until 10 thrown hides_throw_button
-require "thrown: the throw key ends the aiming phase" $?
+# Escape pauses the round at once, so that it can be looked at while it is being played.
+tap Escape
+shoot_until 10 paused shows_pause
+require "paused: the throw key starts the round and Escape pauses it" $?
+stats=$(bright_in paused "$STATS_LINE")
+ge "$stats" 0.05
+check "paused: the stats line is shown (bright share $stats)" $?
+hides_throw_button paused
+check "paused: the aiming controls are gone" $?
+! shows_summary paused
+check "paused: no summary while playing" $?
+sleep 1
+shoot paused_later
+d=$(difference paused paused_later)
+lt "$d" 0.005
+check "paused: nothing moves while paused (difference $d)" $?
+! was_hit
+check "paused: nobody is hit while paused" $?
+tap Escape
+shoot_until 10 thrown hides_pause
+require "thrown: Escape resumes the round" $?
 sd=$(spread_of thrown)
 ge "$sd" 0.03
 check "thrown: the room is drawn (spread $sd)" $?
-! shows_summary thrown
-check "thrown: no summary while playing" $?
 
 # Standing still: the first ball comes back off the wall.
 poll 40 was_hit
@@ -65,7 +93,7 @@ check "hit: it is the only line on stdout ($lines)" $?
 
 shoot_until 10 over shows_summary
 ok=$?
-check "over: the game-over summary is shown (bright share $(bright_in over "$SUMMARY"))" $ok
+check "over: the game-over summary is shown (yellow and blue shares $(summary_colours over))" $ok
 d=$(difference thrown over)
 ge "$d" 0.02
 check "over: the screen changed since the throw (difference $d)" $?
