@@ -9,6 +9,7 @@
 #include "engine/resources/resources.hpp"
 #include "game/actors/ball.hpp"
 #include "game/actors/camera_rig.hpp"
+#include "game/actors/movement_mode.hpp"
 #include "game/actors/player.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
@@ -17,6 +18,7 @@
 #include "game/campaign/level_presets.hpp"
 #include "game/services.hpp"
 #include "game/skins/ball_skins.hpp"
+#include "game/ui/hud.hpp"
 
 namespace game {
 
@@ -49,12 +51,24 @@ bool Arena::_is_aiming() const {
   return aim_and_throw_enabled && _state().phase == Phase::AIMING;
 }
 
+bool Arena::_overlay_open() const { return _hud && _hud->is_overlay_open(); }
+
+bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
+  if (!_hud) return false;
+  if (const auto* press = event.as<engine::InputEventMouseButton>())
+    return _hud->is_point_over_touch_controls(press->position);
+  if (const auto* touch = event.as<engine::InputEventScreenTouch>())
+    return _hud->is_point_over_touch_controls(touch->position);
+  return false;
+}
+
 void Arena::_ready() {
   _services = tree().find<Services>();
   if (!_services) return;
   _ball = get_node<Ball>("Ball");
   _player = get_node<Player>("Player");
   _room_builder = get_node<RoomBuilder>("RoomBuilder");
+  _hud = get_node<HUD>("HUD");
   for (size_t i = 0; i < child_count() && !_overview_camera; ++i)
     _overview_camera = dynamic_cast<engine::Camera3D*>(child(i));
 
@@ -74,6 +88,7 @@ void Arena::_ready() {
   _state().near_miss.connect(*this, [this](double gap) { _on_near_miss(gap); });
   // After the reset, which would undo what the objective sets up.
   if (_state().campaign_mode) _start_level_objective();
+  _wire_hud();
 
   if (aim_and_throw_enabled) {
     _state().phase = Phase::AIMING;
@@ -92,6 +107,8 @@ void Arena::_process(double /*delta*/) {
 
 void Arena::_unhandled_input(engine::InputEvent& event) {
   if (!_services || !_is_aiming()) return;
+  // A click on an open overlay belongs to it; the on-screen controls steer, never throw.
+  if (_overlay_open() || _over_touch_controls(event)) return;
   // The click that grabs the pointer for looking does not also throw. The rig sits
   // deeper in the tree and has already seen this event.
   CameraRig* rig = _player ? _player->camera_rig() : nullptr;
@@ -186,6 +203,29 @@ void Arena::_start_level_objective() {
 
 void Arena::_on_level_objective_cleared() { _state().register_level_cleared(); }
 
+void Arena::_wire_hud() {
+  if (!_hud) return;
+  _hud->view_toggle_requested.connect(*this, [this] { _on_view_toggle_requested(); });
+  _hud->room_shape_change_requested.connect(
+      *this, [this](std::string name) { _on_room_shape_change_requested(name); });
+  _hud->room_size_change_requested.connect(
+      *this, [this](std::string name) { _on_room_size_change_requested(name); });
+  _hud->character_skin_change_requested.connect(
+      *this, [this](std::string name) { _on_character_skin_change_requested(name); });
+  _hud->room_skin_change_requested.connect(
+      *this, [this](std::string name) { _on_room_skin_change_requested(name); });
+  _hud->ball_skin_change_requested.connect(
+      *this, [this](std::string name) { _on_ball_skin_change_requested(name); });
+  _hud->throw_requested.connect(*this, [this] { _on_throw_requested(); });
+  if (!_player) return;
+  if (MovementMode* mode = _player->movement_mode()) {
+    mode->touch_joystick = _hud->touch_joystick;
+    mode->sprint_button = _hud->sprint_button;
+  }
+  _player->jump_button = _hud->jump_button;
+  _player->duck_button = _hud->duck_button;
+}
+
 void Arena::_on_view_toggle_requested() {
   if (_player) _player->cycle_view();
 }
@@ -221,7 +261,7 @@ void Arena::_on_ball_skin_change_requested(const std::string& /*skin_name*/) {
 }
 
 void Arena::_on_throw_requested() {
-  if (_is_aiming()) _throw_first_ball(_camera_forward());
+  if (_is_aiming() && !_overlay_open()) _throw_first_ball(_camera_forward());
 }
 
 void Arena::_on_difficulty_increased(double /*speed_multiplier*/, int target_ball_count) {
@@ -251,6 +291,9 @@ engine::Task Arena::_run_waves() {
 engine::Task Arena::_run_wave(int generation) {
   BallSpawner* spawner = _spawner();
   if (!spawner) co_return;
+  const int wave_number = generation + 1;
+  // The overlay's announcements run on their own; the wave never waits for them.
+  if (_hud) _hud->start(_hud->show_wave_countdown(wave_number, WAVE_COUNTDOWN_SECONDS));
   co_await spawner->play_warning(WAVE_COUNTDOWN_SECONDS);
   co_await spawner->play_fire();
   _services->sound_effects.play("throw");
@@ -261,6 +304,10 @@ engine::Task Arena::_run_wave(int generation) {
   for (int i = 0; i < needed; ++i) {
     _spawn_wave_ball(generation, spawner->global_position(), base_angle);
     ++_spawned_ball_count;
+  }
+  if (_hud) {
+    _hud->start(_hud->show_wave_banner(wave_number, _state().target_ball_count,
+                                       _state().speed_multiplier));
   }
   spawner->go_dormant();
 }

@@ -20,6 +20,7 @@ namespace game {
 class Ball;
 class BallSpawner;
 class GameState;
+class HUD;
 class LevelObjective;
 class Player;
 class RoomBuilder;
@@ -76,6 +77,7 @@ class Arena : public engine::Node3D {
 
   Ball* first_ball() const { return _ball; }
   Player* player() const { return _player; }
+  HUD* hud() const { return _hud; }
   RoomBuilder* room_builder() const { return _room_builder; }
   LevelObjective* level_objective() const { return _level_objective; }
   int spawned_ball_count() const { return _spawned_ball_count; }
@@ -92,6 +94,9 @@ class Arena : public engine::Node3D {
   GameState& _state() const;
   BallSpawner* _spawner() const;
   bool _is_aiming() const;
+  bool _overlay_open() const;
+  // A press or touch that lands on one of the overlay's on-screen controls.
+  bool _over_touch_controls(const engine::InputEvent& event) const;
 
   void _apply_room();
   void _place_player_for_round();
@@ -101,6 +106,7 @@ class Arena : public engine::Node3D {
   glm::vec3 _camera_forward() const;
   void _throw_first_ball(glm::vec3 forward);
   void _start_level_objective();
+  void _wire_hud();
 
   engine::Task _run_waves();
   engine::Task _run_wave(int generation);
@@ -113,6 +119,7 @@ class Arena : public engine::Node3D {
   Ball* _ball = nullptr;
   Player* _player = nullptr;
   engine::Camera3D* _overview_camera = nullptr;
+  HUD* _hud = nullptr;
   RoomBuilder* _room_builder = nullptr;
   LevelObjective* _level_objective = nullptr;
 

@@ -8,10 +8,12 @@
 #include "game/actors/player.hpp"
 #include "game/arena/arena.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/ui/hud.hpp"
+#include "game/ui/hud_scene.hpp"
 
 namespace game {
 
-std::unique_ptr<Arena> make_arena(const ArenaSceneOptions& options) {
+std::unique_ptr<Arena> make_arena(engine::SceneTree& tree, const ArenaSceneOptions& options) {
   auto arena = std::make_unique<Arena>();
   arena->aim_and_throw_enabled = options.aim_and_throw_enabled;
 
@@ -33,11 +35,12 @@ std::unique_ptr<Arena> make_arena(const ArenaSceneOptions& options) {
   auto* ball = static_cast<Ball*>(arena->add_child(ball_scene()));
   ball->position = {0.0f, 1.0f, -6.0f};
   arena->emplace_child<Player>(options.camera_rig, "Player")->position = {0.0f, 1.0f, 0.0f};
+  if (options.hud) arena->add_child(make_hud(tree));
   return arena;
 }
 
-std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& /*tree*/) {
-  return make_arena();
+std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& tree) {
+  return make_arena(tree);
 }
 
 }  // namespace game

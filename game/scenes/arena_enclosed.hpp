@@ -18,11 +18,12 @@ struct ArenaSceneOptions {
   bool room_builder = true;
   bool overview_camera = true;
   bool camera_rig = true;
+  bool hud = true;
 };
 
 // The arena and its children: "Ball", "Player" with its camera rig, an overview camera,
-// "RoomBuilder", the environment and the sun.
-std::unique_ptr<Arena> make_arena(const ArenaSceneOptions& options = {});
+// "HUD", "RoomBuilder", the environment and the sun. The HUD is laid out for the tree's window.
+std::unique_ptr<Arena> make_arena(engine::SceneTree& tree, const ArenaSceneOptions& options = {});
 // The scene factory of the shipped arena.
 std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& tree);
 

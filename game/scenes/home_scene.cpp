@@ -75,7 +75,8 @@ void add_campaign_side(const ScreenStyle& st, engine::Node& parent) {
   auto* side = st.column(parent, "CampaignSide", 8);
   side->set_custom_minimum_size({st.px(300.0f), 0.0f});
   caption(st, *side, "CampaignCaption", "CAMPAIGN");
-  st.column(*side, "LevelList", 6);
+  st.column(*side, "LevelList", 5);
+  st.label(*side, "LevelInfoLabel", 15, ScreenStyle::MUTED);
 }
 
 void add_title(const ScreenStyle& st, engine::Node& column) {

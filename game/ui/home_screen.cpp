@@ -4,10 +4,12 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
 #include "game/campaign/level_presets.hpp"
 #include "game/services.hpp"
 #include "game/ui/find_named.hpp"
 #include "game/ui/screen_style.hpp"
+#include "game/ui/text_format.hpp"
 
 namespace game {
 
@@ -23,12 +25,40 @@ std::string HomeScreen::level_caption(const LevelDefinition& level, bool unlocke
   return level.display_name;
 }
 
+std::string HomeScreen::level_summary(const LevelDefinition& level) {
+  const double n = level.target_value;
+  const std::string& type = level.objective_type;
+  std::string goal;
+  if (type == "survive_time") {
+    goal = format_text("Survive %.0f seconds", n);
+  } else if (type == "near_miss_count") {
+    goal = format_text("Let %.0f balls pass close by", n);
+  } else if (type == "simultaneous_ball_count") {
+    goal = format_text("Hold out until %.0f balls fly at once", n);
+  } else if (type == "score_threshold") {
+    goal = format_text("Reach a score of %.0f", n);
+  } else if (type == "door") {
+    goal = "Crack the glass door, then escape";
+  } else if (type == "bots") {
+    goal = format_text("Catch %.0f fleeing bots", n);
+  } else {
+    goal = "Survive";
+  }
+  return format_text("%s\n%s room, %s  \xC2\xB7  %s", goal.c_str(), level.room_shape_name.c_str(),
+                     level.room_size_name.c_str(), level.difficulty_preset_name.c_str());
+}
+
+void HomeScreen::_show_level_info(const std::string& text) {
+  if (_level_info) _level_info->set_text(text);
+}
+
 void HomeScreen::_ready() {
   _scale = ScreenStyle::for_tree(tree()).scale();
   _music_button = find_named<engine::Button>(*this, "MusicButton");
   _endless_button = find_named<engine::Button>(*this, "EndlessButton");
   _level_list = find_named<engine::Control>(*this, "LevelList");
   _exit_button = find_named<engine::Button>(*this, "ExitButton");
+  _level_info = find_named<engine::Label>(*this, "LevelInfoLabel");
 
   Services* services = _services();
   if (services && services->game_state.music_enabled) services->music_player.play_theme();
@@ -65,6 +95,8 @@ void HomeScreen::build_level_list() {
   if (!services) return;
   const std::vector<std::string> ids = LevelPresets::ordered_ids();
   const LevelProgress& progress = services->level_progress;
+  std::string first_info;
+  const LevelDefinition* previous = nullptr;
   for (const LevelDefinition& level : LevelPresets::LEVELS) {
     const bool unlocked = LevelPresets::is_unlocked(level.id, ids, progress.cleared_level_ids);
     const bool cleared = progress.is_cleared(level.id);
@@ -77,7 +109,19 @@ void HomeScreen::build_level_list() {
     // A locked level is skipped by keyboard and gamepad navigation.
     b->set_focus_mode(unlocked ? engine::FocusMode::ALL : engine::FocusMode::NONE);
     if (unlocked) b->pressed.connect(*this, [this, id = level.id] { start_level(id); });
+
+    std::string info = level_summary(level);
+    if (!unlocked && previous)
+      info = format_text("Clear %s to unlock\n", previous->display_name.c_str()) +
+             info.substr(info.find('\n') + 1);
+    // The line starts on the first level still to be cleared.
+    if (first_info.empty() && unlocked && !cleared) first_info = info;
+    b->focus_entered.connect(*this, [this, info] { _show_level_info(info); });
+    b->mouse_entered.connect(*this, [this, info] { _show_level_info(info); });
+    previous = &level;
   }
+  // All cleared: the line tells of the first level, so it never stands empty.
+  _show_level_info(first_info.empty() ? level_summary(LevelPresets::LEVELS.front()) : first_info);
 }
 
 void HomeScreen::start_endless() {

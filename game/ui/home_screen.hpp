@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class Control;
+class Label;
 class SceneTree;
 }  // namespace engine
 
@@ -21,7 +22,8 @@ struct LevelDefinition;
 // of its own; it is built anew at each arrival, so the list shows the latest progress.
 //
 // Its controls come from make_home_scene under these names: MusicButton, EndlessButton,
-// LevelList (which receives one button per level) and ExitButton.
+// LevelList (which receives one button per level), ExitButton, and LevelInfoLabel, which
+// tells what the level under the pointer or the focus asks for.
 class HomeScreen : public engine::Control {
  public:
   static constexpr const char* SCENE_NAME = "home";
@@ -35,6 +37,8 @@ class HomeScreen : public engine::Control {
 
   // A level's caption: its name, then the cleared mark, else the lock, else nothing.
   static std::string level_caption(const LevelDefinition& level, bool unlocked, bool cleared);
+  // What a level asks for and where it is played, for the line under the list.
+  static std::string level_summary(const LevelDefinition& level);
 
   // Endless play on the saved endless choices.
   void start_endless();
@@ -50,11 +54,13 @@ class HomeScreen : public engine::Control {
   Services* _services() const;
   void _update_music_caption();
   void _toggle_music();
+  void _show_level_info(const std::string& text);
 
   engine::Button* _music_button = nullptr;
   engine::Button* _endless_button = nullptr;
   engine::Control* _level_list = nullptr;
   engine::Button* _exit_button = nullptr;
+  engine::Label* _level_info = nullptr;
   // Scales the level buttons with the window, as the rest of the screen.
   float _scale = 1.0f;
 };

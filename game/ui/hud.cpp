@@ -9,6 +9,7 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/services.hpp"
+#include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/stats_panel_ui.hpp"
@@ -69,10 +70,8 @@ void HUD::_ready() {
   _wire_settings_panel();
   _wire_stats_panel();
   for (engine::Control* c : std::initializer_list<engine::Control*>{
-           _game_over_label, _wave_banner, _countdown_label, _pause_label, _quit_button})
-    set_shown(c, false);
-  for (engine::Control* c :
-       std::initializer_list<engine::Control*>{_stats_panel, _settings_panel, _level_clear_banner})
+           _game_over_label, _wave_banner, _countdown_label, _stats_panel, _settings_panel,
+           _level_clear_banner, _pause_label, _quit_button})
     set_shown(c, false);
   _center_pivots();
   _wire_focus();
@@ -123,11 +122,12 @@ void HUD::_wire_buttons() {
   if (_view_toggle_button)
     _view_toggle_button->pressed.connect(*this, [this] { view_toggle_requested.emit(); });
   if (_throw_button) _throw_button->pressed.connect(*this, [this] { throw_requested.emit(); });
-  if (_home_button) _home_button->pressed.connect(*this, [this] { tree().change_scene("home"); });
+  if (_home_button)
+    _home_button->pressed.connect(*this, [this] { tree().change_scene(HomeScreen::SCENE_NAME); });
   if (_quit_button)
     _quit_button->pressed.connect(*this, [this] {
       tree().set_paused(false);
-      tree().change_scene("home");
+      tree().change_scene(HomeScreen::SCENE_NAME);
     });
   // Held like the key, so the arena's restart rule treats both alike.
   if (_restart_button) {

@@ -27,7 +27,7 @@ using engine::HorizontalAlignment;
 // texts stay as readable at 1080p as at 720p.
 constexpr float DESIGN_HEIGHT = 720.0f;
 constexpr float MARGIN = 18.0f;
-constexpr float TOP_BUTTON_WIDTH = 132.0f;
+constexpr float TOP_BUTTON_WIDTH = 150.0f;
 constexpr float TOP_BUTTON_HEIGHT = 42.0f;
 constexpr float GAP = 10.0f;
 
@@ -115,7 +115,7 @@ void add_aiming_controls(HUD& hud, const Layout& at) {
       "Aim at the glowing ring and click (or press T) to throw the first ball\n"
       "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size");
   prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
-  at.place(*prompt, bottom_centre, {0, -236, 0, -236}, GrowDirection::BOTH, GrowDirection::BEGIN);
+  at.place(*prompt, bottom_centre, {0, -152, 0, -152}, GrowDirection::BOTH, GrowDirection::BEGIN);
   at.backing(*prompt, 18, 10);
 
   auto* throw_button = at.button(hud, "ThrowButton", "Throw!", 26);
@@ -124,9 +124,9 @@ void add_aiming_controls(HUD& hud, const Layout& at) {
   throw_button->add_theme_stylebox_override("normal", face);
   face.bg_color = glm::min(THROW_FACE + glm::vec4(0.07f, 0.07f, 0.07f, 0.0f), glm::vec4(1.0f));
   throw_button->add_theme_stylebox_override("hover", face);
-  at.place(*throw_button, bottom_centre, {-130, -196, 130, -136});
+  at.place(*throw_button, bottom_centre, {-130, -128, 130, -72});
 
-  at.place(*at.button(hud, "SettingsButton", "Settings"), bottom_centre, {-130, -124, 130, -80});
+  at.place(*at.button(hud, "SettingsButton", "Settings"), bottom_centre, {-130, -62, 130, -20});
 }
 
 void add_touch_controls(HUD& hud, const Layout& at) {
@@ -151,15 +151,15 @@ void add_touch_controls(HUD& hud, const Layout& at) {
 }
 
 void add_announcements(HUD& hud, const Layout& at) {
-  auto* banner = at.label(hud, "WaveBanner", 38, BANNER_COLOR, true);
+  auto* banner = at.label(hud, "WaveBanner", 40, BANNER_COLOR, true);
   banner->set_horizontal_alignment(HorizontalAlignment::CENTER);
   banner->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  at.place(*banner, {0.5f, 0.2f, 0.5f, 0.2f}, {-560, -36, 560, 36});
+  at.place(*banner, {0.5f, 0.2f, 0.5f, 0.2f}, {-580, -34, 580, 34});
 
-  auto* countdown = at.label(hud, "CountdownLabel", 64, COUNTDOWN_COLOR, true);
+  auto* countdown = at.label(hud, "CountdownLabel", 80, COUNTDOWN_COLOR, true);
   countdown->set_horizontal_alignment(HorizontalAlignment::CENTER);
   countdown->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  at.place(*countdown, {0.5f, 0.4f, 0.5f, 0.4f}, {-420, -60, 420, 60});
+  at.place(*countdown, {0.5f, 0.36f, 0.5f, 0.36f}, {-520, -60, 520, 60});
 }
 
 void add_pause(HUD& hud, const Layout& at) {

@@ -99,6 +99,9 @@ void SettingsPanel::_find_controls() {
   _back_button = find_named<engine::Button>(*this, "BackButton");
   _close_button = find_named<engine::Button>(*this, "CloseButton");
   _backdrop = find_named<engine::Control>(*this, "Backdrop");
+  _scroll = find_named<engine::Control>(*this, "Scroll");
+  _rows = find_named<engine::Control>(*this, "Rows");
+  if (_scroll) _scroll_max_height = _scroll->custom_minimum_size().y;
 }
 
 void SettingsPanel::_wire() {
@@ -211,6 +214,13 @@ void SettingsPanel::_cycle_bot_skin(int step) {
     s->set_bot_skin(BOT_STYLE_NAMES[cycle_index(BOT_STYLE_NAMES, s->bot_skin_name, step)]);
 }
 
+void SettingsPanel::_fit_scroll() {
+  if (!_scroll || !_rows) return;
+  const glm::vec2 wanted(_scroll->custom_minimum_size().x,
+                         std::min(_rows->combined_minimum_size().y, _scroll_max_height));
+  if (wanted != _scroll->custom_minimum_size()) _scroll->set_custom_minimum_size(wanted);
+}
+
 void SettingsPanel::_process(double /*delta*/) {
   if (visible()) refresh();
 }
@@ -238,6 +248,8 @@ void SettingsPanel::refresh() {
   for (engine::Control* c : {static_cast<engine::Control*>(_room_shape_label), _room_shape_row,
                              static_cast<engine::Control*>(_room_size_label), _room_size_row})
     if (c) c->set_visible(room_rows);
+
+  _fit_scroll();
 
   show_choice(_difficulty_buttons.buttons, DIFFICULTY_NAMES, s->difficulty_preset_name);
   show_choice(_room_shape_buttons.buttons, ROOM_SHAPE_NAMES, s->room_shape_name);

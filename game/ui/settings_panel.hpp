@@ -78,6 +78,8 @@ class SettingsPanel : public engine::Control {
   void _cycle_room_skin(int step);
   void _cycle_bot_skin(int step);
   void _on_backdrop_input(engine::InputEvent& event);
+  // As tall as the rows shown need, up to the height the builder gave the scrolling part.
+  void _fit_scroll();
 
   engine::Label* _difficulty_label = nullptr;
   engine::Label* _room_shape_label = nullptr;
@@ -96,6 +98,9 @@ class SettingsPanel : public engine::Control {
   engine::Button* _back_button = nullptr;
   engine::Button* _close_button = nullptr;
   engine::Control* _backdrop = nullptr;
+  engine::Control* _scroll = nullptr;
+  engine::Control* _rows = nullptr;
+  float _scroll_max_height = 0.0f;
 };
 
 // The panel with all its controls: a dimmed backdrop, a centred panel with a title and

@@ -72,7 +72,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 sleep 2
-xdotool mousemove 1270 10
+# A click on an empty corner gives the window the keyboard before the key goes in.
+xdotool mousemove 1270 10 click 1
+sleep 0.5
 xdotool key Return
 finish round
 if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then

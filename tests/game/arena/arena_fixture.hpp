@@ -9,6 +9,7 @@
 #include "engine/audio/null_audio.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/actors/ball.hpp"
 #include "game/arena/arena.hpp"
 #include "game/input_bindings.hpp"
@@ -16,7 +17,7 @@
 #include "game/services.hpp"
 #include "support/files.hpp"
 
-// A headless tree with physics, the game's input map and services whose voice and effects
+// A headless tree with physics, a UI, the game's input map and services whose voice and effects
 // play into a recording backend, and the arena scene registered under its own name.
 class ArenaFixture : public ::testing::Test {
  protected:
@@ -31,7 +32,7 @@ class ArenaFixture : public ::testing::Test {
     game::install_input_bindings(tree.input().map());
     services = std::make_unique<game::Services>(tree);
     tree.register_scene(game::ARENA_SCENE_NAME,
-                        [this](engine::SceneTree&) { return game::make_arena(options); });
+                        [this](engine::SceneTree&) { return game::make_arena(tree, options); });
   }
   ~ArenaFixture() override {
     tree.set_current_scene(nullptr);
@@ -42,7 +43,7 @@ class ArenaFixture : public ::testing::Test {
   game::Arena* open(game::ArenaSceneOptions scene_options = {}) {
     options = scene_options;
     return arena_now(
-        tree.set_current_scene(game::make_arena(options), game::ARENA_SCENE_NAME));
+        tree.set_current_scene(game::make_arena(tree, options), game::ARENA_SCENE_NAME));
   }
   game::Arena* arena_now(engine::Node* scene = nullptr) {
     return dynamic_cast<game::Arena*>(scene ? scene : tree.current_scene());
@@ -93,6 +94,7 @@ class ArenaFixture : public ::testing::Test {
   engine::NullAudio audio;
   engine::SceneTree tree;
   engine::PhysicsWorld physics{tree};
+  engine::UiSystem ui{tree};
   std::unique_ptr<game::Services> services;
   game::ArenaSceneOptions options;
 };

@@ -70,7 +70,7 @@ TEST_F(ArenaStartTest, StartUpPlacesBeforeAimingAndResetsTheRound) {
   state().set_room_shape("Octagon");
   state().score = 77.0;
   state().wave_number = 6;
-  auto scene = game::make_arena();
+  auto scene = game::make_arena(tree);
   // Wherever the scene put things, start-up moves the player to the room's centre.
   scene->get_node<game::Player>("Player")->position = {5.0f, 3.0f, 5.0f};
   Arena* arena = arena_now(tree.set_current_scene(std::move(scene), game::ARENA_SCENE_NAME));

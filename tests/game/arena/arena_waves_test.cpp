@@ -84,6 +84,11 @@ class ArenaWaveTest : public ArenaFixture {
   }
   BallSpawner* ring(Arena* arena) { return arena->room_builder()->ball_spawner(); }
   int frames_for(double seconds) { return static_cast<int>(std::lround(seconds / FRAME)); }
+  // Frames until the arena holds `count` balls, checked before the next physics step
+  // moves the newcomers (fired from one point, they soon bounce off each other).
+  void run_until_balls(size_t count) {
+    for (int i = 0; i < frames_for(10.0) && balls().size() < count; ++i) frames(1);
+  }
 };
 
 TEST_F(ArenaWaveTest, AStepWarnsFlashesAndFiresOnTime) {
@@ -116,7 +121,7 @@ TEST_F(ArenaWaveTest, WaveBallsLeaveTheRingInAFanWithTheirGenerationsTint) {
   Arena* arena = play();
   const glm::vec3 at = ring(arena)->global_position();
   step_to(40, 1.5);
-  frames(frames_for(5.4) + 1);
+  run_until_balls(40);
   std::vector<game::Ball*> all = balls();
   ASSERT_EQ(all.size(), 40u);
   const double a0 = PI / 2.0;  // the Classic ring faces +z
@@ -130,8 +135,7 @@ TEST_F(ArenaWaveTest, WaveBallsLeaveTheRingInAFanWithTheirGenerationsTint) {
     const double pitch = std::asin(v.y / glm::length(v));
     EXPECT_LE(std::abs(heading - a0), Arena::WAVE_ANGLE_HALF_SPREAD + 1e-5);
     EXPECT_LE(std::abs(pitch), Arena::WAVE_PITCH_HALF_SPREAD + 1e-5);
-    // Fired this frame from the ring's centre.
-    EXPECT_LT(glm::distance(ball->global_position(), at), float(glm::length(v) * FRAME) + 0.01f);
+    expect_near(ball->global_position(), at);
   }
 }
 
@@ -139,7 +143,7 @@ TEST_F(ArenaWaveTest, TheOctagonFiresAroundItsRingsFacing) {
   state().set_room_shape("Octagon");
   Arena* arena = play();
   step_to(30);
-  frames(frames_for(5.4) + 1);
+  run_until_balls(30);
   ASSERT_EQ(balls().size(), 30u);
   const double a0 = -3.0 * PI / 4.0;
   for (size_t i = 1; i < balls().size(); ++i) {

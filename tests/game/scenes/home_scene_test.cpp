@@ -63,6 +63,26 @@ TEST_P(HomeSceneTest, EveryPartFitsTheWindowAndNoneCoversAnother) {
   }
 }
 
+// The line under the level list changes with the level under the pointer; the screen
+// around it must not move.
+TEST_P(HomeSceneTest, PointingAtEachLevelMovesNothing) {
+  ui.set_viewport_size(GetParam());
+  tree.set_current_scene(game::make_home_scene(tree), "home");
+  frames();
+  ui.ensure_layout();
+  const engine::Node& home = *tree.current_scene();
+  auto* menu = find_named<engine::Control>(home, "Menu");
+  const engine::Rect2 before = menu->global_rect();
+  auto* list = find_named<engine::Node>(home, "LevelList");
+  for (size_t i = 0; i < list->child_count(); ++i) {
+    const engine::Rect2 r = static_cast<engine::Control*>(list->child(i))->global_rect();
+    engine::InputEventMouseMotion over(r.position + r.size * 0.5f, {0, 0});
+    tree.input_event(over);
+    ui.ensure_layout();
+    EXPECT_EQ(menu->global_rect(), before) << list->child(i)->name();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HomeSceneTest,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(1920, 1080),
                                            glm::vec2(1366, 768), glm::vec2(2560, 1440)));

@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/campaign/level_presets.hpp"
 #include "game/scenes/home_scene.hpp"
 #include "game/ui/find_named.hpp"
 #include "support/screen_fixture.hpp"
@@ -193,6 +194,36 @@ TEST_F(HomeScreenTest, ArrivingWithMusicOnPlaysTheThemeWithoutRestartingIt) {
   ASSERT_EQ(audio.plays.size(), 1u);
   go_home();
   EXPECT_EQ(audio.plays.size(), 1u);
+}
+
+TEST(HomeScreenLevelSummary, SaysWhatTheLevelAsksForAndWhereItIsPlayed) {
+  const auto summary = [](const char* id) {
+    return HomeScreen::level_summary(*game::LevelPresets::get_level(id));
+  };
+  EXPECT_EQ(summary("level_1"), "Survive 30 seconds\nClassic room, Small  \xC2\xB7  Easy");
+  EXPECT_EQ(summary("level_3"),
+            "Let 8 balls pass close by\nCorridor room, Medium  \xC2\xB7  Medium");
+  EXPECT_EQ(summary("level_4"),
+            "Hold out until 6 balls fly at once\nOctagon room, Large  \xC2\xB7  Hard");
+  EXPECT_EQ(summary("level_5"), "Reach a score of 1500\nClassic room, Huge  \xC2\xB7  Hard");
+  EXPECT_EQ(summary("level_6"),
+            "Crack the glass door, then escape\nCorridor room, Medium  \xC2\xB7  Medium");
+  EXPECT_EQ(summary("level_7"), "Catch 10 fleeing bots\nClassic room, Medium  \xC2\xB7  Medium");
+  EXPECT_EQ(HomeScreen::level_summary(game::LevelDefinition{}), "Survive\n room,   \xC2\xB7  ");
+}
+
+TEST_F(HomeScreenTest, TheInfoLineFollowsThePointerAndTheFocus) {
+  services->level_progress.cleared_level_ids = {"level_1"};
+  go_home();
+  const auto info = [&] { return find_named<engine::Label>(*home(), "LevelInfoLabel")->text(); };
+  // At first it tells of the next level to clear.
+  EXPECT_EQ(info(), HomeScreen::level_summary(*game::LevelPresets::get_level("level_2")));
+  levels()[0]->grab_focus();
+  EXPECT_EQ(info(), HomeScreen::level_summary(*game::LevelPresets::get_level("level_1")));
+  const engine::Rect2 locked = levels()[2]->global_rect();
+  engine::InputEventMouseMotion over(locked.position + locked.size * 0.5f, {0, 0});
+  tree.input_event(over);
+  EXPECT_EQ(info(), "Clear Level 2 to unlock\nCorridor room, Medium  \xC2\xB7  Medium");
 }
 
 TEST_F(HomeScreenTest, ExitQuitsTheGame) {

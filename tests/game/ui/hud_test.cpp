@@ -40,12 +40,15 @@ class HudTest : public test_support::GameFixture {
     restart_services();
     tree.register_scene("home",
                         [](engine::SceneTree&) { return std::make_unique<engine::Node>("Home"); });
+    build_scene();
+    state().reset();
+    state().phase = Phase::AIMING;
+  }
+  void build_scene() {
     auto arena = std::make_unique<engine::Node>("Arena");
     arena->process_mode = engine::ProcessMode::PAUSABLE;
     hud = static_cast<HUD*>(arena->add_child(game::make_hud(tree)));
     tree.set_current_scene(std::move(arena), "arena_enclosed");
-    state().reset();
-    state().phase = Phase::AIMING;
   }
   ~HudTest() override { tree.set_current_scene(nullptr); }
 
@@ -141,6 +144,57 @@ TEST_F(HudTest, VisibilityFollowsThePhase) {
     EXPECT_EQ(shown("LevelStatusLabel"), c.level_status);
     EXPECT_TRUE(shown("ViewToggleButton"));
     EXPECT_FALSE(shown("GameOverLabel"));
+  }
+}
+
+// What shows at once never overlaps and stays on screen, at 720p and at 1080p, with the
+// longest texts of a round in place.
+TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
+  for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1920, 1080)}) {
+    ui.set_viewport_size(window);
+    build_scene();
+    struct Moment {
+      Phase phase;
+      bool paused;
+      std::vector<const char*> announcements;
+    };
+    for (const Moment& m : {Moment{Phase::AIMING, false, {}},
+                            Moment{Phase::PLAYING, false, {"WaveBanner", "CountdownLabel"}},
+                            Moment{Phase::PLAYING, true, {}}, Moment{Phase::LOST, false, {}}}) {
+      SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " phase "
+                                      << static_cast<int>(m.phase) << " paused " << m.paused);
+      state().campaign_mode = true;
+      state().phase = m.phase;
+      state().wave_number = 12;
+      state().survival_time = 999.9;
+      state().score = 123456.7;
+      state().speed_multiplier = 3.0;
+      state().target_ball_count = 128;
+      state().level_objective_status_text = "Bots left: 5 / 5   Time: 120.0s";
+      frames(1);
+      if (m.phase == Phase::LOST) state().register_hit();
+      if (m.paused != tree.paused()) hud->get_node<engine::Button>("PauseButton")->pressed.emit();
+      child<engine::Label>("WaveBanner")->set_text(HUD::wave_banner_text(12, 128, 3.0));
+      child<engine::Label>("CountdownLabel")->set_text("Wave 12 incoming...");
+      for (const char* name : m.announcements) child(name)->show();
+      frames(1);
+
+      std::vector<engine::Control*> shown_controls;
+      for (size_t i = 0; i < hud->child_count(); ++i)
+        if (auto* c = dynamic_cast<engine::Control*>(hud->child(i)); c && c->visible())
+          shown_controls.push_back(c);
+      for (size_t i = 0; i < shown_controls.size(); ++i) {
+        const engine::Rect2 a = shown_controls[i]->global_rect();
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(a.position, glm::vec2(0.0f))) &&
+                    glm::all(glm::lessThanEqual(a.end(), window + 0.5f)))
+            << shown_controls[i]->name();
+        for (size_t j = i + 1; j < shown_controls.size(); ++j)
+          EXPECT_FALSE(a.intersection(shown_controls[j]->global_rect()).has_area())
+              << shown_controls[i]->name() << " and " << shown_controls[j]->name();
+      }
+      for (const char* name : m.announcements) child(name)->hide();
+      if (tree.paused()) hud->get_node<engine::Button>("PauseButton")->pressed.emit();
+    }
   }
 }
 
@@ -413,6 +467,9 @@ TEST_F(HudTest, PauseButtonTogglesToo) {
   frames(1);
   click("PauseButton");
   EXPECT_FALSE(tree.paused());
+  // The key still works while the clicked button holds the focus.
+  tap(SDLK_ESCAPE);
+  EXPECT_TRUE(tree.paused());
 }
 
 TEST_F(HudTest, PauseIsIgnoredOutsidePlay) {

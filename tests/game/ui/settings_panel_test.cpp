@@ -257,3 +257,40 @@ TEST_F(SettingsPanelTest, BackCloseAndTheBackdropAskToGoBackButAPressOnThePanelD
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsPanelWindowTest : public test_support::ScreenFixture,
+                                public ::testing::WithParamInterface<glm::vec2> {};
+
+// The panel with its title and close button stands inside the window, with the rows
+// scrolling inside it, at the window sizes the game is played at.
+TEST_P(SettingsPanelWindowTest, ThePanelFitsTheWindow) {
+  ui.set_viewport_size(GetParam());
+  auto scene = std::make_unique<engine::Node>("Scene");
+  auto* panel = static_cast<SettingsPanel*>(scene->add_child(game::make_settings_panel(tree)));
+  tree.set_current_scene(std::move(scene));
+  panel->open();
+  ui.ensure_layout();
+  const engine::Rect2 box = find_named<engine::Control>(*panel, "Panel")->global_rect();
+  const engine::Rect2 close = find_named<engine::Control>(*panel, "CloseButton")->global_rect();
+  const engine::Rect2 scroll = find_named<engine::Control>(*panel, "Scroll")->global_rect();
+  EXPECT_EQ(box.intersection(engine::Rect2({0, 0}, GetParam())), box);
+  EXPECT_EQ(box.intersection(close), close);
+  EXPECT_EQ(box.intersection(scroll), scroll);
+  EXPECT_FALSE(close.intersection(scroll).has_area());
+  // Without the room rows the panel shrinks to what is left instead of leaving a gap.
+  state().campaign_mode = true;
+  frames();
+  ui.ensure_layout();
+  const engine::Rect2 campaign = find_named<engine::Control>(*panel, "Scroll")->global_rect();
+  const float rows = find_named<engine::Control>(*panel, "Rows")->combined_minimum_size().y;
+  EXPECT_LT(campaign.size.y, scroll.size.y);
+  EXPECT_NEAR(campaign.size.y, rows, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelWindowTest,
+                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                                           glm::vec2(2560, 1440)));
+
+}  // namespace
