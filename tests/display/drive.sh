@@ -132,7 +132,7 @@ start_on_home() {
 }
 
 # The HUD's orange throw button, bottom centre of a 1280x720 window, shown while aiming.
-THROW_BUTTON=240x40+520+534
+THROW_BUTTON=240x40+520+600
 throw_button_share() { share_in "$1" "$THROW_BUTTON" "r > 0.8 && g > 0.3 && g < 0.62 && b < 0.3"; }
 shows_throw_button() { ge "$(throw_button_share "$1")" 0.5; }
 hides_throw_button() { lt "$(throw_button_share "$1")" 0.05; }

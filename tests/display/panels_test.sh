@@ -8,8 +8,8 @@ GAME=${1:?usage: panels_test.sh path/to/dodgeroom}
 
 # The HUD's buttons in a 1280x720 window: Stats second from the right along the top,
 # Settings under the throw button at the bottom centre.
-STATS_BUTTON="1054 39"
-SETTINGS_BUTTON="640 618"
+STATS_BUTTON="1027 39"
+SETTINGS_BUTTON="640 679"
 # The centred panels' own buttons: the stats panel's Back under its five lines, the
 # settings panel's close cross at the right end of its title row.
 STATS_BACK="640 492"
