@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "game/arena/basis.hpp"
 
 namespace game {
 
@@ -68,9 +69,7 @@ engine::Task BallSpawner::play_fire() {
 }
 
 void BallSpawner::set_basis(const glm::mat3& basis) {
-  glm::mat3 proper = basis;
-  if (glm::determinant(proper) < 0.0f) proper[2] = -proper[2];
-  rotation = glm::normalize(glm::quat_cast(proper));
+  rotation = proper_rotation(basis);
 }
 
 glm::vec3 BallSpawner::facing() const {

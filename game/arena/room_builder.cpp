@@ -1,16 +1,22 @@
 #include "game/arena/room_builder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/physics/area_3d.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/static_body_3d.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/arena/ball_spawner.hpp"
+#include "game/arena/basis.hpp"
+#include "game/arena/escape_door.hpp"
+#include "game/skins/ball_skins.hpp"
 #include "game/skins/room_skins.hpp"
 
 namespace game {
@@ -23,6 +29,23 @@ std::shared_ptr<engine::StandardMaterial> surface(const engine::Color& color) {
   auto m = std::make_shared<engine::StandardMaterial>();
   m->albedo_color = color;
   return m;
+}
+
+// A picture that shows as it is, from both sides, with its transparent parts clear.
+std::shared_ptr<engine::StandardMaterial> picture(std::shared_ptr<engine::Texture> texture) {
+  auto m = std::make_shared<engine::StandardMaterial>();
+  m->albedo_texture = std::move(texture);
+  m->unshaded = true;
+  m->transparency = engine::Transparency::ALPHA;
+  m->cull_mode = engine::CullMode::DISABLED;
+  return m;
+}
+
+template <class T>
+T* place(T* node, glm::vec3 position, const glm::mat3& basis) {
+  node->position = position;
+  node->rotation = game::proper_rotation(basis);
+  return node;
 }
 
 glm::vec3 horizontal_unit(glm::vec2 a, glm::vec2 b) {
@@ -47,8 +70,17 @@ void RoomBuilder::build(const RoomPreset& preset, bool want_door) {
   // Light from above must reach into the room.
   _add_piece(plan.ceiling, _ceiling_material)->cast_shadow = false;
   _wall_material->uv_scale = plan.wall_uv_scale;
-  for (const RoomPiece& wall : plan.walls) _add_piece(wall, _wall_material);
+  // Pieces go up in edge order, the door in its edge's turn.
   _door_edge = plan.door;
+  auto build_door = [&] {
+    _build_door_at(plan.door->start, plan.door->end, static_cast<float>(preset.height),
+                   plan.room_center);
+  };
+  for (const RoomPiece& wall : plan.walls) {
+    if (plan.door && !_escape_door && wall.edge_index > plan.door->index) build_door();
+    _add_piece(wall, _wall_material);
+  }
+  if (plan.door && !_escape_door) build_door();
   if (plan.spawner) {
     _ball_spawner = emplace_child<BallSpawner>();
     _ball_spawner->position = plan.spawner->position;
@@ -59,6 +91,8 @@ void RoomBuilder::build(const RoomPreset& preset, bool want_door) {
 void RoomBuilder::_clear() {
   _ball_spawner = nullptr;
   _door_edge.reset();
+  _escape_door = nullptr;
+  _escape_exit_trigger = nullptr;
   if (is_inside_tree()) {
     for (size_t i = 0; i < child_count(); ++i) child(i)->queue_free();
     return;
@@ -69,9 +103,7 @@ void RoomBuilder::_clear() {
 
 engine::MeshInstance3D* RoomBuilder::_add_piece(
     const RoomPiece& piece, const std::shared_ptr<engine::StandardMaterial>& material) {
-  auto* body = emplace_child<engine::StaticBody3D>(piece.name);
-  body->position = piece.center;
-  body->rotation = glm::normalize(glm::quat_cast(piece.basis));
+  auto* body = place(emplace_child<engine::StaticBody3D>(piece.name), piece.center, piece.basis);
   body->collision_layer = ROOM_LAYER;
   body->collision_mask = ROOM_LAYER;
   body->emplace_child<engine::CollisionShape3D>("CollisionShape3D",
@@ -79,6 +111,112 @@ engine::MeshInstance3D* RoomBuilder::_add_piece(
   auto* mesh = body->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(piece.size));
   mesh->material_override = material;
   return mesh;
+}
+
+ExitLayout RoomBuilder::exit_layout(glm::vec2 a, glm::vec2 b, float height, glm::vec2 center) {
+  ExitLayout out;
+  const glm::vec2 m = (a + b) * 0.5f;
+  const glm::vec3 e = horizontal_unit(a, b);
+  glm::vec3 n = glm::cross(e, UP);
+  if (glm::dot(n, glm::vec3(center.x - m.x, 0.0f, center.y - m.y)) > 0.0f) n = -n;
+  const float length = glm::distance(a, b);
+  const glm::vec3 foot(m.x, 0.0f, m.y);
+  // Distances out from the footprint line start at the door's outer face.
+  const float face = WALL_THICKNESS / 2.0f;
+  out.edge_length = length;
+  out.outward = n;
+  out.wall_basis = wall_basis(a, b);
+  out.outward_basis = glm::mat3(e, UP, n);
+  out.door_center = foot + glm::vec3(0.0f, height / 2.0f, 0.0f);
+  out.door_size = {length, height, WALL_THICKNESS};
+  out.exit_sign_side = std::min(length, height) * 0.4f;
+  out.platform_center = foot + glm::vec3(0.0f, -0.5f, 0.0f) + n * (face + EXIT_PLATFORM_DEPTH / 2);
+  out.platform_size = {length, 1.0f, EXIT_PLATFORM_DEPTH};
+  out.strip_center = foot + glm::vec3(0.0f, 0.03f, 0.0f) + n * (face + 1.5f);
+  out.strip_size = {length * 0.9f, 0.05f, 0.6f};
+  out.trophy_base = foot + n * (face + 3.0f);
+  out.sign_post_base = foot + n * (face + 5.0f);
+  out.trigger_center = out.door_center + n * (face + 1.5f);
+  out.trigger_size = {length * 0.6f, height, 1.5f};
+  return out;
+}
+
+std::shared_ptr<engine::Texture> RoomBuilder::_vfx_texture(const char* path) const {
+  engine::Resources* resources = is_inside_tree() ? tree().find<engine::Resources>() : nullptr;
+  return resources ? BallSkins::load_texture(*resources, path) : nullptr;
+}
+
+void RoomBuilder::_build_door_at(glm::vec2 edge_start, glm::vec2 edge_end, float height,
+                                 glm::vec2 center) {
+  const ExitLayout x = exit_layout(edge_start, edge_end, height, center);
+
+  auto* door = place(emplace_child<EscapeDoor>(), x.door_center, x.wall_basis);
+  door->collision_layer = ROOM_LAYER;
+  door->collision_mask = ROOM_LAYER;
+  door->half_extents = glm::vec2(x.door_size) * 0.5f;
+  door->collision_shape = door->emplace_child<engine::CollisionShape3D>(
+      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(x.door_size));
+  auto glass = surface(EscapeDoor::GLASS_COLOR);
+  glass->transparency = engine::Transparency::ALPHA;
+  auto* pane = door->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(x.door_size));
+  pane->material_override = glass;
+  pane->cast_shadow = false;
+  auto* exit_sign = door->emplace_child<engine::MeshInstance3D>(
+      "ExitSign", engine::Mesh::quad({x.exit_sign_side, x.exit_sign_side}));
+  exit_sign->material_override = picture(_vfx_texture(EXIT_SIGN_TEXTURE));
+  exit_sign->cast_shadow = false;
+
+  auto* platform = place(emplace_child<engine::StaticBody3D>("ExitPlatform"), x.platform_center,
+                         x.outward_basis);
+  platform->collision_layer = ROOM_LAYER;
+  platform->collision_mask = ROOM_LAYER;
+  platform->emplace_child<engine::CollisionShape3D>(
+      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(x.platform_size));
+  platform->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(x.platform_size))
+      ->material_override = surface(EXIT_PLATFORM_COLOR);
+
+  place(emplace_child<engine::MeshInstance3D>("FinishStrip", engine::Mesh::box(x.strip_size)),
+        x.strip_center, x.outward_basis)
+      ->material_override = surface(FINISH_STRIP_COLOR);
+
+  _build_exit_trophy(x.trophy_base);
+  _build_exit_winner_sign(x.sign_post_base, x.outward_basis);
+
+  auto* trigger =
+      place(emplace_child<engine::Area3D>("EscapeExitTrigger"), x.trigger_center, x.outward_basis);
+  trigger->collision_layer = EXIT_TRIGGER_LAYER;
+  trigger->collision_mask = PLAYER_LAYER;
+  trigger->emplace_child<engine::CollisionShape3D>(
+      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(x.trigger_size));
+
+  _escape_door = door;
+  _escape_exit_trigger = trigger;
+}
+
+void RoomBuilder::_build_exit_trophy(glm::vec3 base) {
+  auto gold = surface(TROPHY_COLOR);
+  gold->metallic = 0.7f;
+  gold->roughness = 0.25f;
+  auto add = [&](const char* name, std::shared_ptr<engine::Mesh> mesh, float y) {
+    auto* part = emplace_child<engine::MeshInstance3D>(name, std::move(mesh));
+    part->position = base + glm::vec3(0.0f, y, 0.0f);
+    part->material_override = gold;
+  };
+  add("TrophyBase", engine::Mesh::box({0.6f, 0.15f, 0.6f}), 0.075f);
+  add("TrophyStem", engine::Mesh::cylinder(0.08f, 0.12f, 0.35f), 0.15f + 0.175f);
+  add("TrophyBowl", engine::Mesh::cylinder(0.32f, 0.12f, 0.35f), 0.15f + 0.35f + 0.175f);
+}
+
+void RoomBuilder::_build_exit_winner_sign(glm::vec3 post_base, const glm::mat3& basis) {
+  auto* post = place(emplace_child<engine::MeshInstance3D>(
+                         "WinnerSignPost", engine::Mesh::cylinder(0.04f, 0.05f, POST_HEIGHT)),
+                     post_base + glm::vec3(0.0f, POST_HEIGHT / 2.0f, 0.0f), basis);
+  post->material_override = surface(POST_COLOR);
+  auto* sign = place(
+      emplace_child<engine::MeshInstance3D>("WinnerSign", engine::Mesh::quad(WINNER_SIGN_SIZE)),
+      post_base + glm::vec3(0.0f, POST_HEIGHT + 0.1f, 0.0f), basis);
+  sign->material_override = picture(_vfx_texture(WINNER_SIGN_TEXTURE));
+  sign->cast_shadow = false;
 }
 
 void RoomBuilder::apply_room_skin(const std::string& skin_name) {
@@ -160,7 +298,8 @@ RoomLayout RoomBuilder::layout(const std::vector<glm::vec2>& footprint, float he
     out.walls.push_back(RoomPiece{"Wall" + std::to_string(i),
                                   {length, height, WALL_THICKNESS},
                                   {m.x, height * 0.5f, m.y},
-                                  wall_basis(a, b)});
+                                  wall_basis(a, b),
+                                  static_cast<int>(i)});
   }
   // The ring needs a real first edge to stand on.
   if (n >= 2 && glm::length(footprint[1] - footprint[0]) >= DEGENERATE_EDGE)

@@ -7,6 +7,7 @@
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/environment.hpp"
 #include "game/arena/ball_spawner.hpp"
+#include "game/arena/escape_door.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/services.hpp"
@@ -27,6 +28,7 @@ RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_a
     take(arg, "--room-size=", options.room_size);
     take(arg, "--room-skin=", options.room_skin);
     take(arg, "--look=", look);
+    if (arg == "--door") options.door = true;
   }
   if (look == "warning") options.look = Look::WARNING;
   if (look == "fire") options.look = Look::FIRE;
@@ -50,11 +52,16 @@ RoomView::RoomView(Options options, std::string name)
 }
 
 void RoomView::_ready() {
-  _builder->build(RoomPresets::get_preset(_options.room_shape, _options.room_size));
+  _builder->build(RoomPresets::get_preset(_options.room_shape, _options.room_size), _options.door);
   _builder->apply_room_skin(_options.room_skin);
   const glm::vec2 c = _builder->room_center();
   _camera->position = {c.x, EYE_HEIGHT, c.y};
-  if (BallSpawner* spawner = _builder->ball_spawner()) _camera->look_at(spawner->global_position());
+  if (EscapeDoor* door = _builder->escape_door()) {
+    const glm::vec3 d = door->global_position();
+    _camera->look_at({d.x, EYE_HEIGHT, d.z});
+  } else if (BallSpawner* spawner = _builder->ball_spawner()) {
+    _camera->look_at(spawner->global_position());
+  }
   _camera->make_current();
   if (_options.look != Look::DORMANT) start(_show_look());
 }

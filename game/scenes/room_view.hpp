@@ -22,13 +22,15 @@ struct RoomViewOptions {
   std::string room_size = "Medium";
   std::string room_skin = "placeholder";
   RoomLook look = RoomLook::DORMANT;
+  // Builds the escape door and turns the camera to it.
+  bool door = false;
 };
 
 // A look at the generated room from where the player stands: a camera at eye height in
 // the room's centre facing the spawner, a sun and ambient light. The room is the game's
 // current selection (Classic, Medium, "placeholder" at first); user arguments pick another
 // room and the ring's look, so every skin and look can be seen in a screenshot:
-//   --room-shape=NAME --room-size=NAME --room-skin=NAME
+//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
 class RoomView : public engine::Node3D {

@@ -188,6 +188,12 @@ void HUD::_wire_focus() {
   link(_view_toggle_button, Side::LEFT, _stats_button);
 }
 
+void HUD::_exit_tree() {
+  // The restart that the held button asked for rebuilds the scene under the finger; the
+  // action must not stay down, or the next round's restart would never be a fresh press.
+  if (_restart_button && _restart_button->is_held()) tree().input().action_release("restart");
+}
+
 // --- queries
 
 bool HUD::is_overlay_open() const {

@@ -79,6 +79,7 @@ class HUD : public engine::CanvasLayer {
   void _ready() override;
   void _process(double delta) override;
   void _unhandled_input(engine::InputEvent& event) override;
+  void _exit_tree() override;
 
  private:
   void _find_children();

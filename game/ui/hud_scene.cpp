@@ -30,6 +30,8 @@ constexpr float MARGIN = 18.0f;
 constexpr float TOP_BUTTON_WIDTH = 150.0f;
 constexpr float TOP_BUTTON_HEIGHT = 42.0f;
 constexpr float GAP = 10.0f;
+// Below the 30-point title of the game-over summary.
+constexpr int SUMMARY_MAX_FONT = 26;
 
 const glm::vec4 STATS_COLOR{0.94f, 0.96f, 1.0f, 1.0f};
 const glm::vec4 CAMPAIGN_COLOR{1.0f, 0.86f, 0.45f, 1.0f};
@@ -174,11 +176,14 @@ void add_pause(HUD& hud, const Layout& at) {
 }
 
 void add_game_over(HUD& hud, const Layout& at) {
+  // The summary's markup sizes its title in points; the rest of its text stays smaller than
+  // that title at every window size, and its box keeps the design size.
+  const Layout design(1.0f);
   auto* summary = hud.emplace_child<engine::RichTextLabel>("GameOverLabel");
-  summary->add_theme_font_size_override("font_size", at.font(22));
+  summary->add_theme_font_size_override("font_size", std::min(at.font(22), SUMMARY_MAX_FONT));
   summary->set_fit_content(true);
-  at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-440, -190, 440, -40});
-  at.backing(*summary, 24, 16);
+  design.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-440, -190, 440, -40});
+  design.backing(*summary, 24, 16);
 
   auto* restart = at.button(hud, "RestartButton", "Restart (R)", 24);
   at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 2, 120, 58});

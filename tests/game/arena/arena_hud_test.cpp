@@ -14,6 +14,7 @@
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/ui/hud.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
 #include "game/arena/arena_fixture.hpp"
@@ -50,6 +51,20 @@ TEST_F(ArenaHudTest, TheOverlaysRequestsReachTheArena) {
   hud->throw_requested.emit();
   EXPECT_EQ(state().phase, Phase::PLAYING);
   EXPECT_GT(glm::length(arena->first_ball()->travel_velocity), 0.0f);
+}
+
+TEST_F(ArenaHudTest, NothingThrowsWhileAnOverlayIsOpen) {
+  Arena* arena = open();
+  auto* settings = arena->hud()->get_node<game::SettingsPanel>("SettingsPanel");
+  ASSERT_NE(settings, nullptr);
+  settings->open();
+  ASSERT_TRUE(arena->hud()->is_overlay_open());
+  press_key(SDLK_t);
+  arena->hud()->throw_requested.emit();
+  EXPECT_EQ(state().phase, Phase::AIMING);
+  settings->close();
+  press_key(SDLK_t);
+  EXPECT_EQ(state().phase, Phase::PLAYING);
 }
 
 TEST_F(ArenaHudTest, ThePlayerGetsTheOnScreenControls) {

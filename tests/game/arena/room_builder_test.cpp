@@ -15,6 +15,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/arena/ball_spawner.hpp"
+#include "game/arena/escape_door.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/skins/room_skins.hpp"
 #include "support/temp_dir.hpp"
@@ -248,9 +249,14 @@ TEST_F(BuiltRoom, CollidersStandWhereTheRoomIsDrawn) {
 TEST_F(BuiltRoom, DoorEdgeTakesAWallsPlace) {
   builder->build(game::RoomPresets::get_preset("Octagon", "Medium"), true);
   tree.frame(1.0 / 60.0);
-  EXPECT_EQ(child_names(),
-            (std::vector<std::string>{"Floor", "Ceiling", "Wall0", "Wall1", "Wall2", "Wall3",
-                                      "Wall5", "Wall6", "Wall7", "BallSpawner"}));
+  EXPECT_EQ(child_names(), (std::vector<std::string>{
+                               "Floor", "Ceiling", "Wall0", "Wall1", "Wall2", "Wall3", "EscapeDoor",
+                               "ExitPlatform", "FinishStrip", "TrophyBase", "TrophyStem",
+                               "TrophyBowl", "WinnerSignPost", "WinnerSign", "EscapeExitTrigger",
+                               "Wall5", "Wall6", "Wall7", "BallSpawner"}));
+  ASSERT_NE(builder->escape_door(), nullptr);
+  expect_vec3(builder->escape_door()->global_position(),
+              {(-10.163f - 4.21f) / 2, 2.5f, (-4.21f - 10.163f) / 2});
   ASSERT_TRUE(builder->door_edge().has_value());
   EXPECT_EQ(builder->door_edge()->index, 4);
   EXPECT_EQ(builder->door_edge()->start, glm::vec2(-10.163f, -4.21f));

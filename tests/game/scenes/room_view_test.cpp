@@ -116,6 +116,13 @@ TEST_F(ViewFixture, OtherRoomsAndSkinsByArgument) {
   EXPECT_NEAR(ring.x, (10.163f + 4.21f) / 2 * 0.7f - 0.9f * std::sqrt(0.5f), 1e-3f);
 }
 
+TEST_F(ViewFixture, DoorArgumentBuildsTheDoorAndFacesIt) {
+  EXPECT_FALSE(RoomView::parse_options({}).door);
+  RoomView* view = open({"--room-shape=Corridor", "--door"});
+  ASSERT_NE(view->builder()->escape_door(), nullptr);
+  EXPECT_NEAR(glm::dot(view->camera()->view_direction(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+}
+
 TEST_F(ViewFixture, LooksBeginAfterTheDelay) {
   struct Case {
     const char* arg;

@@ -508,6 +508,16 @@ TEST_F(HudTest, RestartButtonHoldsTheRestartAction) {
   EXPECT_FALSE(tree.input().is_action_pressed("restart"));
 }
 
+TEST_F(HudTest, ARestartUnderTheFingerLetsTheActionGo) {
+  state().phase = Phase::PLAYING;
+  state().register_hit();
+  frames(1);
+  mouse(centre_of("RestartButton"), true);
+  frames(1);
+  build_scene();  // what the arena's restart does
+  EXPECT_FALSE(tree.input().is_action_pressed("restart"));
+}
+
 TEST_F(HudTest, PointsOverVisibleTouchControls) {
   frames(1);
   const glm::vec2 stick = centre_of("TouchJoystick");
