@@ -115,10 +115,10 @@ void main() {
     float k = (rough + 1.0) * (rough + 1.0) / 8.0;
     float g = ndv / (ndv * (1.0 - k) + k) * ndl / (ndl * (1.0 - k) + k);
     vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
-    vec3 spec = d * g * f / (4.0 * ndv * ndl + 1e-4);
+    vec3 specular = d * g * f / (4.0 * ndv * ndl + 1e-4);
     vec3 kd = (1.0 - f) * (1.0 - metallic);
     float sh = u_shadows != 0 ? shadow_at(v_world, n, ndl) : 1.0;
-    direct = (kd * albedo.rgb + spec * PI) * u_light_color * ndl * sh;
+    direct = (kd * albedo.rgb + specular * PI) * u_light_color * ndl * sh;
   }
 
   // Light from all around: a little brighter from above, and a sky reflection for metals.

@@ -9,6 +9,7 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/services.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -110,12 +111,14 @@ void add_top_buttons(HUD& hud, const Layout& at) {
   at.place(*at.button(hud, "HomeButton", "Home"), right_anchor, top_right_slot(2));
 }
 
-void add_aiming_controls(HUD& hud, const Layout& at) {
+// A level fixes its room, so only the difficulty keys are named there.
+void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
   const glm::vec4 bottom_centre{0.5f, 1, 0.5f, 1};
   auto* prompt = at.label(hud, "PromptLabel", 22, PROMPT_COLOR);
   prompt->set_text(
-      "Aim at the glowing ring and click (or press T) to throw the first ball\n"
-      "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size");
+      std::string("Aim at the glowing ring and click (or press T) to throw the first ball\n") +
+      (campaign ? "1-3 difficulty"
+                : "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size"));
   prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
   at.place(*prompt, bottom_centre, {0, -152, 0, -152}, GrowDirection::BOTH, GrowDirection::BEGIN);
   at.backing(*prompt, 18, 10);
@@ -199,7 +202,8 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   auto hud = std::make_unique<HUD>();
   // In drawing order: what lies below first, the overlays last.
   add_round_lines(*hud, at);
-  add_aiming_controls(*hud, at);
+  const auto* services = tree.find<Services>();
+  add_aiming_controls(*hud, at, services && services->game_state.campaign_mode);
   add_touch_controls(*hud, at);
   add_top_buttons(*hud, at);
   add_announcements(*hud, at);

@@ -424,6 +424,15 @@ TEST_F(HudTest, CampaignHotkeysChangeOnlyTheDifficulty) {
   EXPECT_EQ(state().difficulty_preset_name, "Hard");
 }
 
+TEST_F(HudTest, PromptNamesOnlyTheKeysThatWork) {
+  EXPECT_NE(child<engine::Label>("PromptLabel")->text().find("4-6 room shape"), std::string::npos);
+  state().campaign_mode = true;
+  build_scene();
+  const std::string& prompt = child<engine::Label>("PromptLabel")->text();
+  EXPECT_NE(prompt.find("1-3 difficulty"), std::string::npos);
+  EXPECT_EQ(prompt.find("room"), std::string::npos);
+}
+
 TEST_F(HudTest, HotkeysDoNothingOutsideAiming) {
   int room_requests = 0;
   hud->room_shape_change_requested.connect([&](std::string) { ++room_requests; });
