@@ -1,0 +1,138 @@
+# Sourced by the display tests that play the real game through X input: start it in a
+# private X server, press keys and click like a player, and take screenshots of the screen.
+# Needs GAME (the executable) set by the test; every picture and log goes to $WORK, which
+# is kept when a test fails (or when DODGEROOM_KEEP_SHOTS is set) so the steps can be seen.
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+SCREEN_W=1280
+SCREEN_H=720
+GAME_PID=
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/dodgeroom-e2e.XXXXXX")
+DATA="$WORK/data"
+fail=0
+
+for tool in xdotool convert compare import; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+
+finish_drive() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$XVFB_DIR"
+  if [ "$fail" -ne 0 ] || [ -n "${DODGEROOM_KEEP_SHOTS:-}" ]; then
+    echo "screenshots and logs kept in $WORK"
+  else
+    rm -rf "$WORK"
+  fi
+}
+start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
+trap finish_drive EXIT
+
+check() {  # message, condition result
+  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
+}
+# A step the rest of the test builds on: without it there is nothing more to look at.
+require() {  # message, condition result
+  check "$1" "$2"
+  if [ "$2" -ne 0 ]; then
+    echo "--- game stdout"; cat "$WORK/stdout" 2>/dev/null
+    echo "--- game stderr"; grep -v '^ALSA lib' "$WORK/stderr" 2>/dev/null | tail -n 20
+    exit 1
+  fi
+}
+ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# poll SECONDS COMMAND...: runs COMMAND every quarter second until it succeeds.
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    game_alive || return 1
+    sleep 0.25
+  done
+}
+
+# start_game ARGS...: the game in the background at the test's screen size; the safety
+# quit only matters when the test itself hangs.
+start_game() {
+  "$GAME" --size="${SCREEN_W}x${SCREEN_H}" --quit-after=150 --data-dir="$DATA" "$@" \
+    >"$WORK/stdout" 2>"$WORK/stderr" &
+  GAME_PID=$!
+}
+game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+game_window() { xdotool search --name "Dodge Room" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(game_window)" ]; }
+
+# stop_game: asks the game to quit as the window manager would and waits for it.
+stop_game() {
+  kill -TERM "$GAME_PID" 2>/dev/null
+  for _ in $(seq 40); do game_alive || break; sleep 0.25; done
+  game_alive && kill -KILL "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=
+}
+
+# shoot NAME: the screen as it is now, in $WORK/NAME.png. The raw grab is fast; the PNG
+# is written with light compression so that polling stays quick.
+shoot() {
+  import -silent -window root "$WORK/$1.ppm" 2>/dev/null || return 1
+  convert "$WORK/$1.ppm" -quality 10 "$WORK/$1.png" && rm -f "$WORK/$1.ppm"
+}
+spread_of() { picture_spread "$WORK/$1.png"; }
+# The root-mean-square difference of two shots, 0..1.
+difference() {
+  compare -metric RMSE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+# Share of pixels in a WxH+X+Y region of a shot that pass an fx test (0..1).
+share_in() {  # NAME, region, fx expression
+  convert "$WORK/$1.png" -crop "$2" +repage -fx "$3 ? 1 : 0" -colorspace gray \
+    -format '%[fx:mean]' info:
+}
+bright_in() { bright_share "$WORK/$1.png" "$2"; }
+
+# shoot_until SECONDS NAME TEST ARGS...: shoots NAME until TEST NAME ARGS... succeeds.
+shoot_until() {
+  local seconds=$1 name=$2
+  shift 2
+  _shot_passes() { shoot "$name" && "$@" "$name"; }
+  poll "$seconds" _shot_passes "$@"
+}
+is_drawn() { ge "$(spread_of "$1")" 0.03; }
+differs_from() {  # REFERENCE THRESHOLD NAME
+  ge "$(difference "$1" "$3")" "$2"
+}
+
+# A player's key press, held long enough for a busy machine to draw a frame meanwhile.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+# A player's left click at X Y.
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# The game is running, has opened its window and draws the home screen (the pointer rests
+# over the window, whose keyboard focus follows it).
+start_on_home() {
+  start_game "$@"
+  poll 30 has_window
+  require "the game opens its window" $?
+  xdotool mousemove $((SCREEN_W - 10)) 10
+  shoot_until 30 home is_drawn
+  require "the home screen is drawn" $?
+}
+
+# The HUD's orange throw button, bottom centre of a 1280x720 window, shown while aiming.
+THROW_BUTTON=240x40+520+600
+throw_button_share() { share_in "$1" "$THROW_BUTTON" "r > 0.8 && g > 0.3 && g < 0.62 && b < 0.3"; }
+shows_throw_button() { ge "$(throw_button_share "$1")" 0.5; }
+hides_throw_button() { lt "$(throw_button_share "$1")" 0.05; }
