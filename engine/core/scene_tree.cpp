@@ -84,8 +84,10 @@ void SceneTree::physics_frame(double step) {
 void SceneTree::process_frame(double delta) {
   _root->propagate_process(delta);
 
-  // Timers count paused or not; a timer that fires may create others.
-  for (size_t i = 0; i < _timers.size(); ++i) {
+  // Timers count paused or not. A timer made while they advance (a coroutine waiting again
+  // as soon as its wait ends) starts counting next frame, so chained waits keep their length.
+  const size_t timer_count = _timers.size();
+  for (size_t i = 0; i < timer_count; ++i) {
     auto timer = _timers[i];
     timer->advance(delta);
   }

@@ -19,7 +19,8 @@ class SceneTreeTimer {
   bool advance(double dt) {
     if (finished()) return false;
     _time_left -= dt;
-    if (_time_left > 0.0) return false;
+    // Sixty frames of 1/60 s make a second, though their sum falls a hair short of 1.0.
+    if (_time_left > 1e-9) return false;
     _time_left = 0.0;
     timeout.emit();
     _point->fire();
