@@ -105,10 +105,10 @@ differs_from() {  # REFERENCE THRESHOLD NAME
   ge "$(difference "$1" "$3")" "$2"
 }
 
-# A player's key press, held long enough for a busy machine to draw a frame meanwhile.
+# A player's key press, held for a tenth of a second as fingers do.
 tap() {
   xdotool keydown "$1"
-  sleep 0.2
+  sleep 0.1
   xdotool keyup "$1"
 }
 # A player's left click at X Y.
