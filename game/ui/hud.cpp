@@ -213,6 +213,7 @@ void HUD::_process(double /*delta*/) {
   GameState* state = _state();
   if (!state) return;
   _update_visibility();
+  _drop_play_focus(*state);
   _read_hotkeys();
   if (is_shown(_stats_label)) _stats_label->set_text(stats_line(*state));
   if (is_shown(_level_status_label))
@@ -233,6 +234,14 @@ void HUD::_update_visibility() {
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);
   set_shown(_level_status_label, state.campaign_mode && state.phase == Phase::PLAYING);
+}
+
+// During play the controller's A button jumps; a View or Pause button left focused by a click
+// would otherwise fire on every jump.
+void HUD::_drop_play_focus(const GameState& state) {
+  if (!state.is_playing() || tree().paused()) return;
+  for (engine::Button* b : {_view_toggle_button, _pause_button})
+    if (b && b->has_focus()) b->release_focus();
 }
 
 void HUD::_read_hotkeys() {

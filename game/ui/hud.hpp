@@ -91,6 +91,7 @@ class HUD : public engine::CanvasLayer {
   void _wire_focus();
 
   void _update_visibility();
+  void _drop_play_focus(const GameState& state);
   void _read_hotkeys();
   void _toggle_pause();
   void _on_player_hit();

@@ -481,6 +481,20 @@ TEST_F(HudTest, PauseButtonTogglesToo) {
   EXPECT_TRUE(tree.paused());
 }
 
+TEST_F(HudTest, AClickedViewButtonLetsGoOfTheFocusDuringPlay) {
+  state().phase = Phase::PLAYING;
+  frames(1);
+  click("ViewToggleButton");
+  frames(1);
+  // The controller's A button jumps during play; it must not also press the View button.
+  EXPECT_FALSE(child<engine::Button>("ViewToggleButton")->has_focus());
+  int toggles = 0;
+  hud->view_toggle_requested.connect(*hud, [&] { ++toggles; });
+  engine::InputEventJoypadButton a(engine::JoyButton::A, true);
+  send(a);
+  EXPECT_EQ(toggles, 0);
+}
+
 TEST_F(HudTest, PauseIsIgnoredOutsidePlay) {
   for (Phase phase : {Phase::AIMING, Phase::WON, Phase::LOST}) {
     state().phase = phase;
