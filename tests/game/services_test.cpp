@@ -32,8 +32,8 @@ class ServicesTest : public test_support::GameFixture {
     state().register_hit();
     services->player_stats.save();
   }
-  fs::path stats_file() const { return data_dir.path / game::PlayerStats::SAVE_PATH; }
-  fs::path progress_file() const { return data_dir.path / game::LevelProgress::SAVE_PATH; }
+  fs::path stats_file() const { return data_dir.path() / game::PlayerStats::SAVE_PATH; }
+  fs::path progress_file() const { return data_dir.path() / game::LevelProgress::SAVE_PATH; }
 };
 
 }  // namespace
@@ -125,7 +125,7 @@ TEST_F(ServicesTest, ABrokenProgressFileNeverTouchesTheStatistics) {
 }
 
 TEST_F(ServicesTest, AnUnwritableDataDirectoryLeavesTheGameRunning) {
-  const fs::path blocked = data_dir.path / "blocked";
+  const fs::path blocked = data_dir.path() / "blocked";
   test_support::write_file(blocked, "keep");
   tree.os().set_data_dir(blocked);
   restart_services();
@@ -157,7 +157,7 @@ TEST_F(ServicesTest, TheSceneLeavesBeforeTheServices) {
 TEST(ServicesWithoutDataDir, RecordsStayInMemoryAndNothingIsWritten) {
   test_support::TempDir cwd;
   const fs::path before = fs::current_path();
-  fs::current_path(cwd.path);
+  fs::current_path(cwd.path());
   {
     engine::SceneTree tree;
     game::Services services(tree);
@@ -169,7 +169,7 @@ TEST(ServicesWithoutDataDir, RecordsStayInMemoryAndNothingIsWritten) {
     EXPECT_EQ(services.player_stats.rounds_played, 1);
   }
   fs::current_path(before);
-  EXPECT_TRUE(fs::is_empty(cwd.path));
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 
 TEST_F(ServicesTest, AWholeRoundWritesOnlyTheHitLine) {

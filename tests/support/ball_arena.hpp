@@ -29,7 +29,7 @@ constexpr int SOAK_STEPS = 10 * 60 * 60;
 
 struct BallArena {
   BallArena(const char* shape, const char* size, int ball_count, unsigned seed = 20261230) {
-    tree.os().set_data_dir(data_dir.path);
+    tree.os().set_data_dir(data_dir.path());
     services = std::make_unique<game::Services>(tree);
     game::GameState& state = services->game_state;
     state.reset();

@@ -14,7 +14,7 @@ namespace test_support {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    tree.os().set_data_dir(data_dir.path);
+    tree.os().set_data_dir(data_dir.path());
     game::install_input_bindings(tree.input().map());
     services = std::make_unique<game::Services>(tree);
   }

@@ -22,7 +22,7 @@ namespace test_support {
 class ScreenFixture : public ::testing::Test {
  protected:
   ScreenFixture() : resources("/no/such/assets") {
-    tree.os().set_data_dir(data_dir.path);
+    tree.os().set_data_dir(data_dir.path());
     game::install_input_bindings(tree.input().map());
     tree.provide<engine::Resources>(&resources);
     tree.provide<engine::AudioBackend>(&audio);

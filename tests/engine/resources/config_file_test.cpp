@@ -21,7 +21,7 @@ class ConfigFileTest : public ::testing::Test {
   }
 
   test_support::TempDir temp;
-  const fs::path dir = temp.path;
+  const fs::path dir = temp.path();
 };
 
 ConfigFile sample() {

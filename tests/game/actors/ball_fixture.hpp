@@ -20,7 +20,7 @@
 class BallFixture : public ::testing::Test {
  protected:
   BallFixture() {
-    tree.os().set_data_dir(data_dir.path);
+    tree.os().set_data_dir(data_dir.path());
     tree.os().set_headless(false);
     tree.os().set_clock([this] { return msec; });
     resources.set_listing("assets/audio/sfx", {"ball_hit/", "wall_hit/"});

@@ -24,7 +24,7 @@ class ArenaFixture : public ::testing::Test {
   static constexpr double FRAME = 1.0 / 60.0;
 
   ArenaFixture() {
-    tree.os().set_data_dir(data_dir.path);
+    tree.os().set_data_dir(data_dir.path());
     // Not headless, so voice and effects are on; they play into the recording backend.
     tree.os().set_headless(false);
     tree.os().seed(5);

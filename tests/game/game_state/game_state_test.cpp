@@ -389,9 +389,9 @@ TEST_F(GameStateTest, RoomSelectionsResolveThroughTheCatalogue) {
 TEST(GameStateMusic, MusicSwitchStartsAndStopsTheTheme) {
   test_support::TempDir dir;
   engine::SceneTree tree;
-  tree.os().set_data_dir(dir.path);
+  tree.os().set_data_dir(dir.path());
   tree.os().set_headless(false);
-  engine::Resources resources(dir.path);
+  engine::Resources resources(dir.path());
   resources.set_listing("assets/audio/music/theme", {"one.ogg"});
   tree.provide<engine::Resources>(&resources);
   engine::NullAudio audio;

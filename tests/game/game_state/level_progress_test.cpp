@@ -11,7 +11,7 @@ namespace {
 
 class LevelProgressTest : public ::testing::Test {
  protected:
-  fs::path file() const { return dir.path / LevelProgress::SAVE_PATH; }
+  fs::path file() const { return dir.path() / LevelProgress::SAVE_PATH; }
 
   test_support::TempDir dir;
 };
@@ -19,7 +19,7 @@ class LevelProgressTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LevelProgressTest, RecordClearKeepsEachLevelOnceWithItsBest) {
-  LevelProgress progress(dir.path);
+  LevelProgress progress(dir.path());
   EXPECT_FALSE(progress.is_cleared("level_1"));
   EXPECT_TRUE(progress.level_best_scores.empty());
 
@@ -29,7 +29,7 @@ TEST_F(LevelProgressTest, RecordClearKeepsEachLevelOnceWithItsBest) {
   progress.record_clear("level_1", 40.0);
   EXPECT_EQ(progress.level_best_scores.at("level_1"), 100.0);
 
-  LevelProgress other(dir.path / "other");
+  LevelProgress other(dir.path() / "other");
   other.record_clear("level_1", 40.0);
   other.record_clear("level_1", 100.0);
   EXPECT_EQ(other.level_best_scores.at("level_1"), 100.0);
@@ -49,13 +49,13 @@ TEST_F(LevelProgressTest, RecordClearKeepsEachLevelOnceWithItsBest) {
 
 TEST_F(LevelProgressTest, SaveAndLoadKeepTheOrderOfFirstClears) {
   {
-    LevelProgress progress(dir.path);
+    LevelProgress progress(dir.path());
     progress.record_clear("level_3", 0.1 + 0.2);
     progress.record_clear("level_1", 1e-300);
     progress.record_clear("odd id \"x\"", 123456.789);
     progress.save();
   }
-  LevelProgress back(dir.path);
+  LevelProgress back(dir.path());
   EXPECT_EQ(back.cleared_level_ids,
             (std::vector<std::string>{"level_3", "level_1", "odd id \"x\""}));
   EXPECT_EQ(back.level_best_scores,
@@ -96,14 +96,14 @@ TEST_F(LevelProgressTest, BadFilesLoadAsEmptyAndBadKeysAsTheirDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::write_file(file(), c.text);
-    LevelProgress progress(dir.path);
+    LevelProgress progress(dir.path());
     EXPECT_EQ(progress.cleared_level_ids, c.ids);
     EXPECT_EQ(progress.level_best_scores, c.bests);
   }
 }
 
 TEST_F(LevelProgressTest, AnUnwritableDirectoryKeepsTheValuesInMemory) {
-  const fs::path not_a_dir = dir.path / "blocked";
+  const fs::path not_a_dir = dir.path() / "blocked";
   test_support::write_file(not_a_dir, "x");
   LevelProgress progress(not_a_dir);
   progress.record_clear("level_1", 10.0);

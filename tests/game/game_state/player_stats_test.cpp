@@ -14,7 +14,7 @@ namespace {
 
 class PlayerStatsTest : public ::testing::Test {
  protected:
-  fs::path file() const { return dir.path / PlayerStats::SAVE_PATH; }
+  fs::path file() const { return dir.path() / PlayerStats::SAVE_PATH; }
   static void expect_zero(const PlayerStats& stats) {
     EXPECT_EQ(stats.rounds_played, 0);
     EXPECT_EQ(stats.highest_score, 0.0);
@@ -37,7 +37,7 @@ void expect_best(const PresetBest& best, double score, double time, int rounds) 
 }  // namespace
 
 TEST_F(PlayerStatsTest, StartsAtZeroWithThreePresetRecords) {
-  PlayerStats stats(dir.path);
+  PlayerStats stats(dir.path());
   expect_zero(stats);
   EXPECT_EQ(stats.preset_bests.size(), 3u);
   expect_best(stats.get_preset_best("Unknown"), 0.0, 0.0, 0);
@@ -45,7 +45,7 @@ TEST_F(PlayerStatsTest, StartsAtZeroWithThreePresetRecords) {
 }
 
 TEST_F(PlayerStatsTest, RecordRoundKeepsIndependentMaxima) {
-  PlayerStats stats(dir.path);
+  PlayerStats stats(dir.path());
   stats.record_round("Medium", 120.0, 15.0);
   EXPECT_EQ(stats.rounds_played, 1);
   EXPECT_EQ(stats.highest_score, 120.0);
@@ -67,14 +67,14 @@ TEST_F(PlayerStatsTest, RecordRoundKeepsIndependentMaxima) {
 
 TEST_F(PlayerStatsTest, SaveAndLoadGiveBackEveryFieldExactly) {
   {
-    PlayerStats stats(dir.path);
+    PlayerStats stats(dir.path());
     stats.record_round("Easy", 0.1 + 0.2, 1e-300);
     stats.record_round("Medium", 123456.789, 61.25);
     stats.record_round("Hard", 3005.46875, 2.0 / 3.0);
     stats.record_round("Custom", 999999.5, 999.0);  // raises the all-time fields only
     stats.save();
   }
-  PlayerStats back(dir.path);
+  PlayerStats back(dir.path());
   EXPECT_EQ(back.rounds_played, 4);
   EXPECT_EQ(back.highest_score, 999999.5);
   EXPECT_EQ(back.best_survival_time, 999.0);
@@ -96,7 +96,7 @@ TEST_F(PlayerStatsTest, SaveAndLoadGiveBackEveryFieldExactly) {
 TEST_F(PlayerStatsTest, MissingKeysAndSectionsTakeDefaults) {
   test_support::write_file(
       file(), "[stats]\nrounds_played = 7\n[Hard]\nbest_score = 12.5\n[Other]\nbest_score = 1.0\n");
-  PlayerStats stats(dir.path);
+  PlayerStats stats(dir.path());
   EXPECT_EQ(stats.rounds_played, 7);
   EXPECT_EQ(stats.highest_score, 0.0);
   expect_best(stats.get_preset_best("Hard"), 12.5, 0.0, 0);
@@ -117,7 +117,7 @@ TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
                            "[Medium]\n"
                            "best_score = 80.5\n"
                            "rounds_played = 3\n");
-  PlayerStats stats(dir.path);
+  PlayerStats stats(dir.path());
   EXPECT_EQ(stats.rounds_played, 0);
   EXPECT_EQ(stats.highest_score, 0.0);
   EXPECT_EQ(stats.best_survival_time, 40.0);
@@ -127,7 +127,7 @@ TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
 
 TEST_F(PlayerStatsTest, UnreadableFilesLoadAsZeros) {
   {
-    PlayerStats stats(dir.path);
+    PlayerStats stats(dir.path());
     stats.record_round("Medium", 120.0, 15.0);
     stats.save();
   }
@@ -139,26 +139,26 @@ TEST_F(PlayerStatsTest, UnreadableFilesLoadAsZeros) {
   };
   for (const std::string& text : cases) {
     test_support::write_file(file(), text);
-    PlayerStats stats(dir.path);
+    PlayerStats stats(dir.path());
     expect_zero(stats);
     // The next round and save work and leave a readable file.
     stats.record_round("Easy", 10.0, 1.0);
     stats.save();
-    PlayerStats back(dir.path);
+    PlayerStats back(dir.path());
     expect_best(back.get_preset_best("Easy"), 10.0, 1.0, 1);
   }
 }
 
 TEST_F(PlayerStatsTest, AFileCutAtALineKeepsWhatCameBeforeTheCut) {
   {
-    PlayerStats stats(dir.path);
+    PlayerStats stats(dir.path());
     stats.record_round("Easy", 55.0, 5.5);
     stats.record_round("Hard", 77.0, 7.5);
     stats.save();
   }
   const std::string good = test_support::read_file(file());
   test_support::write_file(file(), good.substr(0, good.find("[Medium]")));
-  PlayerStats stats(dir.path);
+  PlayerStats stats(dir.path());
   EXPECT_EQ(stats.rounds_played, 2);
   EXPECT_EQ(stats.highest_score, 77.0);
   expect_best(stats.get_preset_best("Easy"), 55.0, 5.5, 1);
@@ -167,7 +167,7 @@ TEST_F(PlayerStatsTest, AFileCutAtALineKeepsWhatCameBeforeTheCut) {
 
 TEST_F(PlayerStatsTest, AnUnwritableDirectoryKeepsTheValuesInMemory) {
   // Running as root, so the directory is made unwritable by being a regular file.
-  const fs::path not_a_dir = dir.path / "blocked";
+  const fs::path not_a_dir = dir.path() / "blocked";
   test_support::write_file(not_a_dir, "x");
   PlayerStats stats(not_a_dir);
   expect_zero(stats);

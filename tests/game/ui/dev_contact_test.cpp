@@ -48,8 +48,8 @@ TEST(DevContactLink, TheNumberIsUsedOnlyWhenItIsDigitsAlone) {
 class DevContactSettingsTest : public ::testing::Test {
  protected:
   test_support::TempDir dir;
-  engine::Resources resources{dir.path};
-  void write(const std::string& text) { test_support::write_file(dir.path / "contact.cfg", text); }
+  engine::Resources resources{dir.path()};
+  void write(const std::string& text) { test_support::write_file(dir.path() / "contact.cfg", text); }
 };
 
 TEST_F(DevContactSettingsTest, TheFileGivesTheValuesAndAnythingMissingKeepsTheDefault) {
@@ -87,7 +87,7 @@ class DevContactTest : public test_support::ScreenFixture {
     tree.os().set_link_opener([this](const std::string& link) { opened.push_back(link); });
   }
   DevContact* place(const std::string& cfg) {
-    test_support::write_file(assets.path / "contact.cfg", cfg);
+    test_support::write_file(assets.path() / "contact.cfg", cfg);
     tree.provide<engine::Resources>(&disk);
     auto scene = std::make_unique<engine::Node>("Scene");
     other = scene->emplace_child<engine::Button>("Other", "Other");
@@ -99,7 +99,7 @@ class DevContactTest : public test_support::ScreenFixture {
     return contact;
   }
   test_support::TempDir assets;
-  engine::Resources disk{assets.path};
+  engine::Resources disk{assets.path()};
   engine::Button* other = nullptr;
   std::vector<std::string> opened;
 };
