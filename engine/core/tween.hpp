@@ -162,7 +162,6 @@ class Tween {
 
   std::vector<std::vector<std::unique_ptr<Tweener>>> _steps;
   std::vector<bool> _done;
-  std::vector<double> _leftover;
   size_t _current = 0;
   bool _begun = false;
   bool _all_parallel = false;
