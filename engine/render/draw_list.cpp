@@ -20,19 +20,31 @@ struct Gather {
   const StandardMaterial& fallback;
 };
 
-void gather(const Node& node, DrawList& list, const Gather& g) {
+void gather(const Node& node, DrawList& list, const Gather& g, std::vector<glm::mat4>& joints) {
   if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
     const glm::mat4 model = mi->global_transform();
-    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
-                                        g.eye, g.dir);
-    const Aabb box = mi->mesh->bounds().transformed(model);
-    item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
-    item.cast_shadow = mi->cast_shadow;
-    list.add(item);
+    if (mi->is_skinned()) {
+      // The joints carry the whole transform; bones may take the vertices anywhere, so a
+      // skinned object is always drawn.
+      DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback,
+                                          glm::mat4(1.0f), g.eye, g.dir);
+      item.cast_shadow = mi->cast_shadow;
+      item.distance = glm::dot(glm::vec3(model[3]) - g.eye, g.dir);
+      joints.clear();
+      mi->skin->joint_matrices(model, joints);
+      list.add_skinned(item, joints);
+    } else {
+      DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
+                                          g.eye, g.dir);
+      const Aabb box = mi->mesh->bounds().transformed(model);
+      item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
+      item.cast_shadow = mi->cast_shadow;
+      list.add(item);
+    }
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g);
+  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g, joints);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
@@ -41,7 +53,13 @@ void emit_runs(const std::vector<DrawItem>& items, const std::vector<size_t>& or
                bool geometry_only) {
   for (size_t i : order) {
     BatchKey key = items[i].key;
-    if (geometry_only) key = BatchKey{key.geometry};
+    if (geometry_only) {
+      BatchKey shadow_key;
+      shadow_key.geometry = key.geometry;
+      shadow_key.joint_first = key.joint_first;
+      shadow_key.joint_count = key.joint_count;
+      key = shadow_key;
+    }
     if (batches.empty() || batches.back().key != key ||
         batches.back().first + batches.back().count != instances.size())
       batches.push_back({key, instances.size(), 0});
@@ -90,7 +108,15 @@ bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
 void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                        const glm::vec3& view_direction, const StandardMaterial& fallback) {
   const Frustum frustum(view_proj);
-  gather(root, *this, Gather{frustum, eye, view_direction, fallback});
+  std::vector<glm::mat4> joints;
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, joints);
+}
+
+void DrawList::add_skinned(DrawItem item, const std::vector<glm::mat4>& joints) {
+  item.key.joint_first = static_cast<int>(_joints.size());
+  item.key.joint_count = static_cast<int>(joints.size());
+  _joints.insert(_joints.end(), joints.begin(), joints.end());
+  _items.push_back(item);
 }
 
 void DrawList::build_batches(std::vector<InstanceData>& instances,
@@ -112,7 +138,9 @@ void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
   for (size_t i = 0; i < _items.size(); ++i)
     if (_items[i].cast_shadow && !_items[i].key.transparent) casters.push_back(i);
   std::stable_sort(casters.begin(), casters.end(), [&](size_t a, size_t b) {
-    return std::less<>()(_items[a].key.geometry, _items[b].key.geometry);
+    const BatchKey &ka = _items[a].key, &kb = _items[b].key;
+    if (ka.geometry != kb.geometry) return std::less<>()(ka.geometry, kb.geometry);
+    return ka.joint_first < kb.joint_first;
   });
   emit_runs(_items, casters, instances, batches, true);
 }

@@ -180,8 +180,10 @@ Aabb Aabb::transformed(const glm::mat4& m) const {
   return {lo, hi - lo};
 }
 
-MeshGeometry::MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)) {
+MeshGeometry::MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+                           std::vector<SkinWeights> skin)
+    : _vertices(std::move(vertices)), _indices(std::move(indices)), _skin(std::move(skin)) {
+  if (_skin.size() != _vertices.size()) _skin.clear();
   if (_vertices.empty()) return;
   glm::vec3 lo(INFINITY), hi(-INFINITY);
   for (const MeshVertex& v : _vertices) {

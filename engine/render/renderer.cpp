@@ -233,6 +233,11 @@ void Renderer::draw_batches(std::span<const Batch> batches, bool depth_only) {
                             reinterpret_cast<const void*>(base + offset));
       glVertexAttribDivisor(slot, 1);
     }
+    GlProgram& program = depth_only ? *_depth : *_scene;
+    program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
+    if (b.key.joint_count > 0)
+      program.set("u_joints[0]", &_list.joint_matrices()[b.key.joint_first],
+                  static_cast<size_t>(b.key.joint_count));
     if (!depth_only) {
       const Texture& tex = b.key.texture ? *b.key.texture : *_white;
       glBindTexture(GL_TEXTURE_2D, _gpu->texture(tex));

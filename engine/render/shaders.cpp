@@ -12,6 +12,17 @@ layout(location = 8) in vec4 i_albedo;
 layout(location = 9) in vec4 i_emission;
 layout(location = 10) in vec4 i_surface;
 layout(location = 11) in vec4 i_uv_scale;
+layout(location = 12) in vec4 a_joints;
+layout(location = 13) in vec4 a_weights;
+uniform int u_skinned;
+uniform mat4 u_joints[64];
+// The blend of the vertex's joints; the identity for an object without bones.
+mat4 skin_matrix() {
+  if (u_skinned == 0) return mat4(1.0);
+  ivec4 j = ivec4(a_joints + 0.5);
+  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +
+         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;
+}
 uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
@@ -20,8 +31,9 @@ out vec4 v_albedo;
 out vec3 v_emission;
 out vec2 v_surface;
 void main() {
-  vec4 world = i_model * vec4(a_position, 1.0);
-  mat3 m = mat3(i_model);
+  mat4 model = i_model * skin_matrix();
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
   // Inverse transpose of rotation x scale, without an inverse.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   v_normal = m * (a_normal / max(s2, vec3(1e-12)));
@@ -134,8 +146,19 @@ void main() {
 const char* const DEPTH_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 4) in mat4 i_model;
+layout(location = 12) in vec4 a_joints;
+layout(location = 13) in vec4 a_weights;
+uniform int u_skinned;
+uniform mat4 u_joints[64];
+// The blend of the vertex's joints; the identity for an object without bones.
+mat4 skin_matrix() {
+  if (u_skinned == 0) return mat4(1.0);
+  ivec4 j = ivec4(a_joints + 0.5);
+  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +
+         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;
+}
 uniform mat4 u_view_proj;
-void main() { gl_Position = u_view_proj * (i_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_view_proj * (i_model * skin_matrix() * vec4(a_position, 1.0)); }
 )";
 
 const char* const DEPTH_FS = R"(#version 330 core

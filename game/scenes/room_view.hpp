@@ -24,6 +24,10 @@ struct RoomViewOptions {
   RoomLook look = RoomLook::DORMANT;
   // Builds the escape door and turns the camera to it.
   bool door = false;
+  // A character to stand in the middle of the room, seen from the front; empty for none.
+  std::string character;
+  // One of its clips, played in a loop; empty for its settled pose (or the idle clip).
+  std::string clip;
 };
 
 // A look at the generated room from where the player stands: a camera at eye height in
@@ -33,6 +37,8 @@ struct RoomViewOptions {
 //   --room-shape=NAME --room-size=NAME --room-skin=NAME --door
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
+//   --character=NAME [--clip=NAME]  (a character as the player sees it in third person,
+//   but from the front; an unknown name shows the default character)
 class RoomView : public engine::Node3D {
  public:
   static constexpr const char* SCENE_NAME = "room_view";
@@ -40,6 +46,9 @@ class RoomView : public engine::Node3D {
   static constexpr double LOOK_DELAY = 1.0;
   static constexpr double CYCLE_WARNING_SECONDS = 5.0;
   static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
+  // The character's camera: the third-person arm at its starting zoom, a little above.
+  static constexpr float CHARACTER_VIEW_DISTANCE = 5.2f;
+  static constexpr float CHARACTER_VIEW_HEIGHT = 1.9f;
 
   using Look = RoomLook;
   using Options = RoomViewOptions;
@@ -50,6 +59,8 @@ class RoomView : public engine::Node3D {
 
   RoomBuilder* builder() const { return _builder; }
   engine::Camera3D* camera() const { return _camera; }
+  // The character's model, once ready; null without --character.
+  engine::Node3D* character() const { return _character; }
   const Options& options() const { return _options; }
 
  protected:
@@ -57,10 +68,12 @@ class RoomView : public engine::Node3D {
 
  private:
   engine::Task _show_look();
+  void _show_character();
 
   Options _options;
   RoomBuilder* _builder = nullptr;
   engine::Camera3D* _camera = nullptr;
+  engine::Node3D* _character = nullptr;
 };
 
 // The scene factory: a RoomView of the selected room, changed by the tree's user arguments.
