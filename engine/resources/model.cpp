@@ -180,7 +180,8 @@ void add_nodes(const aiNode& node, int parent, Model& model) {
   for (unsigned i = 0; i < node.mNumChildren; ++i) add_nodes(*node.mChildren[i], index, model);
 }
 
-std::shared_ptr<Model> read_with_assimp(const std::filesystem::path& file) {
+std::shared_ptr<Model> read_with_assimp(const std::filesystem::path& file,
+                                        const std::string& wrapped_by) {
   Assimp::Importer importer;
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
   const aiScene* scene = importer.ReadFile(
@@ -189,8 +190,8 @@ std::shared_ptr<Model> read_with_assimp(const std::filesystem::path& file) {
                          aiProcess_SortByPType | aiProcess_FlipUVs);
   // A file of clips alone has no meshes, which assimp calls incomplete; that is fine here.
   if (!scene || !scene->mRootNode) {
-    std::cerr << "model: cannot read " << file.string() << ": " << importer.GetErrorString()
-              << "\n";
+    std::cerr << "model: cannot read " << file.string() << wrapped_by << ": "
+              << importer.GetErrorString() << "\n";
     return nullptr;
   }
   auto model = std::make_shared<Model>();
@@ -223,14 +224,15 @@ std::string lower_extension(const std::filesystem::path& file) {
 }  // namespace
 
 std::shared_ptr<Model> Model::load(const std::filesystem::path& file) {
-  return load_nested(file, 0);
+  return load_nested(file, "", 0);
 }
 
-std::shared_ptr<Model> Model::load_nested(const std::filesystem::path& file, int depth) {
-  if (lower_extension(file) != SceneFile::EXTENSION) return read_with_assimp(file);
+std::shared_ptr<Model> Model::load_nested(const std::filesystem::path& file,
+                                          const std::string& wrapped_by, int depth) {
+  if (lower_extension(file) != SceneFile::EXTENSION) return read_with_assimp(file, wrapped_by);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::cerr << "model: cannot open " << file.string() << "\n";
+    std::cerr << "model: cannot open " << file.string() << wrapped_by << "\n";
     return nullptr;
   }
   std::stringstream text;
@@ -245,7 +247,8 @@ std::shared_ptr<Model> Model::load_nested(const std::filesystem::path& file, int
     std::cerr << "model: " << file.string() << ": scene files wrap each other too deeply\n";
     return nullptr;
   }
-  std::shared_ptr<Model> inner = load_nested(scene->model, depth + 1);
+  std::shared_ptr<Model> inner =
+      load_nested(scene->model, " (named in " + file.string() + ")", depth + 1);
   if (!inner) return nullptr;
   // One node more on top, at the offset, holding the wrapped model's top nodes.
   auto model = std::make_shared<Model>(*inner);

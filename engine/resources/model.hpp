@@ -50,7 +50,9 @@ class Model {
   std::unique_ptr<Node3D> instantiate(const std::string& name) const;
 
  private:
-  static std::shared_ptr<Model> load_nested(const std::filesystem::path& file, int depth);
+  // wrapped_by names the scene file that asked for this one, for the error line.
+  static std::shared_ptr<Model> load_nested(const std::filesystem::path& file,
+                                            const std::string& wrapped_by, int depth);
 };
 
 }  // namespace engine

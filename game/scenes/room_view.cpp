@@ -100,8 +100,9 @@ void RoomView::_show_character() {
     std::cerr << "room_view: " << name << " has no clip \"" << _options.clip << "\"\n";
     return;
   }
-  // A copy that loops, so a clip that holds its end is seen again and again.
+  // A copy that loops; a clip that would hold its end holds it a while before it starts again.
   auto looped = std::make_shared<engine::Animation>(*clip);
+  if (!clip->loop) looped->length += CLIP_END_HOLD;
   looped->loop = true;
   player->library().add_animation(_options.clip, looped);
   player->play(_options.clip);

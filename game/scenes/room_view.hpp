@@ -49,6 +49,7 @@ class RoomView : public engine::Node3D {
   // The character's camera: the third-person arm at its starting zoom, a little above.
   static constexpr float CHARACTER_VIEW_DISTANCE = 5.2f;
   static constexpr float CHARACTER_VIEW_HEIGHT = 1.9f;
+  static constexpr double CLIP_END_HOLD = 1.5;
 
   using Look = RoomLook;
   using Options = RoomViewOptions;
