@@ -70,7 +70,10 @@ const char* AppOptions::usage() {
          "  --assets=DIR         the folder of the game's content\n"
          "  --seed=N             seed the random generator\n"
          "  --fullscreen, --windowed, --size=WxH   the window\n"
-         "  --help, --version\n";
+         "  --help, --version\n"
+         "User arguments (after --):\n"
+         "  --level=N            open campaign level N (1 to 7) if it is unlocked\n"
+         "  --scene=room_view --bots=N --bot-skin=NAME   N bots of a style in the room view\n";
 }
 
 }  // namespace engine
