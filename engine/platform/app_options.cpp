@@ -31,6 +31,8 @@ AppOptions AppOptions::parse(int argc, const char* const* argv) {
       o.fullscreen = true;
     } else if (arg == "--windowed") {
       o.fullscreen = false;
+    } else if (arg == "--frame-stats") {
+      o.frame_stats = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -63,12 +65,14 @@ AppOptions AppOptions::parse(int argc, const char* const* argv) {
 const char* AppOptions::usage() {
   return "Usage: dodgeroom [options] [-- user arguments]\n"
          "  --autostart          start endless play at once and throw the first ball\n"
+         "  --balls=N            start the round with N balls in flight\n"
          "  --headless           no window, no sound; a simulated clock of 1/60 s frames\n"
          "  --quit-after=S       quit after S seconds of game time\n"
          "  --screenshot=FILE    save the last drawn frame as PNG before quitting\n"
          "  --data-dir=DIR       where the statistics and progress are saved\n"
          "  --assets=DIR         the folder of the game's content\n"
          "  --seed=N             seed the random generator\n"
+         "  --frame-stats        at exit, print the frames drawn and their median and p99 times\n"
          "  --fullscreen, --windowed, --size=WxH   the window\n"
          "  --help, --version\n";
 }
