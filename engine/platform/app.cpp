@@ -30,7 +30,7 @@ App::App(AppOptions options)
   }
   _headless = !_window;
   _tree.provide<FrameStats>(&_frame_stats);
-  _tree.os().set_args(_options.args);
+  _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
   if (_options.seed) _tree.os().seed(*_options.seed);
   if (_headless) {
@@ -49,11 +49,7 @@ App::App(AppOptions options)
 
 App::~App() = default;
 
-int App::run() {
-  const int code = _headless ? run_headless() : run_windowed();
-  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
-  return code;
-}
+int App::run() { return _headless ? run_headless() : run_windowed(); }
 
 void App::count_game_time(double delta) {
   _game_time += delta;
@@ -72,7 +68,6 @@ int App::run_headless() {
 int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  auto last_swap = last;
   while (true) {
     _ui.set_viewport_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
@@ -92,10 +87,6 @@ int App::run_windowed() {
       break;
     }
     _window->swap();
-    // From one finished frame to the next: everything a player waits for.
-    const auto swapped = Clock::now();
-    _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
-    last_swap = swapped;
   }
   return _tree.exit_code();
 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "engine/core/scene_tree.hpp"
@@ -54,7 +53,7 @@ int Arena::start_ball_count(const std::vector<std::string>& user_args) {
     const char* last = arg.data() + arg.size();
     const auto [end, ec] = std::from_chars(first, last, count);
     if (ec != std::errc() || end != last || first == last || count < 1 || count > MAX_START_BALLS)
-      return -1;
+      return 0;
   }
   return count;
 }
@@ -350,11 +349,6 @@ void Arena::_spawn_wave_ball(int generation, glm::vec3 point, double base_angle)
 
 void Arena::_fill_start_balls() {
   const int wanted = start_ball_count(tree().os().user_args());
-  if (wanted < 0) {
-    std::fprintf(stderr, "dodgeroom: %sN wants a whole number from 1 to %d; starting as usual\n",
-                 BALLS_ARG, MAX_START_BALLS);
-    return;
-  }
   const RoomPreset& room = _state().room_shape;
   const FootprintRect bounds = RoomPresets::footprint_bounds(room.footprint, 1.0);
   const glm::vec3 player = _player ? _player->global_position() : glm::vec3(0.0f);

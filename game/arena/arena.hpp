@@ -52,7 +52,7 @@ class Arena : public engine::Node3D {
   // "--balls=N" opens the round with N balls flying all over the room (a crowded late round
   // at once, for looking at it and timing it), none starting nearer the player than this.
   static constexpr const char* BALLS_ARG = "--balls=";
-  static constexpr int MAX_START_BALLS = 10000;
+  static constexpr int MAX_START_BALLS = 10000;  // as the command line allows
   static constexpr float START_BALL_PLAYER_CLEARANCE = 3.0f;
 
   explicit Arena(std::string name = "Arena");
@@ -65,8 +65,8 @@ class Arena : public engine::Node3D {
   static engine::Color _generation_color(int generation);
   // Heading in the horizontal plane from +x toward +z; a positive pitch points up.
   static glm::vec3 _wave_launch_direction(double angle, double pitch);
-  // The N of "--balls=N" among the user arguments: 0 without one; -1 when it is not a
-  // whole number from 1 to MAX_START_BALLS.
+  // The N of "--balls=N" among the user arguments; 0 without one, or for one that is not a
+  // whole number from 1 to MAX_START_BALLS (the command line has refused those already).
   static int start_ball_count(const std::vector<std::string>& user_args);
 
   void _on_near_miss(double gap);

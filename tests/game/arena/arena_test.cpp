@@ -143,18 +143,18 @@ TEST_F(ArenaStartTest, BallsArgumentOpensTheRoundWithThatManyInFlightAllOverTheR
   EXPECT_EQ(tints.size(), 7u);
 }
 
-TEST(ArenaStartBalls, ReadsAWholeCountOrRefusesIt) {
+TEST(ArenaStartBalls, ReadsAWholeCountOrNone) {
   const std::pair<std::vector<std::string>, int> cases[] = {
       {{}, 0},
       {{"--autostart"}, 0},
       {{"--balls=300"}, 300},
       {{"--", "--balls=1"}, 1},
       {{"--balls=10000"}, 10000},
-      {{"--balls=10001"}, -1},
-      {{"--balls=0"}, -1},
-      {{"--balls=-3"}, -1},
-      {{"--balls=12x"}, -1},
-      {{"--balls="}, -1},
+      {{"--balls=10001"}, 0},
+      {{"--balls=0"}, 0},
+      {{"--balls=-3"}, 0},
+      {{"--balls=12x"}, 0},
+      {{"--balls="}, 0},
   };
   for (const auto& [args, count] : cases)
     EXPECT_EQ(Arena::start_ball_count(args), count) << (args.empty() ? "" : args.back());
