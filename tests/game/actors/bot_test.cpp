@@ -20,18 +20,15 @@
 #include "game/input_bindings.hpp"
 #include "game/services.hpp"
 #include "support/files.hpp"
+#include "support/expect_vec3.hpp"
 
 using game::Bot;
 using game::FootprintRect;
 using game::Phase;
 
-namespace {
+using test_support::expect_vec3;
 
-void expect_vec3(glm::vec3 got, glm::vec3 want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
+namespace {
 
 const FootprintRect TEN{{-10.0f, -10.0f}, {20.0f, 20.0f}};
 
