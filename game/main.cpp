@@ -5,24 +5,24 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/app.hpp"
 #include "engine/resources/resources.hpp"
+#include "game/command_line.hpp"
 #include "game/input_bindings.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
 
 int main(int argc, char** argv) {
-  engine::AppOptions options = engine::AppOptions::parse(argc, argv);
+  engine::AppOptions options = engine::AppOptions::parse(argc, argv, game::command_line());
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "dodgeroom: %s\n", options.error.c_str());
+    return 2;
+  }
   if (options.help) {
-    std::fputs(engine::AppOptions::usage(), stdout);
+    std::fputs(engine::AppOptions::usage(game::command_line()).c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("dodgeroom %s\n", DODGEROOM_VERSION);
     return 0;
-  }
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "dodgeroom: cannot understand %s\n%s", options.error.c_str(),
-                 engine::AppOptions::usage());
-    return 2;
   }
 
   // The App seeds the shared random generator from --seed.
