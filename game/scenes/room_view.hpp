@@ -24,6 +24,9 @@ struct RoomViewOptions {
   RoomLook look = RoomLook::DORMANT;
   // Builds the escape door and turns the camera to it.
   bool door = false;
+  // Bots of a style wandering the room.
+  int bots = 0;
+  std::string bot_skin = "Coin";
   // A character to stand in the middle of the room, seen from the front; empty for none.
   std::string character;
   // One of its clips, played in a loop; empty for its settled pose (or the idle clip).
@@ -34,7 +37,7 @@ struct RoomViewOptions {
 // the room's centre facing the spawner, a sun and ambient light. The room is the game's
 // current selection (Classic, Medium, "placeholder" at first); user arguments pick another
 // room and the ring's look, so every skin and look can be seen in a screenshot:
-//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door
+//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door --bots=N --bot-skin=NAME
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
 //   --character=NAME [--clip=NAME]  (a character as the player sees it in third person,
@@ -46,6 +49,7 @@ class RoomView : public engine::Node3D {
   static constexpr double LOOK_DELAY = 1.0;
   static constexpr double CYCLE_WARNING_SECONDS = 5.0;
   static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
+  static constexpr int MAX_BOTS = 200;
   // The character's camera: the third-person arm at its starting zoom, a little above.
   static constexpr float CHARACTER_VIEW_DISTANCE = 5.2f;
   static constexpr float CHARACTER_VIEW_HEIGHT = 1.9f;
@@ -69,6 +73,7 @@ class RoomView : public engine::Node3D {
 
  private:
   engine::Task _show_look();
+  void _spawn_bots();
   void _show_character();
 
   Options _options;

@@ -29,7 +29,6 @@ class SettingsPanel : public engine::Control {
   static inline const std::vector<std::string> DIFFICULTY_NAMES{"Easy", "Medium", "Hard"};
   static inline const std::vector<std::string> ROOM_SHAPE_NAMES{"Classic", "Corridor", "Octagon"};
   static inline const std::vector<std::string> ROOM_SIZE_NAMES{"Small", "Medium", "Large", "Huge"};
-  static inline const std::vector<std::string> BOT_STYLE_NAMES{"Coin", "Creature", "Robot"};
 
   explicit SettingsPanel(std::string name = "SettingsPanel");
 
