@@ -206,9 +206,9 @@ for side, s in (("Left", 1), ("Right", -1)):
 
 
 def build_humanoid_mesh(arm):
-    skin = material("Skin", (0.93, 0.7, 0.55))
+    skin = material("Skin", (0.72, 0.42, 0.28))
     shirt = material("Shirt", (0.98, 0.74, 0.08), roughness=0.7)
-    trousers = material("Trousers", (0.12, 0.22, 0.55), roughness=0.8)
+    trousers = material("Trousers", (0.025, 0.05, 0.28), roughness=0.8)
     shoes = material("Shoes", (0.95, 0.95, 0.95), roughness=0.5)
     hair = material("Hair", (0.12, 0.07, 0.04), roughness=0.9)
     eyes = material("Eyes", (0.03, 0.03, 0.05), roughness=0.3)
@@ -393,13 +393,13 @@ def make_chibi(out):
     bones = [(n, (h[0], h[1] - half, h[2]), (t[0], t[1] - half, t[2]), p)
              for n, h, t, p in CHIBI_BONES]
     arm = make_armature(bones)
-    skin = material("Skin", (1.0, 0.8, 0.66))
-    hoodie = material("Hoodie", (0.92, 0.22, 0.14), roughness=0.75)
-    shorts = material("Shorts", (0.1, 0.35, 0.85), roughness=0.8)
+    skin = material("Skin", (0.8, 0.5, 0.36))
+    hoodie = material("Hoodie", (0.75, 0.035, 0.02), roughness=0.75)
+    shorts = material("Shorts", (0.02, 0.12, 0.6), roughness=0.8)
     shoes = material("Shoes", (0.97, 0.97, 0.95), roughness=0.5)
-    hair = material("Hair", (0.25, 0.13, 0.06), roughness=0.9)
+    hair = material("Hair", (0.12, 0.05, 0.02), roughness=0.9)
     eyes = material("Eyes", (0.02, 0.02, 0.03), roughness=0.2)
-    cheeks = material("Cheeks", (1.0, 0.5, 0.5))
+    cheeks = material("Cheeks", (0.9, 0.25, 0.25))
     body = Body([skin, hoodie, shorts, shoes, hair, eyes, cheeks], [b[0] for b in bones])
     y = lambda v: v - half
     body.ellipsoid((0, y(0.47), 0), (0.17, 0.09, 0.14), "Hips", shorts)

@@ -2,6 +2,20 @@
 
 namespace engine::shaders {
 
+// The vertex stage's skinning, shared by the scene and the shadow pass: up to four joints
+// per vertex, the identity for an object without bones.
+#define SKINNING \
+  "layout(location = 12) in vec4 a_joints;\n" \
+  "layout(location = 13) in vec4 a_weights;\n" \
+  "uniform int u_skinned;\n" \
+  "uniform mat4 u_joints[64];\n" \
+  "mat4 skin_matrix() {\n" \
+  "  if (u_skinned == 0) return mat4(1.0);\n" \
+  "  ivec4 j = ivec4(a_joints + 0.5);\n" \
+  "  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +\n" \
+  "         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;\n" \
+  "}\n"
+
 const char* const SCENE_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -12,18 +26,7 @@ layout(location = 8) in vec4 i_albedo;
 layout(location = 9) in vec4 i_emission;
 layout(location = 10) in vec4 i_surface;
 layout(location = 11) in vec4 i_uv_scale;
-layout(location = 12) in vec4 a_joints;
-layout(location = 13) in vec4 a_weights;
-uniform int u_skinned;
-uniform mat4 u_joints[64];
-// The blend of the vertex's joints; the identity for an object without bones.
-mat4 skin_matrix() {
-  if (u_skinned == 0) return mat4(1.0);
-  ivec4 j = ivec4(a_joints + 0.5);
-  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +
-         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;
-}
-uniform mat4 u_view_proj;
+)" SKINNING R"(uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -146,18 +149,7 @@ void main() {
 const char* const DEPTH_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 4) in mat4 i_model;
-layout(location = 12) in vec4 a_joints;
-layout(location = 13) in vec4 a_weights;
-uniform int u_skinned;
-uniform mat4 u_joints[64];
-// The blend of the vertex's joints; the identity for an object without bones.
-mat4 skin_matrix() {
-  if (u_skinned == 0) return mat4(1.0);
-  ivec4 j = ivec4(a_joints + 0.5);
-  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +
-         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;
-}
-uniform mat4 u_view_proj;
+)" SKINNING R"(uniform mat4 u_view_proj;
 void main() { gl_Position = u_view_proj * (i_model * skin_matrix() * vec4(a_position, 1.0)); }
 )";
 
@@ -257,5 +249,7 @@ void main() {
   frag = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";
+
+#undef SKINNING
 
 }  // namespace engine::shaders

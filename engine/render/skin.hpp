@@ -14,6 +14,7 @@ class Node3D;
 // joints per vertex.
 class Skin {
  public:
+  // As many as the shaders' u_joints array holds.
   static constexpr size_t MAX_JOINTS = 64;
 
   struct Joint {
