@@ -9,6 +9,7 @@ PACKAGES=(
   libassimp-dev libbullet-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
