@@ -228,8 +228,9 @@ void Arena::_start_level_objective() {
   }
   _level_objective =
       static_cast<LevelObjective*>(add_child(make_level_objective(type, target, door)));
-  // Ahead of the HUD, so the status line it shows is this frame's, as its stats line is.
-  if (_hud) move_child(_level_objective, _hud->index_in_parent());
+  // The HUD comes after the objective, so the status line it shows is this frame's, as
+  // its stats line is.
+  if (_hud) move_child(_hud, child_count() - 1);
   _level_objective->cleared.connect(*this, [this] { _on_level_objective_cleared(); });
 }
 
