@@ -1,6 +1,8 @@
 #include "game/arena/arena.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -13,6 +15,7 @@
 #include "game/actors/player.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/arena/room_presets.hpp"
 #include "game/campaign/level_objective.hpp"
 #include "game/campaign/level_objective_factory.hpp"
 #include "game/campaign/level_presets.hpp"
@@ -39,6 +42,20 @@ engine::Color Arena::_generation_color(int generation) {
 glm::vec3 Arena::_wave_launch_direction(double angle, double pitch) {
   return glm::vec3(std::cos(angle) * std::cos(pitch), std::sin(pitch),
                    std::sin(angle) * std::cos(pitch));
+}
+
+int Arena::start_ball_count(const std::vector<std::string>& user_args) {
+  const std::string_view key = BALLS_ARG;
+  int count = 0;
+  for (const std::string& arg : user_args) {
+    if (!arg.starts_with(key)) continue;
+    const char* first = arg.data() + key.size();
+    const char* last = arg.data() + arg.size();
+    const auto [end, ec] = std::from_chars(first, last, count);
+    if (ec != std::errc() || end != last || first == last || count < 1 || count > MAX_START_BALLS)
+      return 0;
+  }
+  return count;
 }
 
 GameState& Arena::_state() const { return _services->game_state; }
@@ -96,6 +113,7 @@ void Arena::_ready() {
     if (tree().os().has_user_arg("--autostart")) _throw_first_ball(_camera_forward());
   } else if (_ball) {
     _launch_ball(*_ball);
+    _fill_start_balls();
   }
 }
 
@@ -176,6 +194,7 @@ void Arena::_throw_first_ball(glm::vec3 forward) {
                                forward * THROW_SPAWN_OFFSET);
   }
   _ball->launch(forward);
+  _fill_start_balls();
   _state().phase = Phase::PLAYING;
   _services->voice_over.play("round_start");
   _services->sound_effects.play("throw");
@@ -326,6 +345,37 @@ void Arena::_spawn_wave_ball(int generation, glm::vec3 point, double base_angle)
   const double angle = base_angle + os.randf_range(-WAVE_ANGLE_HALF_SPREAD, WAVE_ANGLE_HALF_SPREAD);
   const double pitch = os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD);
   ball.launch(_wave_launch_direction(angle, pitch));
+}
+
+void Arena::_fill_start_balls() {
+  const int wanted = start_ball_count(tree().os().user_args());
+  const RoomPreset& room = _state().room_shape;
+  const FootprintRect bounds = RoomPresets::footprint_bounds(room.footprint, 1.0);
+  const glm::vec3 player = _player ? _player->global_position() : glm::vec3(0.0f);
+  engine::Os& os = tree().os();
+  // A ball radius and a little more from every wall, floor and ceiling.
+  const float margin = Ball::RADIUS * 2.0f;
+  const auto free_point = [&](glm::vec3& p) {
+    p = {static_cast<float>(os.randf_range(bounds.position.x, bounds.end().x)),
+         static_cast<float>(os.randf_range(margin, std::max(room.height - margin, double(margin)))),
+         static_cast<float>(os.randf_range(bounds.position.y, bounds.end().y))};
+    return RoomPresets::contains({p.x, p.z}, room.footprint, margin) &&
+           glm::distance(p, player) >= START_BALL_PLAYER_CLEARANCE;
+  };
+  while (_spawned_ball_count < wanted) {
+    glm::vec3 p;
+    int tries = 0;
+    while (!free_point(p) && ++tries < 1000) {}
+    // A room with no free place (none at all, or one smaller than the clearance) gets none.
+    if (tries == 1000) return;
+    // Generations as the doubling waves of a long round would have brought them.
+    const int generation = static_cast<int>(std::log2(static_cast<double>(_spawned_ball_count)));
+    Ball& ball = _add_generation_ball(generation);
+    ball.set_global_position(p);
+    ball.launch(_wave_launch_direction(os.randf_range(0.0, 2.0 * std::numbers::pi),
+                                       os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD)));
+    ++_spawned_ball_count;
+  }
 }
 
 void Arena::_spawn_fallback_ball(int generation) {
