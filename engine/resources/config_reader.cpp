@@ -60,13 +60,7 @@ class Reader {
         section = &_sections.emplace_back(std::move(name), ConfigFile::Section{}).second;
         keys_seen.clear();
       } else {
-        std::string key = read_key();
-        if (!keys_seen.insert(key).second) fail("a key appears twice in one section");
-        skip_blanks();
-        if (peek() == '.') fail("dotted keys are not read");
-        expect('=', "expected '=' after a key");
-        skip_blanks();
-        std::optional<ConfigFile::Value> value = read_value(0);
+        auto [key, value] = read_key_value(keys_seen, 0);
         end_line();
         // Keys before the first section are not part of any record.
         if (section && value) section->emplace_back(std::move(key), std::move(*value));
@@ -141,12 +135,23 @@ class Reader {
 
   std::string read_key() {
     const int c = peek();
-    if (c == '"') return read_basic_string();
-    if (c == '\'') return read_literal_string();
+    if (c == '"' || c == '\'') return read_string();
     const size_t start = _pos;
     while (is_bare_key_char(peek())) ++_pos;
     if (_pos == start) fail("expected a key");
     return std::string(_text.substr(start, _pos - start));
+  }
+
+  // "key = value", the key not yet among `seen`.
+  std::pair<std::string, std::optional<ConfigFile::Value>> read_key_value(
+      std::unordered_set<std::string>& seen, int depth) {
+    std::string key = read_key();
+    if (!seen.insert(key).second) fail("a key appears twice");
+    skip_blanks();
+    if (peek() == '.') fail("dotted keys are not read");
+    expect('=', "expected '=' after a key");
+    skip_blanks();
+    return {std::move(key), read_value(depth)};
   }
 
   uint32_t read_hex(int digits) {
@@ -180,39 +185,21 @@ class Reader {
     }
   }
 
-  std::string read_basic_string() {
-    if (peek(1) == '"' && peek(2) == '"') fail("multi-line strings are not read");
+  // A basic string ("...", with escapes) or a literal one ('...', without), on one line.
+  std::string read_string() {
+    const int quote = peek();
+    if (peek(1) == quote && peek(2) == quote) fail("multi-line strings are not read");
     ++_pos;
     std::string out;
     while (true) {
       const int c = peek();
       if (c == END || c == '\n' || c == '\r') fail("a string is not closed on its line");
-      if (c == '"') break;
-      if (c == '\\') {
+      if (c == quote) break;
+      if (c == '\\' && quote == '"') {
         read_escape(out);
       } else if (is_control(c)) {
         fail("a control character in a string");
       } else if (c >= 0x80) {
-        take_utf8(&out);
-      } else {
-        out += static_cast<char>(c);
-        ++_pos;
-      }
-    }
-    ++_pos;
-    return out;
-  }
-
-  std::string read_literal_string() {
-    if (peek(1) == '\'' && peek(2) == '\'') fail("multi-line strings are not read");
-    ++_pos;
-    std::string out;
-    while (true) {
-      const int c = peek();
-      if (c == END || c == '\n' || c == '\r') fail("a string is not closed on its line");
-      if (c == '\'') break;
-      if (is_control(c)) fail("a control character in a string");
-      if (c >= 0x80) {
         take_utf8(&out);
       } else {
         out += static_cast<char>(c);
@@ -314,13 +301,7 @@ class Reader {
       return numbers;
     }
     while (true) {
-      std::string key = read_key();
-      if (!keys.insert(key).second) fail("a key appears twice in one table");
-      skip_blanks();
-      if (peek() == '.') fail("dotted keys are not read");
-      expect('=', "expected '=' after a key");
-      skip_blanks();
-      std::optional<ConfigFile::Value> item = read_value(depth);
+      auto [key, item] = read_key_value(keys, depth);
       if (item) {
         if (const auto* i = std::get_if<int64_t>(&*item)) {
           numbers.emplace(std::move(key), static_cast<double>(*i));
@@ -341,8 +322,7 @@ class Reader {
   // Nullopt for a well-formed value of a kind the file does not hold.
   std::optional<ConfigFile::Value> read_value(int depth) {
     const int c = peek();
-    if (c == '"') return read_basic_string();
-    if (c == '\'') return read_literal_string();
+    if (c == '"' || c == '\'') return read_string();
     if (c == '[' || c == '{') {
       if (depth >= ConfigReader::MAX_DEPTH) fail("values nest too deeply");
       return c == '[' ? read_array(depth + 1) : read_table(depth + 1);
