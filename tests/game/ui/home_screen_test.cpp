@@ -208,7 +208,11 @@ TEST(HomeScreenLevelSummary, SaysWhatTheLevelAsksForAndWhereItIsPlayed) {
   EXPECT_EQ(summary("level_5"), "Reach a score of 1500\nClassic room, Huge  \xC2\xB7  Hard");
   EXPECT_EQ(summary("level_6"),
             "Crack the glass door, then escape\nCorridor room, Medium  \xC2\xB7  Medium");
-  EXPECT_EQ(summary("level_7"), "Catch 10 fleeing bots\nClassic room, Medium  \xC2\xB7  Medium");
+  EXPECT_EQ(summary("level_7"), "Catch 10 fleeing coins\nClassic room, Medium  \xC2\xB7  Medium");
+  // The bots level names the chosen style.
+  const auto level_7 = *game::LevelPresets::get_level("level_7");
+  EXPECT_TRUE(HomeScreen::level_summary(level_7, "Creature").starts_with("Catch 10 fleeing creatures\n"));
+  EXPECT_TRUE(HomeScreen::level_summary(level_7, "Nobody").starts_with("Catch 10 fleeing bots\n"));
   EXPECT_EQ(HomeScreen::level_summary(game::LevelDefinition{}), "Survive\n room,   \xC2\xB7  ");
 }
 
