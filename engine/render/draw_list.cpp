@@ -20,31 +20,38 @@ struct Gather {
   const StandardMaterial& fallback;
 };
 
-void gather(const Node& node, DrawList& list, const Gather& g, std::vector<glm::mat4>& joints) {
-  if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
+void gather(const Node& node, DrawList& list, const Gather& g, float opacity,
+            std::vector<glm::mat4>& joints) {
+  if (auto* n3 = dynamic_cast<const Node3D*>(&node)) {
+    if (!n3->visible || n3->opacity <= 0.0f) return;
+    opacity *= n3->opacity;
+  }
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
     const glm::mat4 model = mi->global_transform();
-    if (mi->is_skinned()) {
-      // The joints carry the whole transform; bones may take the vertices anywhere, so a
-      // skinned object is always drawn.
-      DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback,
-                                          glm::mat4(1.0f), g.eye, g.dir);
-      item.cast_shadow = mi->cast_shadow;
+    // The joints of a skinned object carry its whole transform.
+    const bool skinned = mi->is_skinned();
+    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback,
+                                        skinned ? glm::mat4(1.0f) : model, g.eye, g.dir);
+    if (opacity < 1.0f) {
+      item.key.transparent = true;
+      item.instance.albedo.a *= opacity;
+    }
+    item.cast_shadow = mi->cast_shadow;
+    if (skinned) {
+      // Bones may take the vertices anywhere, so a skinned object is always drawn.
       item.distance = glm::dot(glm::vec3(model[3]) - g.eye, g.dir);
       joints.clear();
       mi->skin->joint_matrices(model, joints);
       list.add_skinned(item, joints);
     } else {
-      DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
-                                          g.eye, g.dir);
       const Aabb box = mi->mesh->bounds().transformed(model);
       item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
-      item.cast_shadow = mi->cast_shadow;
       list.add(item);
     }
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g, joints);
+  for (size_t i = 0; i < node.child_count(); ++i)
+    gather(*node.child(i), list, g, opacity, joints);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
@@ -109,7 +116,7 @@ void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::
                        const glm::vec3& view_direction, const StandardMaterial& fallback) {
   const Frustum frustum(view_proj);
   std::vector<glm::mat4> joints;
-  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, joints);
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, 1.0f, joints);
 }
 
 void DrawList::add_skinned(DrawItem item, const std::vector<glm::mat4>& joints) {
