@@ -150,7 +150,7 @@ TEST_F(ConfigFileTest, BadFilesLoadAsNothing) {
   };
   const Case cases[] = {
       {"truncated mid-line", good.substr(0, good.find("level_best_scores") + 24)},
-      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20)},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
       {"unclosed section", "[stats\nrounds_played = 3\n"},
       {"duplicate key", "[stats]\nrounds_played = 3\nrounds_played = 4\n"},
   };
