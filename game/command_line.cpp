@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/scenes/room_view.hpp"
+
 namespace game {
 namespace {
 
@@ -53,6 +55,9 @@ constexpr std::array COMMAND_LINE{
                       .value = Value::SIZE,
                       .help = "the window's size in pixels (1280x720 by default)",
                       .apply = [](AppOptions& o, const OptionValue& v) { o.window_size = v.size; }},
+    CommandLineOption{.name = "--frame-stats",
+                      .help = "at exit, print the frames drawn and their median and p99 times",
+                      .apply = [](AppOptions& o, const OptionValue&) { o.frame_stats = true; }},
     CommandLineOption{.name = "--help",
                       .help = "print this list and exit",
                       .apply = [](AppOptions& o, const OptionValue&) { o.help = true; },
@@ -63,6 +68,12 @@ constexpr std::array COMMAND_LINE{
 
     CommandLineOption{.name = "--autostart",
                       .help = "start endless play at once and throw the first ball"},
+    CommandLineOption{.name = "--balls",
+                      .value_name = "N",
+                      .value = Value::NUMBER,
+                      .help = "start the round with N balls in flight all over the room",
+                      .min = 1,
+                      .max = 10000},
     CommandLineOption{.name = "--scene",
                       .value_name = "NAME",
                       .value = Value::TEXT,
@@ -84,6 +95,22 @@ constexpr std::array COMMAND_LINE{
                       .value = Value::CHOICE,
                       .help = "room view: the look of the ball spawner"},
     CommandLineOption{.name = "--door", .help = "room view: build the escape door and face it"},
+    CommandLineOption{.name = "--bots",
+                      .value_name = "N",
+                      .value = Value::NUMBER,
+                      .help = "room view: N bots wandering the room",
+                      .min = 0,
+                      .max = RoomView::MAX_BOTS},
+    CommandLineOption{.name = "--bot-skin",
+                      .value_name = "Coin|Creature|Robot",
+                      .value = Value::CHOICE,
+                      .help = "room view: the bots' style"},
+    CommandLineOption{.name = "--level",
+                      .value_name = "N",
+                      .value = Value::NUMBER,
+                      .help = "open campaign level N (1 to 7) if it is unlocked, else the home screen",
+                      .min = 1,
+                      .max = 7},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   game::install_input_bindings(tree.input().map());
 
   engine::Resources resources(options);
+  if (std::error_code ec; !std::filesystem::is_directory(resources.root(), ec))
+    std::fprintf(stderr, "dodgeroom: no content folder at %s; playing without pictures and sound\n",
+                 resources.root().c_str());
   tree.provide<engine::Resources>(&resources);
   const std::unique_ptr<engine::AudioBackend> audio = engine::create_audio_backend(app.headless());
   engine::attach_audio(tree, *audio);

@@ -29,6 +29,7 @@ App::App(AppOptions options)
     }
   }
   _headless = !_window;
+  _tree.provide<FrameStats>(&_frame_stats);
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
   if (_options.seed) _tree.os().seed(*_options.seed);

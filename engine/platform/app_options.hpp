@@ -53,6 +53,7 @@ struct AppOptions {
   double quit_after = -1.0;  // seconds of game time; negative: never
   std::string screenshot;    // a PNG path, written before quitting
   bool fullscreen = false;
+  bool frame_stats = false;  // the frame times on stderr at exit
   glm::ivec2 window_size{1280, 720};
   std::filesystem::path data_dir;    // empty: the per-user default
   std::filesystem::path assets_dir;  // empty: found beside the executable

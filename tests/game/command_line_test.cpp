@@ -17,7 +17,8 @@ engine::AppOptions parse(std::vector<const char*> args) {
 TEST(CommandLine, EveryOptionTakesItsValue) {
   const engine::AppOptions o =
       parse({"--headless", "--quit-after=2.5", "--screenshot=shot.png", "--data-dir=d",
-             "--assets=a", "--seed=18446744073709551615", "--fullscreen", "--size=640x360"});
+             "--assets=a", "--seed=18446744073709551615", "--fullscreen", "--size=640x360",
+             "--frame-stats"});
   EXPECT_EQ(o.error, "");
   EXPECT_TRUE(o.headless);
   EXPECT_DOUBLE_EQ(o.quit_after, 2.5);
@@ -27,6 +28,7 @@ TEST(CommandLine, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.seed, 18446744073709551615u);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.window_size, glm::ivec2(640, 360));
+  EXPECT_TRUE(o.frame_stats);
   EXPECT_TRUE(o.user_args.empty());
   EXPECT_FALSE(parse({"--fullscreen", "--windowed"}).fullscreen);
   EXPECT_TRUE(parse({"-h"}).help);
@@ -37,17 +39,20 @@ TEST(CommandLine, EveryOptionTakesItsValue) {
 TEST(CommandLine, UserArgumentsReachTheScenesFromEitherSideOfTheSeparator) {
   const engine::AppOptions o =
       parse({"--autostart", "--headless", "--", "--scene=room_view", "--room-shape=Octagon",
-             "--room-size=Huge", "--room-skin=wood", "--look=cycle", "--door"});
+             "--room-size=Huge", "--room-skin=wood", "--look=cycle", "--door", "--balls=300"});
   EXPECT_EQ(o.error, "");
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.user_args, (std::vector<std::string>{"--autostart", "--scene=room_view",
                                                    "--room-shape=Octagon", "--room-size=Huge",
-                                                   "--room-skin=wood", "--look=cycle", "--door"}));
+                                                   "--room-skin=wood", "--look=cycle", "--door",
+                                                   "--balls=300"}));
 }
 
 TEST(CommandLine, AnythingElseIsRefusedInOneLineNamingIt) {
   const std::vector<std::vector<const char*>> refused = {
       {"--quitafter=1"},
+      {"--balls=0"},
+      {"--balls=10001"},
       {"--quit-after=nan"},
       {"--quit-after=inf"},
       {"--quit-after=1e400"},
