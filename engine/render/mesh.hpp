@@ -38,13 +38,17 @@ struct SkinWeights {
 // changed, so any number of meshes share one.
 class MeshGeometry {
  public:
+  // sphere_radius: the triangles approximate a sphere of that radius around the origin
+  // (as Mesh::sphere makes them), so a renderer may draw the exact sphere instead.
   // skin is empty, or one entry per vertex for a mesh that bones move.
   MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
-               std::vector<SkinWeights> skin = {});
+               float sphere_radius = 0.0f, std::vector<SkinWeights> skin = {});
   const std::vector<MeshVertex>& vertices() const { return _vertices; }
   const std::vector<uint32_t>& indices() const { return _indices; }
   const std::vector<SkinWeights>& skin_weights() const { return _skin; }
   const Aabb& bounds() const { return _bounds; }
+  // 0 for anything but a sphere.
+  float sphere_radius() const { return _sphere_radius; }
 
   // Owned by the renderer.
   mutable std::unique_ptr<GpuResource> gpu;
@@ -54,6 +58,7 @@ class MeshGeometry {
   std::vector<uint32_t> _indices;
   std::vector<SkinWeights> _skin;
   Aabb _bounds;
+  float _sphere_radius = 0.0f;
 };
 
 // A geometry with its surface material. The primitive constructors share their geometry

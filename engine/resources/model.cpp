@@ -126,7 +126,7 @@ Model::Part part_of(const aiMesh& mesh, std::shared_ptr<StandardMaterial> materi
     }
   }
   part.mesh = std::make_shared<Mesh>(
-      std::make_shared<MeshGeometry>(std::move(vertices), std::move(indices), std::move(skin)),
+      std::make_shared<MeshGeometry>(std::move(vertices), std::move(indices), 0.0f, std::move(skin)),
       std::move(material));
   return part;
 }
