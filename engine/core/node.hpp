@@ -100,6 +100,7 @@ class Node : public LifetimeOwner {
   virtual void _exit_tree() {}
 
  private:
+  friend class Node3D;
   Node* find_path(std::string_view path) const;
   void propagate_ready();
 
@@ -111,6 +112,8 @@ class Node : public LifetimeOwner {
   std::vector<Task> _tasks;
   bool _queued_free = false;
   bool _ready_done = false;
+  // Set by Node3D, so that the nearest 3D ancestor is found without a cast.
+  bool _spatial = false;
 };
 
 }  // namespace engine
