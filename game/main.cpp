@@ -1,27 +1,28 @@
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/app.hpp"
 #include "engine/resources/resources.hpp"
+#include "game/command_line.hpp"
 #include "game/input_bindings.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
 
 int main(int argc, char** argv) {
-  engine::AppOptions options = engine::AppOptions::parse(argc, argv);
+  engine::AppOptions options = engine::AppOptions::parse(argc, argv, game::command_line());
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "dodgeroom: %s\n", options.error.c_str());
+    return 2;
+  }
   if (options.help) {
-    std::fputs(engine::AppOptions::usage(), stdout);
+    std::fputs(engine::AppOptions::usage(game::command_line()).c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("dodgeroom %s\n", DODGEROOM_VERSION);
     return 0;
-  }
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "dodgeroom: cannot understand %s\n%s", options.error.c_str(),
-                 engine::AppOptions::usage());
-    return 2;
   }
 
   // The App seeds the shared random generator from --seed.
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   game::install_input_bindings(tree.input().map());
 
   engine::Resources resources(options);
+  if (std::error_code ec; !std::filesystem::is_directory(resources.root(), ec))
+    std::fprintf(stderr, "dodgeroom: no content folder at %s; playing without pictures and sound\n",
+                 resources.root().c_str());
   tree.provide<engine::Resources>(&resources);
   const std::unique_ptr<engine::AudioBackend> audio = engine::create_audio_backend(app.headless());
   engine::attach_audio(tree, *audio);

@@ -29,7 +29,8 @@ App::App(AppOptions options)
     }
   }
   _headless = !_window;
-  _tree.os().set_args(_options.args);
+  _tree.provide<FrameStats>(&_frame_stats);
+  _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
   if (_options.seed) _tree.os().seed(*_options.seed);
   if (_headless) {

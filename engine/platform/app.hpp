@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -26,6 +27,8 @@ class App {
   // Null when headless.
   Window* window() const { return _window.get(); }
   Renderer* renderer() const { return _renderer.get(); }
+  // The times of the frames drawn so far; the tree finds them too.
+  FrameStats& frame_stats() { return _frame_stats; }
 
   // Runs frames until the tree asks to quit or the game time is up; the exit code.
   int run();
@@ -41,6 +44,7 @@ class App {
   std::unique_ptr<Renderer> _renderer;
   SceneTree _tree;
   UiSystem _ui;
+  FrameStats _frame_stats;
   bool _headless = true;
   double _game_time = 0.0;
 };

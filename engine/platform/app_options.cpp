@@ -1,76 +1,132 @@
 #include "engine/platform/app_options.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
 
-bool take_value(const std::string& arg, const char* name, std::string& out) {
-  const std::string prefix = std::string(name) + "=";
-  if (arg.rfind(prefix, 0) != 0) return false;
-  out = arg.substr(prefix.size());
-  return true;
+using Value = CommandLineOption::Value;
+
+std::string label(const CommandLineOption& row) {
+  std::string text = row.name;
+  if (row.value != Value::NONE) text += std::string("=") + row.value_name;
+  if (row.alias) text += std::string(", ") + row.alias;
+  return text;
+}
+
+template <class T>
+bool read_whole(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool is_choice(std::string_view choices, std::string_view word) {
+  while (true) {
+    const size_t bar = choices.find('|');
+    if (choices.substr(0, bar) == word) return true;
+    if (bar == std::string_view::npos) return false;
+    choices.remove_prefix(bar + 1);
+  }
+}
+
+// Reads text as the row's value; returns why it is not one, or an empty string.
+std::string read_value(const CommandLineOption& row, std::string_view text, OptionValue& out) {
+  out.text = std::string(text);
+  switch (row.value) {
+    case Value::NONE:
+      return "takes no value";
+    case Value::TEXT:
+      if (!text.empty()) return "";
+      return std::string(row.value_name) + " must not be empty";
+    case Value::SECONDS:
+      if (read_whole(text, out.seconds) && std::isfinite(out.seconds) && out.seconds >= 0.0)
+        return "";
+      return std::string(row.value_name) + " must be a number of seconds, 0 or more";
+    case Value::NUMBER:
+      if (read_whole(text, out.number) && out.number >= row.min && out.number <= row.max) return "";
+      return std::string(row.value_name) + " must be a whole number from " +
+             std::to_string(row.min) + " to " + std::to_string(row.max);
+    case Value::SIZE: {
+      const size_t x = text.find('x');
+      int w = 0, h = 0;
+      if (x != std::string_view::npos && read_whole(text.substr(0, x), w) &&
+          read_whole(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+          w <= CommandLineOption::MAX_SIDE && h <= CommandLineOption::MAX_SIDE) {
+        out.size = {w, h};
+        return "";
+      }
+      return std::string(row.value_name) + " must be two whole numbers from 1 to " +
+             std::to_string(CommandLineOption::MAX_SIDE) + ", like 1280x720";
+    }
+    case Value::CHOICE:
+      if (is_choice(row.value_name, text)) return "";
+      return std::string("must be one of ") + row.value_name;
+  }
+  return "";
 }
 
 }  // namespace
 
-AppOptions AppOptions::parse(int argc, const char* const* argv) {
+AppOptions AppOptions::parse(int argc, const char* const* argv, CommandLine table) {
   AppOptions o;
   bool after_separator = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    o.args.push_back(arg);
-    if (after_separator) continue;
-    std::string v;
-    if (arg == "--") {
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--" && !after_separator) {
       after_separator = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--windowed") {
-      o.fullscreen = false;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--version") {
-      o.version = true;
-    } else if (take_value(arg, "--quit-after", v)) {
-      char* end = nullptr;
-      o.quit_after = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || o.quit_after < 0.0) o.error = arg;
-    } else if (take_value(arg, "--screenshot", v)) {
-      o.screenshot = v;
-    } else if (take_value(arg, "--data-dir", v)) {
-      o.data_dir = v;
-    } else if (take_value(arg, "--assets", v)) {
-      o.assets_dir = v;
-    } else if (take_value(arg, "--seed", v)) {
-      uint64_t seed = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-      if (ec != std::errc() || p != v.data() + v.size()) o.error = arg;
-      else o.seed = seed;
-    } else if (take_value(arg, "--size", v)) {
-      int w = 0, h = 0;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) o.window_size = {w, h};
-      else o.error = arg;
+      continue;
     }
-    // Anything else is a user argument (--autostart among them).
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const auto row = std::find_if(table.begin(), table.end(), [&](const CommandLineOption& r) {
+      return name == r.name || (r.alias && name == r.alias);
+    });
+    if (row == table.end()) {
+      o.error = "unknown " + std::string(after_separator ? "user argument " : "option ") +
+                std::string(arg) + " (--help lists them all)";
+      continue;
+    }
+    if (row->apply && after_separator) {
+      o.error = std::string(row->name) + " is an option of the program: it goes before the lone --";
+      continue;
+    }
+    OptionValue value;
+    if (equals == std::string_view::npos && row->value != Value::NONE) {
+      o.error = std::string(row->name) + " needs a value: " + label(*row);
+      continue;
+    }
+    if (equals != std::string_view::npos) {
+      if (std::string why = read_value(*row, arg.substr(equals + 1), value); !why.empty()) {
+        o.error = std::string(arg) + ": " + why;
+        continue;
+      }
+    }
+    if (row->apply)
+      row->apply(o, value);
+    else
+      o.user_args.emplace_back(arg);
   }
   return o;
 }
 
-const char* AppOptions::usage() {
-  return "Usage: dodgeroom [options] [-- user arguments]\n"
-         "  --autostart          start endless play at once and throw the first ball\n"
-         "  --headless           no window, no sound; a simulated clock of 1/60 s frames\n"
-         "  --quit-after=S       quit after S seconds of game time\n"
-         "  --screenshot=FILE    save the last drawn frame as PNG before quitting\n"
-         "  --data-dir=DIR       where the statistics and progress are saved\n"
-         "  --assets=DIR         the folder of the game's content\n"
-         "  --seed=N             seed the random generator\n"
-         "  --fullscreen, --windowed, --size=WxH   the window\n"
-         "  --help, --version\n";
+std::string AppOptions::usage(CommandLine table) {
+  constexpr size_t COLUMN = 24;
+  std::string text = "Usage: dodgeroom [options] [-- user arguments]\nOptions:\n";
+  auto add_rows = [&](bool program) {
+    for (const CommandLineOption& row : table) {
+      if ((row.apply != nullptr) != program) continue;
+      const std::string name = label(row);
+      text += "  " + name + std::string(name.size() + 2 <= COLUMN ? COLUMN - name.size() : 2, ' ') +
+              row.help + "\n";
+    }
+  };
+  add_rows(true);
+  text += "User arguments (after a lone --, or among the options):\n";
+  add_rows(false);
+  return text;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
 
@@ -108,6 +109,11 @@ void Window::deliver(SceneTree& tree, const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11) {
         if (!e.key.repeat) set_fullscreen(!_fullscreen);
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_F3) {
+        FrameStats* stats = tree.find<FrameStats>();
+        if (stats && !e.key.repeat) stats->show_on_screen = !stats->show_on_screen;
         return;
       }
       break;

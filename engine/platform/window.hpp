@@ -17,7 +17,8 @@ class SceneTree;
 struct AppOptions;
 
 // The game's window: SDL2 with an OpenGL 3.3 core context, vsync on, resizable; F11
-// switches full screen. Its events reach the tree as engine input events.
+// switches full screen, F3 the frame-time readout. Its events reach the tree as engine
+// input events.
 class Window {
  public:
   // Null when no display can be opened (or no GL 3.3 context made there).

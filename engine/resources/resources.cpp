@@ -37,7 +37,17 @@ Resources::Resources(const AppOptions& options) : Resources(find_root(options)) 
 std::filesystem::path Resources::find_root(const AppOptions& options) {
   if (!options.assets_dir.empty()) return options.assets_dir;
   if (const char* env = std::getenv("DODGEROOM_ASSETS"); env && *env) return env;
-  return executable_dir() / ROOT_NAME;
+  return root_beside(executable_dir());
+}
+
+std::filesystem::path Resources::root_beside(const std::filesystem::path& exe_dir) {
+  std::error_code ec;
+  const std::filesystem::path beside = exe_dir / ROOT_NAME;
+  if (std::filesystem::is_directory(beside, ec)) return beside;
+  // An installed program: bin/dodgeroom and share/dodgeroom/ under one prefix.
+  const std::filesystem::path installed = (exe_dir / DODGEROOM_CONTENT_FROM_BIN).lexically_normal();
+  if (std::filesystem::is_directory(installed, ec)) return installed;
+  return beside;
 }
 
 std::filesystem::path Resources::resolve(const std::string& path) const {

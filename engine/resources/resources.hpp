@@ -18,12 +18,15 @@ struct AppOptions;
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
-  // The root from --assets, else $DODGEROOM_ASSETS, else the "assets" folder beside the executable.
+  // The root from --assets, else $DODGEROOM_ASSETS, else found from the executable's folder.
   explicit Resources(const AppOptions& options);
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
   static std::filesystem::path find_root(const AppOptions& options);
+  // The "assets" folder beside the executable (a build tree), else the installed content
+  // folder (share/dodgeroom beside bin/), else the former.
+  static std::filesystem::path root_beside(const std::filesystem::path& exe_dir);
 
   const std::filesystem::path& root() const { return _root; }
   // The file behind a resource path. Absolute paths are taken as they are.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/canvas_layer.hpp"
+#include "engine/ui/text_line.hpp"
 
 namespace engine {
 
@@ -117,6 +119,21 @@ void UiSystem::draw(Canvas& canvas) {
     canvas.pop_transform();
     if (item.clip) canvas.pop_clip();
   }
+  draw_frame_time(canvas);
+}
+
+void UiSystem::draw_frame_time(Canvas& canvas) {
+  const FrameStats* stats = _tree.find<FrameStats>();
+  if (!stats || !stats->show_on_screen) return;
+  TextStyle style;
+  style.font = &_fonts.font();
+  style.size = FRAME_TIME_FONT_SIZE;
+  style.shadow_color = {0.0f, 0.0f, 0.0f, 0.8f};
+  style.shadow_offset = {1.0f, 1.0f};
+  // In the bottom right corner, clear of the HUD's texts along the top.
+  const std::string text = stats->readout();
+  const float width = style.font->shape(text, style.size).advance;
+  draw_text_line(canvas, style, text, {_viewport.x - width - 8.0f, _viewport.y - 30.0f});
 }
 
 Control* UiSystem::control_at(glm::vec2 p) {

@@ -35,6 +35,7 @@ class UiSystem {
   static constexpr glm::vec2 DEFAULT_VIEWPORT{1280.0f, 720.0f};
   // The index under which the mouse holds a control, next to the finger indices.
   static constexpr int MOUSE_POINTER = -2;
+  static constexpr float FRAME_TIME_FONT_SIZE = 16.0f;
 
   explicit UiSystem(SceneTree& tree, std::vector<std::filesystem::path> font_dirs =
                                          FontLibrary::default_font_dirs());
@@ -93,6 +94,8 @@ class UiSystem {
   };
 
   void layout_tree(Node& node);
+  // The frame-time readout over everything, when the tree's FrameStats ask for it.
+  void draw_frame_time(Canvas& canvas);
   void collect(Node& node, const WalkState& state, std::vector<DrawItem>& out);
   std::vector<DrawItem> draw_list();
   void update_hover(glm::vec2 screen_point);

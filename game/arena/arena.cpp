@@ -1,6 +1,8 @@
 #include "game/arena/arena.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -8,11 +10,13 @@
 #include "engine/render/camera_3d.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/actors/ball.hpp"
+#include "game/actors/bot.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/movement_mode.hpp"
 #include "game/actors/player.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/arena/room_presets.hpp"
 #include "game/campaign/level_objective.hpp"
 #include "game/campaign/level_objective_factory.hpp"
 #include "game/campaign/level_presets.hpp"
@@ -41,6 +45,20 @@ glm::vec3 Arena::_wave_launch_direction(double angle, double pitch) {
                    std::sin(angle) * std::cos(pitch));
 }
 
+int Arena::start_ball_count(const std::vector<std::string>& user_args) {
+  const std::string_view key = BALLS_ARG;
+  int count = 0;
+  for (const std::string& arg : user_args) {
+    if (!arg.starts_with(key)) continue;
+    const char* first = arg.data() + key.size();
+    const char* last = arg.data() + arg.size();
+    const auto [end, ec] = std::from_chars(first, last, count);
+    if (ec != std::errc() || end != last || first == last || count < 1 || count > MAX_START_BALLS)
+      return 0;
+  }
+  return count;
+}
+
 GameState& Arena::_state() const { return _services->game_state; }
 
 BallSpawner* Arena::_spawner() const {
@@ -55,8 +73,10 @@ bool Arena::_overlay_open() const { return _hud && _hud->is_overlay_open(); }
 
 bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
   if (!_hud) return false;
+  // A captured pointer's click is the view's, wherever the hidden pointer may be.
   if (const auto* press = event.as<engine::InputEventMouseButton>())
-    return _hud->is_point_over_touch_controls(press->position);
+    return tree().input().mouse_mode() != engine::MouseMode::CAPTURED &&
+           _hud->is_point_over_touch_controls(press->position);
   if (const auto* touch = event.as<engine::InputEventScreenTouch>())
     return _hud->is_point_over_touch_controls(touch->position);
   return false;
@@ -96,6 +116,7 @@ void Arena::_ready() {
     if (tree().os().has_user_arg("--autostart")) _throw_first_ball(_camera_forward());
   } else if (_ball) {
     _launch_ball(*_ball);
+    _fill_start_balls();
   }
 }
 
@@ -176,6 +197,7 @@ void Arena::_throw_first_ball(glm::vec3 forward) {
                                forward * THROW_SPAWN_OFFSET);
   }
   _ball->launch(forward);
+  _fill_start_balls();
   _state().phase = Phase::PLAYING;
   _services->voice_over.play("round_start");
   _services->sound_effects.play("throw");
@@ -194,12 +216,25 @@ void Arena::_start_level_objective() {
   GameState& state = _state();
   const auto level = LevelPresets::get_level(state.selected_level_id);
   state.ramp_enabled = level ? level->ramp_enabled : true;
-  auto objective = make_level_objective(level ? level->objective_type : std::string(),
-                                        level ? level->target_value : 0.0);
-  if (!objective) return;
-  _level_objective = static_cast<LevelObjective*>(add_child(std::move(objective)));
+  const std::string type = level ? level->objective_type : std::string();
+  const double target = level ? level->target_value : 0.0;
+  DoorWiring door;
+  if (_room_builder) door = {_room_builder->escape_door(), _room_builder->escape_exit_trigger()};
+  if (type == "bots") {
+    // Every bot is out and counted before the objective first looks.
+    const int count = static_cast<int>(target);
+    _spawn_bots(count);
+    state.bots_remaining = count;
+  }
+  _level_objective =
+      static_cast<LevelObjective*>(add_child(make_level_objective(type, target, door)));
+  // The HUD comes after the objective, so the status line it shows is this frame's, as
+  // its stats line is.
+  if (_hud) move_child(_hud, child_count() - 1);
   _level_objective->cleared.connect(*this, [this] { _on_level_objective_cleared(); });
 }
+
+void Arena::_spawn_bots(int count) { spawn_bots(*this, count); }
 
 void Arena::_on_level_objective_cleared() { _state().register_level_cleared(); }
 
@@ -326,6 +361,37 @@ void Arena::_spawn_wave_ball(int generation, glm::vec3 point, double base_angle)
   const double angle = base_angle + os.randf_range(-WAVE_ANGLE_HALF_SPREAD, WAVE_ANGLE_HALF_SPREAD);
   const double pitch = os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD);
   ball.launch(_wave_launch_direction(angle, pitch));
+}
+
+void Arena::_fill_start_balls() {
+  const int wanted = start_ball_count(tree().os().user_args());
+  const RoomPreset& room = _state().room_shape;
+  const FootprintRect bounds = RoomPresets::footprint_bounds(room.footprint, 1.0);
+  const glm::vec3 player = _player ? _player->global_position() : glm::vec3(0.0f);
+  engine::Os& os = tree().os();
+  // A ball radius and a little more from every wall, floor and ceiling.
+  const float margin = Ball::RADIUS * 2.0f;
+  const auto free_point = [&](glm::vec3& p) {
+    p = {static_cast<float>(os.randf_range(bounds.position.x, bounds.end().x)),
+         static_cast<float>(os.randf_range(margin, std::max(room.height - margin, double(margin)))),
+         static_cast<float>(os.randf_range(bounds.position.y, bounds.end().y))};
+    return RoomPresets::contains({p.x, p.z}, room.footprint, margin) &&
+           glm::distance(p, player) >= START_BALL_PLAYER_CLEARANCE;
+  };
+  while (_spawned_ball_count < wanted) {
+    glm::vec3 p;
+    int tries = 0;
+    while (!free_point(p) && ++tries < 1000) {}
+    // A room with no free place (none at all, or one smaller than the clearance) gets none.
+    if (tries == 1000) return;
+    // Generations as the doubling waves of a long round would have brought them.
+    const int generation = static_cast<int>(std::log2(static_cast<double>(_spawned_ball_count)));
+    Ball& ball = _add_generation_ball(generation);
+    ball.set_global_position(p);
+    ball.launch(_wave_launch_direction(os.randf_range(0.0, 2.0 * std::numbers::pi),
+                                       os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD)));
+    ++_spawned_ball_count;
+  }
 }
 
 void Arena::_spawn_fallback_ball(int generation) {

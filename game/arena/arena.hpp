@@ -2,6 +2,7 @@
 #include <deque>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -48,6 +49,11 @@ class Arena : public engine::Node3D {
   // Without a spawner, new balls appear anywhere in this square of world x and z.
   static constexpr double FALLBACK_SPAWN_RANGE = 8.0;
   static constexpr float FALLBACK_SPAWN_HEIGHT = 1.0f;
+  // "--balls=N" opens the round with N balls flying all over the room (a crowded late round
+  // at once, for looking at it and timing it), none starting nearer the player than this.
+  static constexpr const char* BALLS_ARG = "--balls=";
+  static constexpr int MAX_START_BALLS = 10000;  // as the command line allows
+  static constexpr float START_BALL_PLAYER_CLEARANCE = 3.0f;
 
   explicit Arena(std::string name = "Arena");
   ~Arena() override;
@@ -59,12 +65,17 @@ class Arena : public engine::Node3D {
   static engine::Color _generation_color(int generation);
   // Heading in the horizontal plane from +x toward +z; a positive pitch points up.
   static glm::vec3 _wave_launch_direction(double angle, double pitch);
+  // The N of "--balls=N" among the user arguments; 0 without one, or for one that is not a
+  // whole number from 1 to MAX_START_BALLS (the command line has refused those already).
+  static int start_ball_count(const std::vector<std::string>& user_args);
 
   void _on_near_miss(double gap);
   // Horizontally at the player, from wherever the ball is.
   void _launch_ball(Ball& target_ball);
   void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
   void _on_level_objective_cleared();
+  // Bots anywhere in the room's bot bounds, `count` of them.
+  void _spawn_bots(int count);
 
   // The overlay's requests.
   void _on_view_toggle_requested();
@@ -114,6 +125,8 @@ class Arena : public engine::Node3D {
   Ball& _add_generation_ball(int generation);
   void _spawn_wave_ball(int generation, glm::vec3 point, double base_angle);
   void _spawn_fallback_ball(int generation);
+  // Brings the balls in flight up to "--balls=N", each somewhere free in the room.
+  void _fill_start_balls();
 
   Services* _services = nullptr;
   Ball* _ball = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <glm/geometric.hpp>
+
 namespace game {
 
 const RoomPreset& RoomPresets::get_shape(std::string_view shape_name) {
@@ -37,6 +39,20 @@ FootprintRect RoomPresets::footprint_bounds(std::span<const glm::vec2> footprint
     max_z = std::max(max_z, z);
   }
   return FootprintRect{glm::vec2(min_x, min_z), glm::vec2(max_x - min_x, max_z - min_z)};
+}
+
+bool RoomPresets::contains(glm::vec2 point, std::span<const glm::vec2> footprint, float margin) {
+  if (footprint.size() < 3) return false;
+  for (size_t i = 0; i < footprint.size(); ++i) {
+    const glm::vec2 a = footprint[i];
+    const glm::vec2 edge = footprint[(i + 1) % footprint.size()] - a;
+    const float length = glm::length(edge);
+    if (length <= 0.0f) continue;
+    // Inside lies to the left of every edge, (x right, z up).
+    const float left = (edge.x * (point.y - a.y) - edge.y * (point.x - a.x)) / length;
+    if (left < margin) return false;
+  }
+  return true;
 }
 
 }  // namespace game

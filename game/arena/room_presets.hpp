@@ -46,6 +46,9 @@ class RoomPresets {
   // The bounding box of the scaled footprint; an empty footprint gives an inverted one
   // (minimum +infinity, size -infinity).
   static FootprintRect footprint_bounds(std::span<const glm::vec2> footprint, double scale);
+  // Whether the point lies inside a convex counter-clockwise footprint, at least margin
+  // from each of its edges. Degenerate edges are skipped; fewer than three points hold none.
+  static bool contains(glm::vec2 point, std::span<const glm::vec2> footprint, float margin);
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/texture_rect.hpp"
+#include "game/command_line.hpp"
 
 using namespace engine;
 
@@ -127,7 +128,7 @@ std::unique_ptr<Node> build_scene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  AppOptions options = AppOptions::parse(argc, argv);
+  AppOptions options = AppOptions::parse(argc, argv, game::command_line());
   App app(options);
   app.tree().set_current_scene(build_scene(), "showcase");
   const auto start = std::chrono::steady_clock::now();

@@ -52,6 +52,17 @@ TEST(Resources, RootComesFromOptionThenEnvironmentThenBesideTheExecutable) {
   EXPECT_EQ(Resources::find_root(options), exe_dir / "assets");
 }
 
+TEST(Resources, AnInstalledProgramFindsItsContentUnderShare) {
+  test_support::TempDir prefix;
+  const auto bin = prefix.make_dir("bin");
+  EXPECT_EQ(Resources::root_beside(bin), bin / "assets");  // nothing there yet: the usual place
+  const auto share = prefix.make_dir("share/dodgeroom");
+  EXPECT_EQ(Resources::root_beside(bin), share);
+  // A build tree's own folder wins over an installed copy.
+  const auto beside = prefix.make_dir("bin/assets");
+  EXPECT_EQ(Resources::root_beside(bin), beside);
+}
+
 TEST(Resources, ResolvesResourcePathsUnderTheRoot) {
   Resources res("/game/assets");
   EXPECT_EQ(res.resolve("assets/audio/voice"), "/game/assets/audio/voice");

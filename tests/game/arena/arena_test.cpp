@@ -117,6 +117,49 @@ TEST_F(ArenaStartTest, WithoutAimingTheFirstBallFliesAtThePlayerSilently) {
   EXPECT_TRUE(audio.oneshot_plays.empty());
 }
 
+TEST_F(ArenaStartTest, BallsArgumentOpensTheRoundWithThatManyInFlightAllOverTheRoom) {
+  tree.os().set_args({"--autostart", "--balls=120"});
+  Arena* arena = open();
+  const game::RoomPreset& room = state().room_shape;
+  const glm::vec3 player = arena->player()->global_position();
+  int flying = 0, near_player = 0, outside = 0;
+  std::vector<engine::Color> tints;
+  for (engine::Node* node : tree.get_nodes_in_group("balls")) {
+    auto* ball = static_cast<game::Ball*>(node);
+    const glm::vec3 p = ball->global_position();
+    flying += std::abs(glm::length(ball->travel_velocity) - float(game::Ball::SPEED)) < 1e-3f;
+    if (ball == arena->first_ball()) continue;
+    near_player += glm::distance(p, player) < Arena::START_BALL_PLAYER_CLEARANCE;
+    outside += !game::RoomPresets::contains({p.x, p.z}, room.footprint, game::Ball::RADIUS) ||
+               p.y < game::Ball::RADIUS || p.y > room.height - game::Ball::RADIUS;
+    if (std::find(tints.begin(), tints.end(), ball->mesh->material->albedo_color) == tints.end())
+      tints.push_back(ball->mesh->material->albedo_color);
+  }
+  EXPECT_EQ(arena->spawned_ball_count(), 120);
+  EXPECT_EQ(flying, 120);
+  EXPECT_EQ(near_player, 0);
+  EXPECT_EQ(outside, 0);
+  // Tinted as the generations of the doubling waves: 1, 2, 4, ... 64.
+  EXPECT_EQ(tints.size(), 7u);
+}
+
+TEST(ArenaStartBalls, ReadsAWholeCountOrNone) {
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{}, 0},
+      {{"--autostart"}, 0},
+      {{"--balls=300"}, 300},
+      {{"--", "--balls=1"}, 1},
+      {{"--balls=10000"}, 10000},
+      {{"--balls=10001"}, 0},
+      {{"--balls=0"}, 0},
+      {{"--balls=-3"}, 0},
+      {{"--balls=12x"}, 0},
+      {{"--balls="}, 0},
+  };
+  for (const auto& [args, count] : cases)
+    EXPECT_EQ(Arena::start_ball_count(args), count) << (args.empty() ? "" : args.back());
+}
+
 TEST_F(ArenaStartTest, WithoutARoomTheThrowStartsBesideThePlayer) {
   tree.os().set_args({"--autostart"});
   Arena* arena = open({.room_builder = false});

@@ -117,3 +117,27 @@ TEST(RoomPresets, FootprintBounds) {
   EXPECT_EQ(empty.position, glm::vec2(INF, INF));
   EXPECT_EQ(empty.size, glm::vec2(-INF, -INF));
 }
+
+TEST(RoomPresets, ContainsKeepsAMarginFromEveryEdge) {
+  const auto& octagon = RoomPresets::OCTAGON.footprint;
+  struct Case {
+    glm::vec2 point;
+    float margin;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{0.0f, 0.0f}, 0.5f, true},
+      {{9.5f, 0.0f}, 0.5f, true},     // 0.66 m from the east wall
+      {{9.8f, 0.0f}, 0.5f, false},    // 0.36 m from it
+      {{9.0f, 9.0f}, 0.0f, false},    // a corner of the bounds, outside the diagonal
+      {{6.0f, 6.0f}, 0.5f, true},
+      {{-11.0f, 0.0f}, 0.0f, false},  // past the west wall
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RoomPresets::contains(c.point, octagon, c.margin), c.inside)
+        << c.point.x << ", " << c.point.y << " margin " << c.margin;
+  // A degenerate edge counts for nothing; fewer than three points hold nothing.
+  const std::vector<glm::vec2> square{{-1, -1}, {1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  EXPECT_TRUE(RoomPresets::contains({0.0f, 0.0f}, square, 0.9f));
+  EXPECT_FALSE(RoomPresets::contains({0.0f, 0.0f}, std::vector<glm::vec2>{{-1, -1}, {1, 1}}, 0.0f));
+}

@@ -1,0 +1,109 @@
+#include "game/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+engine::AppOptions parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "dodgeroom");
+  return engine::AppOptions::parse(static_cast<int>(args.size()), args.data(),
+                                   game::command_line());
+}
+
+TEST(CommandLine, EveryOptionTakesItsValue) {
+  const engine::AppOptions o =
+      parse({"--headless", "--quit-after=2.5", "--screenshot=shot.png", "--data-dir=d",
+             "--assets=a", "--seed=18446744073709551615", "--fullscreen", "--size=640x360",
+             "--frame-stats"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(o.quit_after, 2.5);
+  EXPECT_EQ(o.screenshot, "shot.png");
+  EXPECT_EQ(o.data_dir, "d");
+  EXPECT_EQ(o.assets_dir, "a");
+  EXPECT_EQ(o.seed, 18446744073709551615u);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.window_size, glm::ivec2(640, 360));
+  EXPECT_TRUE(o.frame_stats);
+  EXPECT_TRUE(o.user_args.empty());
+  EXPECT_FALSE(parse({"--fullscreen", "--windowed"}).fullscreen);
+  EXPECT_TRUE(parse({"-h"}).help);
+  EXPECT_TRUE(parse({"--version"}).version);
+  EXPECT_DOUBLE_EQ(parse({"--quit-after=0"}).quit_after, 0.0);
+}
+
+TEST(CommandLine, UserArgumentsReachTheScenesFromEitherSideOfTheSeparator) {
+  const engine::AppOptions o =
+      parse({"--autostart", "--headless", "--", "--scene=room_view", "--room-shape=Octagon",
+             "--room-size=Huge", "--room-skin=wood", "--look=cycle", "--door", "--balls=300"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.user_args, (std::vector<std::string>{"--autostart", "--scene=room_view",
+                                                   "--room-shape=Octagon", "--room-size=Huge",
+                                                   "--room-skin=wood", "--look=cycle", "--door",
+                                                   "--balls=300"}));
+}
+
+TEST(CommandLine, AnythingElseIsRefusedInOneLineNamingIt) {
+  const std::vector<std::vector<const char*>> refused = {
+      {"--quitafter=1"},
+      {"--balls=0"},
+      {"--balls=10001"},
+      {"--quit-after=nan"},
+      {"--quit-after=inf"},
+      {"--quit-after=1e400"},
+      {"--quit-after=-1"},
+      {"--quit-after="},
+      {"--quit-after=2s"},
+      {"--quit-after"},
+      {"--size=4294967297x300"},
+      {"--size=0x300"},
+      {"--size=640x"},
+      {"--size=640x360x2"},
+      {"--size=20000x300"},
+      {"--data-dir="},
+      {"--assets="},
+      {"--screenshot="},
+      {"--seed=-1"},
+      {"--seed=1.5"},
+      {"--headless=1"},
+      {"--autostart=yes"},
+      {"--", "--headless"},
+      {"--", "--bogus"},
+      {"stray"},
+      {"--look=sparkle"},
+      {"--scene="},
+      {"-x"},
+  };
+  for (const auto& args : refused) {
+    const engine::AppOptions o = parse(args);
+    const std::string last = args.back();
+    const std::string shown = last.substr(0, last.find('='));
+    EXPECT_NE(o.error.find(shown), std::string::npos) << last << ": " << o.error;
+    EXPECT_EQ(o.error.find('\n'), std::string::npos) << o.error;
+  }
+}
+
+TEST(CommandLine, HelpListsEveryRowOnItsOwnLine) {
+  const std::string usage = engine::AppOptions::usage(game::command_line());
+  for (const engine::CommandLineOption& row : game::command_line()) {
+    std::istringstream lines(usage);
+    int found = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with(std::string("  ") + row.name)) {
+        ++found;
+        EXPECT_NE(line.find(row.help), std::string::npos) << line;
+      }
+    EXPECT_EQ(found, 1) << row.name;
+  }
+  const size_t users = usage.find("User arguments");
+  ASSERT_NE(users, std::string::npos);
+  EXPECT_GT(usage.find("--room-shape=NAME"), users);
+  EXPECT_LT(usage.find("--quit-after=S"), users);
+}
+
+}  // namespace
