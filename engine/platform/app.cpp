@@ -69,7 +69,7 @@ int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (true) {
-    _ui.set_viewport_size(glm::vec2(_window->window_size()));
+    _ui.set_window_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
     const auto now = Clock::now();
     const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
