@@ -54,7 +54,9 @@ App::~App() = default;
 
 int App::run() {
   const int code = _headless ? run_headless() : run_windowed();
-  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
+  if (_options.frame_stats)
+    std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
+                 Os::peak_memory_mb());
   return code;
 }
 

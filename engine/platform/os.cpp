@@ -1,6 +1,7 @@
 #include "engine/platform/os.hpp"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -63,6 +64,12 @@ std::filesystem::path Os::default_data_dir(const std::string& app) {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / app;
   return std::filesystem::current_path() / app;
+}
+
+double Os::peak_memory_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts it in KiB
 }
 
 std::filesystem::path Os::default_cache_dir(const std::string& app) {

@@ -33,6 +33,8 @@ class Os {
   // Milliseconds since this process started (to the kernel's clock tick); -1 where that
   // cannot be read.
   static double process_age_msec();
+  // The most memory this process has held at once (its peak resident size), in MB.
+  static double peak_memory_mb();
 
   std::mt19937_64& rng() { return _rng; }
   void seed(uint64_t seed) { _rng.seed(seed); }
