@@ -74,7 +74,7 @@ int App::run_windowed() {
   auto last = Clock::now();
   auto last_swap = last;
   while (true) {
-    _ui.set_viewport_size(glm::vec2(_window->window_size()));
+    _ui.set_window_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
     const auto now = Clock::now();
     const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
