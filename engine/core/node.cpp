@@ -140,7 +140,9 @@ Task& Node::start(Task task) {
   return t;
 }
 
-std::shared_ptr<Tween> Node::create_tween() { return _tree->create_tween_for(*this); }
+std::shared_ptr<Tween> Node::create_tween() {
+  return _tree->create_tween_for(*this);
+}
 
 void Node::propagate_process(double delta) {
   if (can_process()) _process(delta);

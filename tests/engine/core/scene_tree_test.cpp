@@ -1,9 +1,9 @@
+#include "engine/core/scene_tree.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
-
-#include "engine/core/scene_tree.hpp"
 
 using namespace engine;
 
