@@ -88,7 +88,7 @@ class UiSystem {
     std::optional<Rect2> clip;
   };
   struct Hold {
-    ControlRef target;
+    NodeRef<Control> target;
     glm::vec2 press_position;
     bool taken_over = false;
   };
@@ -113,8 +113,8 @@ class UiSystem {
   glm::vec2 _viewport = DEFAULT_VIEWPORT;
   bool _layout_dirty = true;
   bool _in_layout = false;
-  ControlRef _focus;
-  ControlRef _hovered;
+  NodeRef<Control> _focus;
+  NodeRef<Control> _hovered;
   std::map<int, Hold> _holds;
   uint32_t _mouse_buttons = 0;
 };
