@@ -9,6 +9,7 @@
 #include "game/input_bindings.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
 
 int main(int argc, char** argv) {
   engine::AppOptions options = engine::AppOptions::parse(argc, argv, game::command_line());
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dodgeroom: cannot save in %s (%s); nothing is kept after this run\n",
                  tree.os().data_dir().c_str(), why.c_str());
   game::install_input_bindings(tree.input().map());
+  game::ScreenStyle::lay_out_for_design(app.ui());
 
   engine::Resources resources(options);
   if (std::error_code ec; !std::filesystem::is_directory(resources.root(), ec))

@@ -53,7 +53,13 @@ App::App(AppOptions options)
 App::~App() = default;
 
 int App::run() {
+<<<<<<< HEAD
   return _headless ? run_headless() : run_windowed();
+=======
+  const int code = _headless ? run_headless() : run_windowed();
+  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
+  return code;
+>>>>>>> main
 }
 
 void App::count_game_time(double delta) {
@@ -73,8 +79,9 @@ int App::run_headless() {
 int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  auto last_swap = last;
   while (true) {
-    _ui.set_viewport_size(glm::vec2(_window->window_size()));
+    _ui.set_window_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
     const auto now = Clock::now();
     const double delta =
@@ -93,6 +100,10 @@ int App::run_windowed() {
       break;
     }
     _window->swap();
+    // From one finished frame to the next: everything a player waits for.
+    const auto swapped = Clock::now();
+    _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
+    last_swap = swapped;
   }
   return _tree.exit_code();
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/resources/config_file.hpp"
 
@@ -22,8 +25,13 @@ namespace engine {
 // symbolic link writes to the link's target and keeps the link.
 class SavedFile {
  public:
+  // How long a save waits for the save of another copy of the game: one stopped in the
+  // middle of its save must not freeze this one, whose save then fails.
+  static constexpr std::chrono::milliseconds LOCK_WAIT{5000};
+
   // Without a path, nothing is read or written.
-  explicit SavedFile(std::filesystem::path path) : _path(std::move(path)) {}
+  explicit SavedFile(std::filesystem::path path, std::chrono::milliseconds lock_wait = LOCK_WAIT)
+      : _path(std::move(path)), _lock_wait(lock_wait) {}
 
   const std::filesystem::path& path() const { return _path; }
 
@@ -35,13 +43,21 @@ class SavedFile {
   bool save(const std::function<void(ConfigFile& content)>& merge) const;
   // Replaces the file with `content`, whatever it holds now.
   bool save(const ConfigFile& content) const;
+  // Replaces the file with bytes of another format (a recording, say), with the same lock,
+  // temporary file, rename, clean-up and links as every save; nothing is read or kept aside.
+  bool save_bytes(std::string_view bytes) const;
 
   // Marks the temporary files of a save: "<name>.tmp-" and six characters.
   static constexpr const char* TEMPORARY_MARK = ".tmp-";
   static constexpr const char* DAMAGED_MARK = ".bad-";
 
  private:
+  // Under the lock, `make` gives the text to write (from the locked file's descriptor),
+  // or false to leave the file as it is.
+  bool _save_locked(const std::function<bool(int fd, std::string& text)>& make) const;
+
   std::filesystem::path _path;
+  std::chrono::milliseconds _lock_wait;
 };
 
 }  // namespace engine
