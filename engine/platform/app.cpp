@@ -53,13 +53,9 @@ App::App(AppOptions options)
 App::~App() = default;
 
 int App::run() {
-<<<<<<< HEAD
-  return _headless ? run_headless() : run_windowed();
-=======
   const int code = _headless ? run_headless() : run_windowed();
   if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
   return code;
->>>>>>> main
 }
 
 void App::count_game_time(double delta) {
