@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #include "engine/core/fnv1a.hpp"
@@ -91,6 +92,9 @@ uint64_t state_digest(engine::SceneTree& tree, const GameState& s) {
     hash.add_value(v);
   for (double v : {s.survival_time, s.score, s.speed_multiplier, s.ramp_timer()}) hash.add_value(v);
   hash.add_value(s.tier_index());
+  // Where the shared random generator stands: a draw from a copy tells without moving it.
+  std::mt19937_64 generator = tree.os().rng();
+  hash.add_value(generator());
   for (engine::Node* node : tree.get_nodes_in_group("player")) add_node(hash, node);
   for (engine::Node* node : tree.get_nodes_in_group("balls")) add_node(hash, node);
   return hash.value();

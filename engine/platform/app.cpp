@@ -188,15 +188,16 @@ void App::control_playback(const ExternalEvent& event) {
 void App::show_playback_title() {
   if (!_window) return;
   _window->set_title(std::string(TITLE) +
-                     (_playback_paused ? " — replay, paused (Space resumes, → steps)"
-                                       : " — replay (Space pauses, Esc ends)"));
+                     (_playback_paused ? " - replay, paused (Space resumes, Right steps)"
+                                       : " - replay (Space pauses, Esc ends)"));
 }
 
 int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto last_swap = last;
-  double unstepped = 0.0;  // real time not yet played as steps
+  // Real time not yet played as steps; the first step comes before the first frame drawn.
+  double unstepped = STEP;
   while (true) {
     pump_window();
     const auto now = Clock::now();
