@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/scenes/room_view.hpp"
+
 namespace game {
 namespace {
 
@@ -111,6 +113,22 @@ constexpr std::array COMMAND_LINE{
                       .value = Value::CHOICE,
                       .help = "room view: the look of the ball spawner"},
     CommandLineOption{.name = "--door", .help = "room view: build the escape door and face it"},
+    CommandLineOption{.name = "--bots",
+                      .value_name = "N",
+                      .value = Value::NUMBER,
+                      .help = "room view: N bots wandering the room",
+                      .min = 0,
+                      .max = RoomView::MAX_BOTS},
+    CommandLineOption{.name = "--bot-skin",
+                      .value_name = "Coin|Creature|Robot",
+                      .value = Value::CHOICE,
+                      .help = "room view: the bots' style"},
+    CommandLineOption{.name = "--level",
+                      .value_name = "N",
+                      .value = Value::NUMBER,
+                      .help = "open campaign level N (1 to 7) if it is unlocked, else the home screen",
+                      .min = 1,
+                      .max = 7},
 };
 
 }  // namespace

@@ -16,6 +16,9 @@ class Node3D : public Node {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   bool visible = true;
+  // Multiplies the alpha of everything drawn at and below this node; below 1 it is drawn
+  // blended (and casts no shadow), at 0 not at all.
+  float opacity = 1.0f;
 
   glm::mat4 transform() const;
   glm::mat4 global_transform() const;

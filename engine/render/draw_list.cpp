@@ -20,19 +20,26 @@ struct Gather {
   const StandardMaterial& fallback;
 };
 
-void gather(const Node& node, DrawList& list, const Gather& g) {
-  if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
+void gather(const Node& node, DrawList& list, const Gather& g, float opacity) {
+  if (auto* n3 = dynamic_cast<const Node3D*>(&node)) {
+    if (!n3->visible || n3->opacity <= 0.0f) return;
+    opacity *= n3->opacity;
+  }
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
     const glm::mat4 model = mi->global_transform();
     DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
                                         g.eye, g.dir);
+    if (opacity < 1.0f) {
+      item.key.transparent = true;
+      item.instance.albedo.a *= opacity;
+    }
     const Aabb box = mi->mesh->bounds().transformed(model);
     item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
     item.cast_shadow = mi->cast_shadow;
     list.add(item);
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g);
+  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g, opacity);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
@@ -90,7 +97,7 @@ bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
 void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                        const glm::vec3& view_direction, const StandardMaterial& fallback) {
   const Frustum frustum(view_proj);
-  gather(root, *this, Gather{frustum, eye, view_direction, fallback});
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, 1.0f);
 }
 
 void DrawList::build_batches(std::vector<InstanceData>& instances,

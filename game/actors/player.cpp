@@ -7,6 +7,7 @@
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/shape_3d.hpp"
 #include "engine/physics/spring_arm_3d.hpp"
+#include "engine/render/camera_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
 #include "game/actors/camera_relative_movement_mode.hpp"
 #include "game/actors/camera_rig.hpp"
@@ -85,6 +86,19 @@ void Player::_physics_process(double delta) {
   velocity.z = horizontal.z;
   move_and_slide(delta);
   _shape_hurtbox(delta);
+  _fade_body_before_the_camera();
+}
+
+void Player::_fade_body_before_the_camera() {
+  engine::CapsuleShape3D* shape = capsule();
+  if (!_camera_rig || !_camera_rig->camera() || !shape) return;
+  const Services* services = tree().find<Services>();
+  const bool aiming = services && services->game_state.phase == Phase::AIMING;
+  const glm::vec3 centre = _hurtbox->global_position();
+  const glm::vec3 half_axis(0.0f, std::max(shape->height() * 0.5f - shape->radius(), 0.0f), 0.0f);
+  const engine::Camera3D& camera = *_camera_rig->camera();
+  _mesh->opacity = body_opacity(camera.global_position(), camera.view_direction(),
+                                centre - half_axis, centre + half_axis, shape->radius(), aiming);
 }
 
 void Player::_apply_camera_input() {
@@ -208,6 +222,18 @@ float Player::extra_height_for(ViewMode mode, float zoom) {
   if (mode == ViewMode::FIRST_PERSON) return 0.0f;
   return THIRD_PERSON_MIN_EXTRA_HEIGHT +
          (THIRD_PERSON_MAX_EXTRA_HEIGHT - THIRD_PERSON_MIN_EXTRA_HEIGHT) * zoom;
+}
+
+float Player::body_opacity(glm::vec3 camera, glm::vec3 view_direction, glm::vec3 axis_bottom,
+                          glm::vec3 axis_top, float radius, bool aiming) {
+  const float gap = segment_distance(camera, camera, axis_bottom, axis_top) - radius;
+  float opacity = std::clamp((gap - BODY_HIDE_GAP) / (BODY_FADE_GAP - BODY_HIDE_GAP), 0.0f, 1.0f);
+  if (aiming) {
+    const glm::vec3 far = camera + view_direction * AIM_RAY_LENGTH;
+    if (segment_distance(camera, far, axis_bottom, axis_top) < radius)
+      opacity = std::min(opacity, SEE_THROUGH_OPACITY);
+  }
+  return opacity;
 }
 
 float Player::zoom_after(float zoom, float delta_notches) {

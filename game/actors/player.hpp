@@ -39,6 +39,14 @@ class Player : public engine::CharacterBody3D {
   static constexpr float THIRD_PERSON_MAX_EXTRA_HEIGHT = 0.6f;
   static constexpr float ZOOM_STEP = 0.1f;
   static constexpr float INITIAL_THIRD_PERSON_ZOOM = 0.15f;
+  // The camera never looks into the body: it fades from this gap to the capsule's surface
+  // and is gone from the nearer one on.
+  static constexpr float BODY_FADE_GAP = 0.8f;
+  static constexpr float BODY_HIDE_GAP = 0.15f;
+  // While aiming, a body in the way of the screen's middle is drawn see-through.
+  static constexpr float SEE_THROUGH_OPACITY = 0.3f;
+  // How far ahead of the camera the middle of the screen is looked for.
+  static constexpr float AIM_RAY_LENGTH = 200.0f;
 
   // On collision layer 2 (the escape exit watches it), colliding with the room (layer 1).
   // Builds its parts: "Hurtbox", "Mesh" (the model container, a capsule for now),
@@ -90,6 +98,12 @@ class Player : public engine::CharacterBody3D {
   static float spring_length_for(ViewMode mode, float zoom, float room_scale);
   static float extra_height_for(ViewMode mode, float zoom);
   static float zoom_after(float zoom, float delta_notches);
+  // The model's opacity for a camera at `camera` looking along `view_direction` (unit), for
+  // a body whose capsule runs from `axis_bottom` to `axis_top` with `radius`: fading as the
+  // camera comes within its reach, and see-through where it covers the middle of the
+  // screen when `aiming`.
+  static float body_opacity(glm::vec3 camera, glm::vec3 view_direction, glm::vec3 axis_bottom,
+                            glm::vec3 axis_top, float radius, bool aiming);
 
  protected:
   void _ready() override;
@@ -100,6 +114,7 @@ class Player : public engine::CharacterBody3D {
   void _apply_vertical_velocity(double delta);
   void _shape_hurtbox(double delta);
   void _apply_view_mode();
+  void _fade_body_before_the_camera();
 
   engine::CollisionShape3D* _hurtbox = nullptr;
   engine::Node3D* _mesh = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/render/camera_3d.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/actors/ball.hpp"
+#include "game/actors/bot.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/movement_mode.hpp"
 #include "game/actors/player.hpp"
@@ -72,8 +73,10 @@ bool Arena::_overlay_open() const { return _hud && _hud->is_overlay_open(); }
 
 bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
   if (!_hud) return false;
+  // A captured pointer's click is the view's, wherever the hidden pointer may be.
   if (const auto* press = event.as<engine::InputEventMouseButton>())
-    return _hud->is_point_over_touch_controls(press->position);
+    return tree().input().mouse_mode() != engine::MouseMode::CAPTURED &&
+           _hud->is_point_over_touch_controls(press->position);
   if (const auto* touch = event.as<engine::InputEventScreenTouch>())
     return _hud->is_point_over_touch_controls(touch->position);
   return false;
@@ -213,12 +216,25 @@ void Arena::_start_level_objective() {
   GameState& state = _state();
   const auto level = LevelPresets::get_level(state.selected_level_id);
   state.ramp_enabled = level ? level->ramp_enabled : true;
-  auto objective = make_level_objective(level ? level->objective_type : std::string(),
-                                        level ? level->target_value : 0.0);
-  if (!objective) return;
-  _level_objective = static_cast<LevelObjective*>(add_child(std::move(objective)));
+  const std::string type = level ? level->objective_type : std::string();
+  const double target = level ? level->target_value : 0.0;
+  DoorWiring door;
+  if (_room_builder) door = {_room_builder->escape_door(), _room_builder->escape_exit_trigger()};
+  if (type == "bots") {
+    // Every bot is out and counted before the objective first looks.
+    const int count = static_cast<int>(target);
+    _spawn_bots(count);
+    state.bots_remaining = count;
+  }
+  _level_objective =
+      static_cast<LevelObjective*>(add_child(make_level_objective(type, target, door)));
+  // The HUD comes after the objective, so the status line it shows is this frame's, as
+  // its stats line is.
+  if (_hud) move_child(_hud, child_count() - 1);
   _level_objective->cleared.connect(*this, [this] { _on_level_objective_cleared(); });
 }
+
+void Arena::_spawn_bots(int count) { spawn_bots(*this, count); }
 
 void Arena::_on_level_objective_cleared() { _state().register_level_cleared(); }
 

@@ -74,6 +74,8 @@ class Arena : public engine::Node3D {
   void _launch_ball(Ball& target_ball);
   void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
   void _on_level_objective_cleared();
+  // Bots anywhere in the room's bot bounds, `count` of them.
+  void _spawn_bots(int count);
 
   // The overlay's requests.
   void _on_view_toggle_requested();

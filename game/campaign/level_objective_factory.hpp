@@ -4,12 +4,23 @@
 
 #include "game/campaign/level_objective.hpp"
 
+namespace engine {
+class Area3D;
+}  // namespace engine
+
 namespace game {
 
-// The objective for a level's objective type: near misses, ball count and score by name,
-// the survive objective for any other type. The door and bot types need the escape door
-// and the bots, which the arena does not have yet: for them there is no objective (null).
+class EscapeDoor;
+
+// What the door objective watches: the room builder's door and the trigger behind it.
+struct DoorWiring {
+  EscapeDoor* escape_door = nullptr;
+  engine::Area3D* exit_trigger = nullptr;
+};
+
+// The objective for a level's objective type, the survive objective for any type it does
+// not know. The bots must be out before the bots objective starts; the arena puts them there.
 std::unique_ptr<LevelObjective> make_level_objective(std::string_view objective_type,
-                                                     double target_value);
+                                                     double target_value, DoorWiring door = {});
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/scenes/room_view.hpp"
 
+#include <charconv>
 #include <string_view>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/camera_3d.hpp"
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/environment.hpp"
+#include "game/actors/bot.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/escape_door.hpp"
 #include "game/arena/room_builder.hpp"
@@ -22,14 +24,20 @@ RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_a
     if (arg.size() <= key.size() || arg.substr(0, key.size()) != key) return;
     out = std::string(arg.substr(key.size()));
   };
-  std::string look;
+  std::string look, bots;
   for (const std::string& arg : user_args) {
     take(arg, "--room-shape=", options.room_shape);
     take(arg, "--room-size=", options.room_size);
     take(arg, "--room-skin=", options.room_skin);
     take(arg, "--look=", look);
+    take(arg, "--bots=", bots);
+    take(arg, "--bot-skin=", options.bot_skin);
     if (arg == "--door") options.door = true;
   }
+  int count = 0;
+  const auto [end, ec] = std::from_chars(bots.data(), bots.data() + bots.size(), count);
+  if (ec == std::errc() && end == bots.data() + bots.size() && count >= 0 && count <= MAX_BOTS)
+    options.bots = count;
   if (look == "warning") options.look = Look::WARNING;
   if (look == "fire") options.look = Look::FIRE;
   if (look == "cycle") options.look = Look::CYCLE;
@@ -63,7 +71,20 @@ void RoomView::_ready() {
     _camera->look_at(spawner->global_position());
   }
   _camera->make_current();
+  if (_options.bots > 0) _spawn_bots();
   if (_options.look != Look::DORMANT) start(_show_look());
+}
+
+void RoomView::_spawn_bots() {
+  // Bots take their style and bounds from the round's state, as in the arena; this view
+  // is only a look, so it sets them to what it shows.
+  if (Services* services = tree().find<Services>()) {
+    GameState& state = services->game_state;
+    state.set_room_shape(_options.room_shape);
+    state.set_room_size(_options.room_size);
+    state.set_bot_skin(_options.bot_skin);
+  }
+  spawn_bots(*this, _options.bots);
 }
 
 engine::Task RoomView::_show_look() {
@@ -97,6 +118,7 @@ std::unique_ptr<engine::Node> make_room_view(engine::SceneTree& tree) {
     selected.room_shape = state.room_shape_name;
     selected.room_size = state.room_size_name;
     selected.room_skin = state.room_skin_name;
+    selected.bot_skin = state.bot_skin_name;
   }
   return std::make_unique<RoomView>(RoomView::parse_options(tree.os().user_args(), selected));
 }

@@ -24,13 +24,16 @@ struct RoomViewOptions {
   RoomLook look = RoomLook::DORMANT;
   // Builds the escape door and turns the camera to it.
   bool door = false;
+  // Bots of a style wandering the room.
+  int bots = 0;
+  std::string bot_skin = "Coin";
 };
 
 // A look at the generated room from where the player stands: a camera at eye height in
 // the room's centre facing the spawner, a sun and ambient light. The room is the game's
 // current selection (Classic, Medium, "placeholder" at first); user arguments pick another
 // room and the ring's look, so every skin and look can be seen in a screenshot:
-//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door
+//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door --bots=N --bot-skin=NAME
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
 class RoomView : public engine::Node3D {
@@ -40,6 +43,7 @@ class RoomView : public engine::Node3D {
   static constexpr double LOOK_DELAY = 1.0;
   static constexpr double CYCLE_WARNING_SECONDS = 5.0;
   static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
+  static constexpr int MAX_BOTS = 200;
 
   using Look = RoomLook;
   using Options = RoomViewOptions;
@@ -57,6 +61,7 @@ class RoomView : public engine::Node3D {
 
  private:
   engine::Task _show_look();
+  void _spawn_bots();
 
   Options _options;
   RoomBuilder* _builder = nullptr;

@@ -11,8 +11,9 @@ inline constexpr const char* FIRST_SCENE = "home";
 
 // Registers the factory of every scene of the game on the tree.
 void register_scenes(engine::SceneTree& tree);
-// Switches to FIRST_SCENE, or to the registered scene a user argument "--scene=NAME" names,
-// at the end of the coming frame; false while it is not registered.
+// Switches to FIRST_SCENE, to the registered scene a user argument "--scene=NAME" names, or
+// into the unlocked campaign level "--level=N" names, at the end of the coming frame; false
+// while the scene is not registered.
 bool open_first_scene(engine::SceneTree& tree);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/home_screen.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/button.hpp"
@@ -25,7 +26,8 @@ std::string HomeScreen::level_caption(const LevelDefinition& level, bool unlocke
   return level.display_name;
 }
 
-std::string HomeScreen::level_summary(const LevelDefinition& level) {
+std::string HomeScreen::level_summary(const LevelDefinition& level,
+                                      const std::string& bot_skin_name) {
   const double n = level.target_value;
   const std::string& type = level.objective_type;
   std::string goal;
@@ -40,7 +42,9 @@ std::string HomeScreen::level_summary(const LevelDefinition& level) {
   } else if (type == "door") {
     goal = "Crack the glass door, then escape";
   } else if (type == "bots") {
-    goal = format_text("Catch %.0f fleeing bots", n);
+    std::string bots = BotSkins::plural_label(bot_skin_name);
+    for (char& c : bots) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    goal = format_text("Catch %.0f fleeing %s", n, bots.c_str());
   } else {
     goal = "Survive";
   }
@@ -54,6 +58,8 @@ void HomeScreen::_show_level_info(const std::string& text) {
 
 void HomeScreen::_ready() {
   _scale = ScreenStyle::for_tree(tree()).scale();
+  // The pointer may still be held from the round that led here.
+  tree().input().set_mouse_mode(engine::MouseMode::VISIBLE);
   _music_button = find_named<engine::Button>(*this, "MusicButton");
   _endless_button = find_named<engine::Button>(*this, "EndlessButton");
   _level_list = find_named<engine::Control>(*this, "LevelList");
@@ -110,7 +116,7 @@ void HomeScreen::build_level_list() {
     b->set_focus_mode(unlocked ? engine::FocusMode::ALL : engine::FocusMode::NONE);
     if (unlocked) b->pressed.connect(*this, [this, id = level.id] { start_level(id); });
 
-    std::string info = level_summary(level);
+    std::string info = level_summary(level, services->game_state.bot_skin_name);
     if (!unlocked && previous)
       info = format_text("Clear %s to unlock\n", previous->display_name.c_str()) +
              info.substr(info.find('\n') + 1);
@@ -138,7 +144,11 @@ void HomeScreen::start_endless() {
 void HomeScreen::start_level(const std::string& level_id) {
   Services* services = _services();
   if (!services) return;
-  GameState& state = services->game_state;
+  choose_level(services->game_state, level_id);
+  tree().change_scene(ARENA_SCENE_PATH);
+}
+
+void HomeScreen::choose_level(GameState& state, const std::string& level_id) {
   if (!state.campaign_mode) {
     state.saved_endless_room_shape_name = state.room_shape_name;
     state.saved_endless_room_size_name = state.room_size_name;
@@ -150,7 +160,6 @@ void HomeScreen::start_level(const std::string& level_id) {
   state.set_difficulty_preset(level.difficulty_preset_name);
   state.campaign_mode = true;
   state.selected_level_id = level_id;
-  tree().change_scene(ARENA_SCENE_PATH);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/control.hpp"
+#include "game/actors/bot_skins.hpp"
 
 namespace engine {
 class Button;
@@ -37,13 +38,17 @@ class HomeScreen : public engine::Control {
 
   // A level's caption: its name, then the cleared mark, else the lock, else nothing.
   static std::string level_caption(const LevelDefinition& level, bool unlocked, bool cleared);
-  // What a level asks for and where it is played, for the line under the list.
-  static std::string level_summary(const LevelDefinition& level);
+  // What a level asks for and where it is played, for the line under the list. The bots
+  // level names the chosen bot style.
+  static std::string level_summary(const LevelDefinition& level,
+                                   const std::string& bot_skin_name = BotSkins::DEFAULT_NAME);
 
   // Endless play on the saved endless choices.
   void start_endless();
   // A campaign level, by its id; the endless choices are kept when coming from endless.
   void start_level(const std::string& level_id);
+  // Writes a level's room, preset and id into the round's state, as starting it does.
+  static void choose_level(GameState& state, const std::string& level_id);
   // One button per level, replacing what the list held.
   void build_level_list();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/scroll_container.hpp"
+#include "game/actors/bot_skins.hpp"
 #include "game/audio/voice_over.hpp"
 #include "game/services.hpp"
 #include "game/skins/ball_skins.hpp"
@@ -210,8 +211,10 @@ void SettingsPanel::_cycle_room_skin(int step) {
 }
 
 void SettingsPanel::_cycle_bot_skin(int step) {
-  if (GameState* s = _state())
-    s->set_bot_skin(BOT_STYLE_NAMES[cycle_index(BOT_STYLE_NAMES, s->bot_skin_name, step)]);
+  GameState* s = _state();
+  if (!s) return;
+  const std::vector<std::string> names = BotSkins::list_names();
+  s->set_bot_skin(names[cycle_index(names, s->bot_skin_name, step)]);
 }
 
 void SettingsPanel::_fit_scroll() {

@@ -31,7 +31,6 @@ class SettingsPanel : public engine::Control {
   static inline const std::vector<std::string> ROOM_SIZE_NAMES{"Small", "Medium", "Large", "Huge"};
   // The folders of the character models, one per character.
   static constexpr const char* CHARACTERS_ROOT = "assets/models/characters";
-  static inline const std::vector<std::string> BOT_STYLE_NAMES{"Coin", "Creature", "Robot"};
 
   explicit SettingsPanel(std::string name = "SettingsPanel");
 

@@ -106,6 +106,27 @@ TEST_F(DrawListTest, HiddenSubtreesAndMeshlessNodesAreLeftOut) {
   EXPECT_EQ(list.items().size(), 1u);
 }
 
+// A faded group (the player's body near the camera) is drawn blended at its opacity, nested
+// opacities multiply, and a group faded out entirely is not drawn.
+TEST_F(DrawListTest, AFadedSubtreeIsDrawnBlendedAtItsOpacity) {
+  auto* body = root.emplace_child<Node3D>("Body");
+  auto* part = body->emplace_child<Node3D>("Part");
+  add(Mesh::box({1, 1, 1}), opaque, {0, 0, -4}, part);
+  add(Mesh::box({1, 1, 1}), opaque, {1, 0, -4});
+  body->opacity = 0.5f;
+  part->opacity = 0.6f;
+  collect();
+  ASSERT_EQ(list.items().size(), 2u);
+  EXPECT_TRUE(list.items()[0].key.transparent);
+  EXPECT_FLOAT_EQ(list.items()[0].instance.albedo.a, 0.3f);
+  EXPECT_FALSE(list.items()[1].key.transparent) << "its neighbour keeps its look";
+  EXPECT_FLOAT_EQ(list.items()[1].instance.albedo.a, 1.0f);
+  body->opacity = 0.0f;
+  list.clear();
+  collect();
+  EXPECT_EQ(list.items().size(), 1u);
+}
+
 TEST_F(DrawListTest, OutOfViewObjectsStillCastShadows) {
   auto box = Mesh::box({1, 1, 1});
   add(box, opaque, {0, 0, -4});

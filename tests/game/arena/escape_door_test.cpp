@@ -17,17 +17,14 @@
 #include "game/arena/room_presets.hpp"
 #include "game/services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/expect_vec3.hpp"
 
 using game::EscapeDoor;
 using game::RoomBuilder;
 
-namespace {
+using test_support::expect_vec3;
 
-void expect_vec3(const glm::vec3& got, const glm::vec3& want, float tol = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
+namespace {
 
 // The Corridor's door level: services that play into a recording backend, the real
 // content, physics, and a builder that built the room with its door.

@@ -19,19 +19,16 @@
 #include "game/arena/room_presets.hpp"
 #include "game/skins/room_skins.hpp"
 #include "support/temp_dir.hpp"
+#include "support/expect_vec3.hpp"
 
 using game::RoomBuilder;
 using game::RoomLayout;
 
+using test_support::expect_vec3;
+
 namespace {
 
 const std::vector<glm::vec2> SQUARE{{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
-
-void expect_vec3(const glm::vec3& got, const glm::vec3& want, float tol = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 }  // namespace
 

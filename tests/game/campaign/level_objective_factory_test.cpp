@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/area_3d.hpp"
+#include "game/arena/escape_door.hpp"
+#include "game/campaign/bots_cleared_objective.hpp"
+#include "game/campaign/door_objective.hpp"
 #include "game/campaign/near_miss_count_objective.hpp"
 #include "game/campaign/score_threshold_objective.hpp"
 #include "game/campaign/simultaneous_ball_count_objective.hpp"
@@ -33,9 +37,16 @@ TEST(LevelObjectiveFactory, UnknownTypesSurviveTheTarget) {
   }
 }
 
-TEST(LevelObjectiveFactory, DoorAndBotLevelsHaveNoObjectiveYet) {
-  EXPECT_EQ(game::make_level_objective("door", 20.0), nullptr);
-  EXPECT_EQ(game::make_level_objective("bots", 10.0), nullptr);
+TEST(LevelObjectiveFactory, DoorAndBotLevelsGetTheirObjectives) {
+  game::EscapeDoor door;
+  engine::Area3D trigger;
+  auto escape = game::make_level_objective("door", 20.0, {&door, &trigger});
+  ASSERT_TRUE(is<game::DoorObjective>(escape));
+  EXPECT_EQ(static_cast<game::DoorObjective*>(escape.get())->escape_door(), &door);
+  EXPECT_DOUBLE_EQ(escape->target_value, 20.0);
+  auto bots = game::make_level_objective("bots", 10.0);
+  EXPECT_TRUE(is<game::BotsClearedObjective>(bots));
+  EXPECT_DOUBLE_EQ(bots->target_value, 10.0);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/environment.hpp"
 #include "engine/resources/resources.hpp"
+#include "game/actors/bot.hpp"
 #include "game/arena/ball_spawner.hpp"
+#include "game/arena/room_presets.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/services.hpp"
+#include "support/files.hpp"
 
 using game::BallSpawner;
 using game::RoomView;
@@ -160,4 +163,36 @@ TEST_F(ViewFixture, CycleRunsWarningFireAndDormantOverAndOver) {
     EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 0.2), BallSpawner::FIRE_COLOR) << round;
     EXPECT_EQ(at(t0 + RoomView::CYCLE_WARNING_SECONDS + 1.0), BallSpawner::DORMANT_COLOR) << round;
   }
+}
+
+TEST(RoomViewOptions, BotsByCountAndStyle) {
+  const RoomView::Options none = RoomView::parse_options({});
+  EXPECT_EQ(none.bots, 0);
+  EXPECT_EQ(none.bot_skin, "Coin");
+  const RoomView::Options some = RoomView::parse_options({"--bots=12", "--bot-skin=Robot"});
+  EXPECT_EQ(some.bots, 12);
+  EXPECT_EQ(some.bot_skin, "Robot");
+  for (const char* bad : {"--bots=-3", "--bots=many", "--bots=4x", "--bots=100000"})
+    EXPECT_EQ(RoomView::parse_options({bad}).bots, 0) << bad;
+}
+
+TEST_F(ViewFixture, BotsOfTheStyleWanderTheShownRoom) {
+  test_support::TempDir data;
+  tree.os().set_data_dir(data.path());
+  game::Services services(tree);
+  RoomView* view = open({"--room-shape=Octagon", "--room-size=Small", "--bots=6",
+                         "--bot-skin=Creature"});
+  std::vector<engine::Node*> bots = tree.get_nodes_in_group("bots");
+  ASSERT_EQ(bots.size(), 6u);
+  const auto* first = static_cast<game::Bot*>(bots.front());
+  EXPECT_EQ(first->parent(), view);
+  EXPECT_NE(first->get_node("Visual/Creature"), nullptr);
+  // The bounds of the room shown, not of the selection the view started from.
+  const game::FootprintRect expected = game::Bot::room_bounds_of(
+      game::RoomPresets::get_preset("Octagon", "Small"));
+  EXPECT_EQ(first->room_bounds().size, expected.size);
+  const glm::vec3 before = first->global_position();
+  run(30);
+  EXPECT_GT(glm::distance(first->global_position(), before), 0.5f);
+  tree.set_current_scene(nullptr);
 }

@@ -208,7 +208,11 @@ TEST(HomeScreenLevelSummary, SaysWhatTheLevelAsksForAndWhereItIsPlayed) {
   EXPECT_EQ(summary("level_5"), "Reach a score of 1500\nClassic room, Huge  \xC2\xB7  Hard");
   EXPECT_EQ(summary("level_6"),
             "Crack the glass door, then escape\nCorridor room, Medium  \xC2\xB7  Medium");
-  EXPECT_EQ(summary("level_7"), "Catch 10 fleeing bots\nClassic room, Medium  \xC2\xB7  Medium");
+  EXPECT_EQ(summary("level_7"), "Catch 10 fleeing coins\nClassic room, Medium  \xC2\xB7  Medium");
+  // The bots level names the chosen style.
+  const auto level_7 = *game::LevelPresets::get_level("level_7");
+  EXPECT_TRUE(HomeScreen::level_summary(level_7, "Creature").starts_with("Catch 10 fleeing creatures\n"));
+  EXPECT_TRUE(HomeScreen::level_summary(level_7, "Nobody").starts_with("Catch 10 fleeing bots\n"));
   EXPECT_EQ(HomeScreen::level_summary(game::LevelDefinition{}), "Survive\n room,   \xC2\xB7  ");
 }
 
@@ -224,6 +228,16 @@ TEST_F(HomeScreenTest, TheInfoLineFollowsThePointerAndTheFocus) {
   engine::InputEventMouseMotion over(locked.position + locked.size * 0.5f, {0, 0});
   tree.input_event(over);
   EXPECT_EQ(info(), "Clear Level 2 to unlock\nCorridor room, Medium  \xC2\xB7  Medium");
+}
+
+// A round left in mouse look arrives here with the pointer held: the menu frees it at once.
+TEST_F(HomeScreenTest, ArrivingFreesAHeldPointerForTheMenu) {
+  tree.input().set_mouse_mode(engine::MouseMode::CAPTURED);
+  go_home();
+  EXPECT_EQ(tree.input().mouse_mode(), engine::MouseMode::VISIBLE);
+  click(*button("EndlessButton"));
+  frames();
+  EXPECT_EQ(tree.current_scene_name(), HomeScreen::ARENA_SCENE_PATH);
 }
 
 TEST_F(HomeScreenTest, ExitQuitsTheGame) {

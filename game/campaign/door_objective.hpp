@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include "game/campaign/level_objective.hpp"
+
+namespace engine {
+class Area3D;
+class PhysicsBody3D;
+}  // namespace engine
+
+namespace game {
+
+class EscapeDoor;
+
+// Crack the glass door with enough ball hits, then walk out through the exit trigger
+// behind it. The door shatters once, on the first frame the count reaches the target.
+class DoorObjective : public LevelObjective {
+ public:
+  static constexpr const char* STATUS_FORMAT = "Door: %d / %d hits";
+  static constexpr const char* OPEN_TEXT = "The door is open -- find the exit!";
+
+  DoorObjective(double target_value, EscapeDoor* escape_door, engine::Area3D* exit_trigger);
+
+  EscapeDoor* escape_door() const;
+  bool is_shattered() const { return _shattered; }
+
+  void _on_exit_body_entered(engine::PhysicsBody3D* body);
+
+ protected:
+  void _ready() override;
+  void _process(double delta) override;
+
+ private:
+  EscapeDoor* _escape_door;
+  std::weak_ptr<const bool> _door_life;
+  engine::Area3D* _exit_trigger;
+  bool _shattered = false;
+};
+
+}  // namespace game
