@@ -1,21 +1,18 @@
 #include "game/replay_state.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
 #include "engine/core/fnv1a.hpp"
 #include "engine/core/node3d.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/resources/config_file.hpp"
+#include "engine/resources/file_text.hpp"
 #include "game/game_state/game_state.hpp"
 
 namespace game {
 namespace {
-
-// Larger files are none the game would read either.
-constexpr uintmax_t MAX_SAVED_FILE_BYTES = 1 << 20;
 
 std::string text_of(bool value) { return value ? "true" : "false"; }
 
@@ -74,11 +71,9 @@ engine::Replay::Pairs saved_files_in(const std::filesystem::path& data_dir) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(data_dir, ec), end; !ec && it != end; it.increment(ec)) {
     const auto& path = it->path();
-    if (path.extension() != ".cfg" || !it->is_regular_file(ec)) continue;
-    if (it->file_size(ec) > MAX_SAVED_FILE_BYTES || ec) continue;
-    std::ifstream in(path, std::ios::binary);
-    files.emplace_back(path.filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (path.extension() != ".cfg") continue;
+    engine::FileText file = engine::FileText::read(path, engine::ConfigFile::MAX_FILE_BYTES);
+    if (file.status == engine::FileText::OK) files.emplace_back(path.filename().string(), std::move(file.text));
   }
   std::sort(files.begin(), files.end());
   return files;

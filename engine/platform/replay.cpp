@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/fnv1a.hpp"
+#include "engine/resources/file_text.hpp"
 
 namespace engine {
 namespace {
@@ -414,15 +413,18 @@ std::variant<Replay, std::string> Replay::decode(std::string_view bytes) {
 }
 
 std::variant<Replay, std::string> Replay::load(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::string("it is not a readable file");
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return std::string("it is not a readable file");
-  if (size > MAX_FILE_BYTES) return std::string("it is far too large for a replay");
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return std::string("it is not a readable file");
-  return decode(bytes);
+  const FileText file = FileText::read(path, MAX_FILE_BYTES);
+  switch (file.status) {
+    case FileText::OK:
+      return decode(file.text);
+    case FileText::MISSING:
+      return std::string("there is no such file");
+    case FileText::NOT_A_FILE:
+      return std::string("it is not a file");
+    case FileText::UNREADABLE:
+      break;
+  }
+  return "it cannot be read (" + file.why + ")";
 }
 
 bool Replay::save(const std::filesystem::path& path) const {

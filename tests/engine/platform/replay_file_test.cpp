@@ -165,11 +165,12 @@ TEST(ReplayFile, LoadRefusesWhatIsNoFileAndSaveLeavesNoHalfFile) {
   const auto file = dir.path() / "a.replay";
   EXPECT_TRUE(sample().save(file));
   EXPECT_TRUE(std::holds_alternative<Replay>(Replay::load(file)));
-  EXPECT_EQ(std::get<std::string>(Replay::load(dir.path())), "it is not a readable file");
-  EXPECT_EQ(std::get<std::string>(Replay::load(dir.path() / "missing")), "it is not a readable file");
+  EXPECT_EQ(std::get<std::string>(Replay::load(dir.path())), "it is not a file");
+  EXPECT_EQ(std::get<std::string>(Replay::load(dir.path() / "missing")), "there is no such file");
   const auto huge = dir.write("huge.replay");
   std::filesystem::resize_file(huge, Replay::MAX_FILE_BYTES + 1);
-  EXPECT_EQ(std::get<std::string>(Replay::load(huge)), "it is far too large for a replay");
+  EXPECT_NE(std::get<std::string>(Replay::load(huge)).find("cannot be read (larger than"),
+            std::string::npos);
   // Into a folder that is not there: nothing is written, nothing is left behind.
   EXPECT_FALSE(sample().save(dir.path() / "missing" / "b.replay"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
