@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/core/node.hpp"
@@ -43,12 +44,21 @@ void gather(const Node& node, DrawList& list, const Gather& g, float opacity) {
 }
 
 // Appends runs of equal keys, in the given order, as batches.
+// A shadow caster's key: what decides its triangles and which of them face the light.
+BatchKey shadow_key(const BatchKey& key) {
+  BatchKey k;
+  k.geometry = key.geometry;
+  k.cull = key.cull;
+  k.mirrored = key.mirrored;
+  return k;
+}
+
 void emit_runs(const std::vector<DrawItem>& items, const std::vector<size_t>& order,
                std::vector<InstanceData>& instances, std::vector<Batch>& batches,
-               bool geometry_only) {
+               bool shadow) {
   for (size_t i : order) {
     BatchKey key = items[i].key;
-    if (geometry_only) key = BatchKey{key.geometry};
+    if (shadow) key = shadow_key(key);
     if (batches.empty() || batches.back().key != key ||
         batches.back().first + batches.back().count != instances.size())
       batches.push_back({key, instances.size(), 0});
@@ -119,9 +129,35 @@ void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
   for (size_t i = 0; i < _items.size(); ++i)
     if (_items[i].cast_shadow && !_items[i].key.transparent) casters.push_back(i);
   std::stable_sort(casters.begin(), casters.end(), [&](size_t a, size_t b) {
-    return std::less<>()(_items[a].key.geometry, _items[b].key.geometry);
+    return shadow_key(_items[a].key) < shadow_key(_items[b].key);
   });
   emit_runs(_items, casters, instances, batches, true);
+}
+
+std::optional<ScreenRect> DrawList::glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,
+                                                int margin) const {
+  glm::vec2 lo(INFINITY), hi(-INFINITY);
+  for (const DrawItem& item : _items) {
+    if (!item.in_view || item.key.transparent) continue;
+    const InstanceData& d = item.instance;
+    const glm::vec3 light = glm::vec3(d.emission) + (item.key.unshaded ? glm::vec3(d.albedo) : glm::vec3(0.0f));
+    if (std::max({light.r, light.g, light.b}) <= GLOW_THRESHOLD) continue;
+    const Aabb box = item.key.geometry->bounds();
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner = box.position + box.size * glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+      const glm::vec4 clip = view_proj * d.model * glm::vec4(corner, 1.0f);
+      // A corner behind the eye: the object may reach anywhere on the view.
+      if (clip.w <= 1e-4f) return ScreenRect{0, 0, size.x, size.y};
+      const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+      lo = glm::min(lo, pixel);
+      hi = glm::max(hi, pixel);
+    }
+  }
+  if (lo.x > hi.x) return std::nullopt;
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) - margin, glm::ivec2(0), size);
+  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) + margin, glm::ivec2(0), size);
+  if (a.x >= b.x || a.y >= b.y) return std::nullopt;
+  return ScreenRect{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 }  // namespace engine

@@ -39,7 +39,8 @@ T* live(const std::unique_ptr<GpuResource>& gpu, const std::shared_ptr<bool>& al
 
 }  // namespace
 
-GpuCache::GpuCache(float max_anisotropy) : _alive(std::make_shared<bool>(true)) {
+GpuCache::GpuCache(float max_anisotropy, bool blend_mip_levels)
+    : _alive(std::make_shared<bool>(true)), _blend_mip_levels(blend_mip_levels) {
   if (max_anisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_max_anisotropy);
@@ -74,7 +75,8 @@ GLuint GpuCache::texture(const Texture& tex) {
   if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+                    nearest ? (_blend_mip_levels ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (_blend_mip_levels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST));
     if (_max_anisotropy > 1.0f)
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, _max_anisotropy);
   } else {

@@ -12,8 +12,9 @@ namespace engine {
 // context that has since gone are made again; their old names are never deleted.
 class GpuCache {
  public:
-  // Anisotropic filtering up to the given degree, where the driver has it.
-  explicit GpuCache(float max_anisotropy);
+  // Anisotropic filtering up to the given degree, where the driver has it; mipmapped
+  // textures blend their two nearest levels or take the nearer one.
+  GpuCache(float max_anisotropy, bool blend_mip_levels);
   ~GpuCache();
 
   // Uploads at the first use and whenever the texture's pixels changed.
@@ -30,6 +31,7 @@ class GpuCache {
  private:
   std::shared_ptr<bool> _alive;
   float _max_anisotropy = 1.0f;
+  bool _blend_mip_levels = true;
 };
 
 // Vertex attribute slots shared by the 3D shaders.

@@ -32,10 +32,15 @@ struct MeshVertex {
 // changed, so any number of meshes share one.
 class MeshGeometry {
  public:
-  MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+  // sphere_radius: the triangles approximate a sphere of that radius around the origin
+  // (as Mesh::sphere makes them), so a renderer may draw the exact sphere instead.
+  MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+               float sphere_radius = 0.0f);
   const std::vector<MeshVertex>& vertices() const { return _vertices; }
   const std::vector<uint32_t>& indices() const { return _indices; }
   const Aabb& bounds() const { return _bounds; }
+  // 0 for anything but a sphere.
+  float sphere_radius() const { return _sphere_radius; }
 
   // Owned by the renderer.
   mutable std::unique_ptr<GpuResource> gpu;
@@ -44,6 +49,7 @@ class MeshGeometry {
   std::vector<MeshVertex> _vertices;
   std::vector<uint32_t> _indices;
   Aabb _bounds;
+  float _sphere_radius = 0.0f;
 };
 
 // A geometry with its surface material. The primitive constructors share their geometry

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/resources/config_reader.hpp"
 #include "engine/resources/file_text.hpp"
@@ -19,6 +20,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds LOCK_RETRY{5};
 
 // The file a path names once symbolic links are followed (a dangling link gives the
 // path it points to, so a save creates the target).
@@ -36,7 +39,7 @@ fs::path resolve_links(fs::path path) {
 // An exclusive lock on the file at `path`, created when absent: the open descriptor, or
 // -1. A save of another process may rename a new file over the one just locked; then the
 // lock is taken again on the new one.
-int lock_file(const fs::path& path) {
+int lock_file(const fs::path& path, std::chrono::milliseconds wait) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           0644);
@@ -46,10 +49,14 @@ int lock_file(const fs::path& path) {
       ::close(fd);
       return -1;
     }
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
+    // A copy of the game stopped in the middle of its save must not freeze this one: after
+    // a while this save gives up, and the next one tries again.
+    int locked = -1;
+    for (auto waited = std::chrono::milliseconds{0}; waited <= wait; waited += LOCK_RETRY) {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+      if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+      std::this_thread::sleep_for(LOCK_RETRY);
+    }
     // A file system without locks still gets its saves, one copy at a time as before.
     if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
       ::close(fd);
@@ -180,7 +187,7 @@ ConfigFile SavedFile::load() const {
   if (!failure) return content;
   // Another copy of the game may have replaced the file since; what counts is what the
   // file holds once it is locked.
-  const int fd = lock_file(path);
+  const int fd = lock_file(path, _lock_wait);
   if (fd < 0) {
     keep_aside(path, *failure, Original::REMOVED);
   } else {
@@ -195,7 +202,7 @@ bool SavedFile::save(const std::function<void(ConfigFile& content)>& merge) cons
   const fs::path path = resolve_links(_path);
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  const int fd = lock_file(path);
+  const int fd = lock_file(path, _lock_wait);
   if (fd < 0) return false;
   ConfigFile content;
   struct stat info {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -22,8 +23,13 @@ namespace engine {
 // symbolic link writes to the link's target and keeps the link.
 class SavedFile {
  public:
+  // How long a save waits for the save of another copy of the game: one stopped in the
+  // middle of its save must not freeze this one, whose save then fails.
+  static constexpr std::chrono::milliseconds LOCK_WAIT{5000};
+
   // Without a path, nothing is read or written.
-  explicit SavedFile(std::filesystem::path path) : _path(std::move(path)) {}
+  explicit SavedFile(std::filesystem::path path, std::chrono::milliseconds lock_wait = LOCK_WAIT)
+      : _path(std::move(path)), _lock_wait(lock_wait) {}
 
   const std::filesystem::path& path() const { return _path; }
 
@@ -42,6 +48,7 @@ class SavedFile {
 
  private:
   std::filesystem::path _path;
+  std::chrono::milliseconds _lock_wait;
 };
 
 }  // namespace engine

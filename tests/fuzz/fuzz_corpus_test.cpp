@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "fuzz/fuzz_target.hpp"
 #include "support/files.hpp"
 
 void fuzz_records(const uint8_t* data, size_t size);
@@ -38,7 +39,7 @@ TEST_P(FuzzCorpus, EveryInputPassesItsTarget) {
   const fs::path folder = CORPUS / GetParam().name;
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    SCOPED_TRACE(entry.path().string());
+    fuzz::current_input = entry.path().c_str();
     const std::string bytes = test_support::read_file(entry.path());
     GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ++inputs;

@@ -22,15 +22,19 @@
 #define FUZZ_TARGET(name) void fuzz_##name(const uint8_t* data, size_t size)
 #endif
 
-#define FUZZ_CHECK(condition)                                                          \
-  do {                                                                                 \
-    if (!(condition)) {                                                                \
-      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition);     \
-      std::abort();                                                                    \
-    }                                                                                  \
+#define FUZZ_CHECK(condition)                                                        \
+  do {                                                                               \
+    if (!(condition)) {                                                              \
+      std::fprintf(stderr, "%s:%d: broken: %s (input %s)\n", __FILE__, __LINE__,     \
+                   #condition, fuzz::current_input);                                 \
+      std::abort();                                                                  \
+    }                                                                                \
   } while (false)
 
 namespace fuzz {
+
+// The corpus file being replayed, for the message of a broken check.
+inline const char* current_input = "from libFuzzer";
 
 // Reads the input as a settings file; one that reads must write back a text that reads
 // again to the same content. False (with nothing read) for input that does not read.

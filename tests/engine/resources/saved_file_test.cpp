@@ -1,6 +1,8 @@
 #include "engine/resources/saved_file.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +164,18 @@ TEST_F(SavedFileTest, ASaveThroughASymbolicLinkWritesToItsTarget) {
   EXPECT_EQ(test_support::read_file(elsewhere), "[s]\nn = 4\n");
   EXPECT_EQ(file.load().get_integer("s", "n", 0), 4);
   EXPECT_EQ(others(elsewhere.parent_path()), std::vector<std::string>{"real.cfg"});
+}
+
+TEST_F(SavedFileTest, ASaveGivesUpWhileAnotherHoldsTheFileTooLong) {
+  ASSERT_TRUE(file.save(counter(1)));
+  const int held = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const SavedFile impatient{path, std::chrono::milliseconds(30)};
+  EXPECT_FALSE(impatient.save(counter(2)));
+  close(held);
+  EXPECT_TRUE(impatient.save(counter(3)));
+  EXPECT_EQ(file.load().get_integer("s", "n", 0), 3);
+  EXPECT_TRUE(others(dir).empty());
 }
 
 TEST_F(SavedFileTest, SavesOfManyProcessesAtOnceEachAddTheirOwnChange) {
