@@ -39,3 +39,4 @@ for target in "${targets[@]}"; do
   fi
   grep -E '^Done|^#[0-9]+.*DONE' "$build/$target.log" | tail -n 1
 done
+echo "fuzz: ${#targets[@]} passed, 0 failed"

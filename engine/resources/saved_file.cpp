@@ -197,27 +197,43 @@ ConfigFile SavedFile::load() const {
   return content;
 }
 
-bool SavedFile::save(const std::function<void(ConfigFile& content)>& merge) const {
+bool SavedFile::_save_locked(const std::function<bool(int fd, std::string& text)>& make) const {
   if (_path.empty()) return false;
   const fs::path path = resolve_links(_path);
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   const int fd = lock_file(path, _lock_wait);
   if (fd < 0) return false;
-  ConfigFile content;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && read_locked(fd, path, content, Original::LEFT_FOR_THE_SAVE);
+  std::string text;
+  bool ok = ::fstat(fd, &info) == 0 && make(fd, text);
   if (ok) {
-    merge(content);
     remove_stale_temporaries(path);
-    ok = replace_file(path, content.to_text(), info.st_mode & 07777);
+    ok = replace_file(path, text, info.st_mode & 07777);
   }
   ::close(fd);
   return ok;
 }
 
+bool SavedFile::save(const std::function<void(ConfigFile& content)>& merge) const {
+  return _save_locked([&](int fd, std::string& text) {
+    ConfigFile content;
+    if (!read_locked(fd, resolve_links(_path), content, Original::LEFT_FOR_THE_SAVE)) return false;
+    merge(content);
+    text = content.to_text();
+    return true;
+  });
+}
+
 bool SavedFile::save(const ConfigFile& content) const {
   return save([&content](ConfigFile& on_disk) { on_disk = content; });
+}
+
+bool SavedFile::save_bytes(std::string_view bytes) const {
+  return _save_locked([&](int, std::string& text) {
+    text = bytes;
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/resources/config_file.hpp"
 
@@ -41,12 +43,19 @@ class SavedFile {
   bool save(const std::function<void(ConfigFile& content)>& merge) const;
   // Replaces the file with `content`, whatever it holds now.
   bool save(const ConfigFile& content) const;
+  // Replaces the file with bytes of another format (a recording, say), with the same lock,
+  // temporary file, rename, clean-up and links as every save; nothing is read or kept aside.
+  bool save_bytes(std::string_view bytes) const;
 
   // Marks the temporary files of a save: "<name>.tmp-" and six characters.
   static constexpr const char* TEMPORARY_MARK = ".tmp-";
   static constexpr const char* DAMAGED_MARK = ".bad-";
 
  private:
+  // Under the lock, `make` gives the text to write (from the locked file's descriptor),
+  // or false to leave the file as it is.
+  bool _save_locked(const std::function<bool(int fd, std::string& text)>& make) const;
+
   std::filesystem::path _path;
   std::chrono::milliseconds _lock_wait;
 };

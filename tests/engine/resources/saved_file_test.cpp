@@ -164,6 +164,13 @@ TEST_F(SavedFileTest, ASaveThroughASymbolicLinkWritesToItsTarget) {
   EXPECT_EQ(test_support::read_file(elsewhere), "[s]\nn = 4\n");
   EXPECT_EQ(file.load().get_integer("s", "n", 0), 4);
   EXPECT_EQ(others(elsewhere.parent_path()), std::vector<std::string>{"real.cfg"});
+
+  // Bytes of another format take the same way.
+  const std::string recording("\0\x01recorded\xff", 11);
+  ASSERT_TRUE(file.save_bytes(recording));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(test_support::read_file(elsewhere), recording);
+  EXPECT_EQ(others(elsewhere.parent_path()), std::vector<std::string>{"real.cfg"});
 }
 
 TEST_F(SavedFileTest, ASaveGivesUpWhileAnotherHoldsTheFileTooLong) {
