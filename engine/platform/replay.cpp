@@ -1,16 +1,14 @@
 #include "engine/platform/replay.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 
 #include "engine/core/fnv1a.hpp"
 #include "engine/resources/file_text.hpp"
+#include "engine/resources/saved_file.hpp"
 
 namespace engine {
 namespace {
@@ -428,25 +426,7 @@ std::variant<Replay, std::string> Replay::load(const std::filesystem::path& path
 }
 
 bool Replay::save(const std::filesystem::path& path) const {
-  const std::string bytes = encode();
-  const std::string temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == bytes.size() && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  std::error_code ec;
-  if (written && closed) std::filesystem::rename(temp, path, ec);
-  if (!written || !closed || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return SavedFile(path).save_bytes(encode());
 }
 
 }  // namespace engine

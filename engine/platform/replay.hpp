@@ -53,8 +53,9 @@ struct Replay {
   static std::variant<Replay, std::string> decode(std::string_view bytes);
   // As decode, from a file; the reason names no path (the caller does).
   static std::variant<Replay, std::string> load(const std::filesystem::path& path);
-  // Writes the whole file to a temporary file beside it and renames it into place, so a
-  // crash never leaves half a replay. False when any of it fails; an old file then stays.
+  // Writes the whole file the way every saved file is written (a temporary file beside it,
+  // renamed into place), so a crash never leaves half a replay. False when any of it fails;
+  // an old file then stays.
   bool save(const std::filesystem::path& path) const;
 };
 

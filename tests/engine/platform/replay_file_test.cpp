@@ -171,15 +171,14 @@ TEST(ReplayFile, LoadRefusesWhatIsNoFileAndSaveLeavesNoHalfFile) {
   std::filesystem::resize_file(huge, Replay::MAX_FILE_BYTES + 1);
   EXPECT_NE(std::get<std::string>(Replay::load(huge)).find("cannot be read (larger than"),
             std::string::npos);
-  // Into a folder that is not there: nothing is written, nothing is left behind.
-  EXPECT_FALSE(sample().save(dir.path() / "missing" / "b.replay"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+  // Where no folder can be: nothing is written, nothing is left behind.
+  EXPECT_FALSE(sample().save(huge / "b.replay"));
   // Over an old file: the new one replaces it whole, no temporary file stays.
   Replay other = sample();
   other.seed = 7;
   ASSERT_TRUE(other.save(file));
   EXPECT_EQ(std::get<Replay>(Replay::load(file)).seed, 7u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // and huge
 }
 
 }  // namespace
