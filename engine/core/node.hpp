@@ -100,6 +100,7 @@ class Node : public LifetimeOwner {
   virtual void _exit_tree() {}
 
  private:
+  friend class Node3D;
   // A walk over _children under way: the children before index `next` are behind it
   // (visited, or still to visit for a walk from the end). A child removed or inserted
   // while it runs moves `next` along, so no child is skipped or visited twice.
@@ -124,6 +125,8 @@ class Node : public LifetimeOwner {
   ChildWalk* _walks = nullptr;
   bool _queued_free = false;
   bool _ready_done = false;
+  // Set by Node3D, so that the nearest 3D ancestor is found without a cast.
+  bool _spatial = false;
 };
 
 }  // namespace engine

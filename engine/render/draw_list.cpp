@@ -21,7 +21,8 @@ struct Gather {
   const StandardMaterial& fallback;
 };
 
-void gather(const Node& node, DrawList& list, const Gather& g, float opacity) {
+void gather(const Node& node, DrawList& list, const Gather& g, float opacity,
+            std::vector<glm::mat4>& joints) {
   if (auto* n3 = dynamic_cast<const Node3D*>(&node)) {
     if (!n3->visible || n3->opacity <= 0.0f) return;
     opacity *= n3->opacity;
@@ -29,18 +30,29 @@ void gather(const Node& node, DrawList& list, const Gather& g, float opacity) {
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
     const glm::mat4 model = mi->global_transform();
-    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
-                                        g.eye, g.dir);
+    // The joints of a skinned object carry its whole transform.
+    const bool skinned = mi->is_skinned();
+    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback,
+                                        skinned ? glm::mat4(1.0f) : model, g.eye, g.dir);
     if (opacity < 1.0f) {
       item.key.transparent = true;
       item.instance.albedo.a *= opacity;
     }
-    const Aabb box = mi->mesh->bounds().transformed(model);
-    item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
     item.cast_shadow = mi->cast_shadow;
-    list.add(item);
+    if (skinned) {
+      // Bones may take the vertices anywhere, so a skinned object is always drawn.
+      item.distance = glm::dot(glm::vec3(model[3]) - g.eye, g.dir);
+      joints.clear();
+      mi->skin->joint_matrices(model, joints);
+      list.add_skinned(item, joints);
+    } else {
+      const Aabb box = mi->mesh->bounds().transformed(model);
+      item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
+      list.add(item);
+    }
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g, opacity);
+  for (size_t i = 0; i < node.child_count(); ++i)
+    gather(*node.child(i), list, g, opacity, joints);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
@@ -50,6 +62,8 @@ BatchKey shadow_key(const BatchKey& key) {
   k.geometry = key.geometry;
   k.cull = key.cull;
   k.mirrored = key.mirrored;
+  k.joint_first = key.joint_first;
+  k.joint_count = key.joint_count;
   return k;
 }
 
@@ -107,7 +121,15 @@ bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
 void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                        const glm::vec3& view_direction, const StandardMaterial& fallback) {
   const Frustum frustum(view_proj);
-  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, 1.0f);
+  std::vector<glm::mat4> joints;
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, 1.0f, joints);
+}
+
+void DrawList::add_skinned(DrawItem item, const std::vector<glm::mat4>& joints) {
+  item.key.joint_first = static_cast<int>(_joints.size());
+  item.key.joint_count = static_cast<int>(joints.size());
+  _joints.insert(_joints.end(), joints.begin(), joints.end());
+  _items.push_back(item);
 }
 
 void DrawList::build_batches(std::vector<InstanceData>& instances,

@@ -32,6 +32,9 @@ struct BatchKey {
   CullMode cull = CullMode::BACK;
   // A transform with negative determinant turns the winding around.
   bool mirrored = false;
+  // A skinned object's joints in the list's joint matrices; each is a batch of its own.
+  int joint_first = -1;
+  int joint_count = 0;
   auto operator<=>(const BatchKey&) const = default;
 };
 
@@ -77,8 +80,14 @@ class DrawList {
   void collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                const glm::vec3& view_direction, const StandardMaterial& fallback);
   void add(const DrawItem& item) { _items.push_back(item); }
-  void clear() { _items.clear(); }
+  // Adds a skinned object: its joints go to joint_matrices() and its key points at them.
+  void add_skinned(DrawItem item, const std::vector<glm::mat4>& joints);
+  void clear() {
+    _items.clear();
+    _joints.clear();
+  }
   const std::vector<DrawItem>& items() const { return _items; }
+  const std::vector<glm::mat4>& joint_matrices() const { return _joints; }
 
   // The objects in view: opaque ones grouped by key, then transparent ones from back to front
   // (neighbours with equal keys still share a call). Fills the instances in drawing order.
@@ -96,6 +105,7 @@ class DrawList {
 
  private:
   std::vector<DrawItem> _items;
+  std::vector<glm::mat4> _joints;
 };
 
 }  // namespace engine

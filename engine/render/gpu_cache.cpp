@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ class GpuMesh : public GpuResource {
     glDeleteVertexArrays(1, &buffers.vao);
     glDeleteBuffers(1, &buffers.vertices);
     glDeleteBuffers(1, &buffers.indices);
+    if (buffers.skin) glDeleteBuffers(1, &buffers.skin);
   }
   std::weak_ptr<bool> context;
   GpuCache::MeshBuffers buffers;
@@ -108,6 +110,17 @@ const GpuCache::MeshBuffers& GpuCache::mesh(const MeshGeometry& geometry) {
   attr(ATTR_NORMAL, 3, offsetof(MeshVertex, normal));
   attr(ATTR_UV, 2, offsetof(MeshVertex, uv));
   attr(ATTR_UV_AXES, 2, offsetof(MeshVertex, uv_axes));
+  if (const auto& skin = geometry.skin_weights(); !skin.empty()) {
+    glGenBuffers(1, &b.skin);
+    glBindBuffer(GL_ARRAY_BUFFER, b.skin);
+    glBufferData(GL_ARRAY_BUFFER, skin.size() * sizeof(SkinWeights), skin.data(), GL_STATIC_DRAW);
+    for (const auto& [slot, offset] : {std::pair{ATTR_JOINTS, offsetof(SkinWeights, joints)},
+                                       std::pair{ATTR_WEIGHTS, offsetof(SkinWeights, weights)}}) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights),
+                            reinterpret_cast<const void*>(offset));
+    }
+  }
   glBindVertexArray(0);
   b.index_count = static_cast<GLsizei>(geometry.indices().size());
   geometry.gpu = std::move(owned);

@@ -22,6 +22,7 @@ class GpuCache {
   // The vertex array of a geometry, with the instance attributes left to the caller.
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0;
+    GLuint skin = 0;  // joints and weights, for a skinned geometry
     GLsizei index_count = 0;
   };
   const MeshBuffers& mesh(const MeshGeometry& geometry);
@@ -45,6 +46,8 @@ enum MeshAttribute : GLuint {
   ATTR_EMISSION = 9,
   ATTR_SURFACE = 10,
   ATTR_UV_SCALE = 11,
+  ATTR_JOINTS = 12,
+  ATTR_WEIGHTS = 13,
 };
 
 }  // namespace engine

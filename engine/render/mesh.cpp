@@ -181,8 +181,12 @@ Aabb Aabb::transformed(const glm::mat4& m) const {
 }
 
 MeshGeometry::MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
-                           float sphere_radius)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)), _sphere_radius(sphere_radius) {
+                           float sphere_radius, std::vector<SkinWeights> skin)
+    : _vertices(std::move(vertices)),
+      _indices(std::move(indices)),
+      _skin(std::move(skin)),
+      _sphere_radius(sphere_radius) {
+  if (_skin.size() != _vertices.size()) _skin.clear();
   if (_vertices.empty()) return;
   glm::vec3 lo(INFINITY), hi(-INFINITY);
   for (const MeshVertex& v : _vertices) {

@@ -310,6 +310,12 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass) {
       glBindVertexArray(_gpu->mesh(*b.key.geometry).vao);
     }
     bind_instances(b.first);
+    if (!sphere) {
+      program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
+      if (b.key.joint_count > 0)
+        program.set("u_joints[0]", &_list.joint_matrices()[b.key.joint_first],
+                    static_cast<size_t>(b.key.joint_count));
+    }
     // A sphere's quad faces the eye (or the light) whichever way its corners turn.
     if (sphere || b.key.cull == CullMode::DISABLED) {
       glDisable(GL_CULL_FACE);

@@ -178,6 +178,21 @@ bool unlit(vec4 albedo, vec3 emission, out vec4 color) {
 }
 )";
 
+// The vertex stage's skinning, for the scene and the shadow pass: up to four joints per
+// vertex (u_joints holds Skin::MAX_JOINTS), the identity for an object without bones.
+const char* const SKINNING = R"(
+layout(location = 12) in vec4 a_joints;
+layout(location = 13) in vec4 a_weights;
+uniform int u_skinned;
+uniform mat4 u_joints[64];
+mat4 skin_matrix() {
+  if (u_skinned == 0) return mat4(1.0);
+  ivec4 j = ivec4(a_joints + 0.5);
+  return u_joints[j.x] * a_weights.x + u_joints[j.y] * a_weights.y +
+         u_joints[j.z] * a_weights.z + u_joints[j.w] * a_weights.w;
+}
+)";
+
 const char* const SCENE_VS_MAIN = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -191,8 +206,9 @@ out vec4 v_albedo;
 out vec3 v_emission;
 out vec2 v_surface;
 void main() {
-  vec4 world = i_model * vec4(a_position, 1.0);
-  mat3 m = mat3(i_model);
+  mat4 model = i_model * skin_matrix();
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
   // Inverse transpose of rotation x scale, without an inverse.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   v_normal = m * (a_normal / max(s2, vec3(1e-12)));
@@ -305,7 +321,7 @@ void main() {
 const char* const DEPTH_VS_MAIN = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_view_proj;
-void main() { gl_Position = u_view_proj * (i_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_view_proj * (i_model * skin_matrix() * vec4(a_position, 1.0)); }
 )";
 
 const char* const DEPTH_FS_MAIN = R"(
@@ -449,7 +465,9 @@ void main() {
 
 }  // namespace
 
-std::string scene_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + SCENE_VS_MAIN; }
+std::string scene_vs(const Variant& v) {
+  return header(v) + INSTANCE_ATTRIBUTES + SKINNING + SCENE_VS_MAIN;
+}
 std::string scene_fs(const Variant& v) {
   return header(v) + TONE + SKY_GRADIENT + LIGHTING + SCENE_FS_MAIN;
 }
@@ -457,7 +475,9 @@ std::string sphere_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES
 std::string sphere_fs(const Variant& v) {
   return header(v) + TONE + SKY_GRADIENT + LIGHTING + SPHERE_FS_MAIN;
 }
-std::string depth_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + DEPTH_VS_MAIN; }
+std::string depth_vs(const Variant& v) {
+  return header(v) + INSTANCE_ATTRIBUTES + SKINNING + DEPTH_VS_MAIN;
+}
 std::string depth_fs(const Variant& v) { return header(v) + DEPTH_FS_MAIN; }
 std::string sphere_depth_vs(const Variant& v) {
   return header(v) + INSTANCE_ATTRIBUTES + SPHERE_DEPTH_VS_MAIN;

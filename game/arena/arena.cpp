@@ -280,8 +280,8 @@ void Arena::_on_room_size_change_requested(const std::string& size_name) {
 }
 
 void Arena::_on_character_skin_change_requested(const std::string& character_name) {
-  // The player shows its built-in model for now; the choice is kept for the next model.
   _state().set_character_skin(character_name);
+  _player->reload_character_skin();
 }
 
 void Arena::_on_room_skin_change_requested(const std::string& skin_name) {

@@ -366,11 +366,13 @@ TEST(Player, FacingActionFlipsThePreferenceAndTurnsTheModel) {
   Player& player = *world.player;
   player.camera_rig()->rotation = glm::angleAxis(0.3f, glm::vec3(0.0f, 1.0f, 0.0f));
   world.frames(1);
-  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f, 1e-5f);
+  // The default character faces the viewer in its own frame: half a turn shows its back.
+  EXPECT_FLOAT_EQ(player.character_native_offset(), glm::pi<float>());
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f - glm::pi<float>(), 1e-5f);
   world.tree.input().action_press("toggle_facing");
   world.frames(1);
   EXPECT_TRUE(world.state().character_faces_camera);
-  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f - glm::pi<float>(), 1e-5f);
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f, 1e-5f);
   world.frames(3);  // held, not pressed again
   EXPECT_TRUE(world.state().character_faces_camera);
   world.tree.input().action_release("toggle_facing");
