@@ -13,6 +13,7 @@
 #include "game/replay_state.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
 
 namespace game {
 namespace {
@@ -52,7 +53,7 @@ std::unique_ptr<Game> Game::create(engine::AppOptions options, std::string& erro
   // The game starts as the recorded one did.
   options.seed = replay.seed;
   options.user_args = replay.user_args;
-  options.window_size = replay.viewport;
+  options.window_size = replay.window_size;
   return std::unique_ptr<Game>(new Game(std::move(options), std::move(replay)));
 }
 
@@ -69,6 +70,7 @@ Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
                          : options.data_dir.empty() ? engine::Os::default_data_dir(APP_NAME)
                                                     : options.data_dir);
   install_input_bindings(tree.input().map());
+  ScreenStyle::lay_out_for_design(_app->ui());
 
   _resources = std::make_unique<engine::Resources>(options);
   if (std::error_code ec; !std::filesystem::is_directory(_resources->root(), ec))

@@ -6,22 +6,11 @@
 namespace engine {
 
 namespace {
-// Cell coordinates take 21 bits each.
-constexpr int COORD_LIMIT = 1 << 20;
 constexpr size_t MIN_TABLE = 64;
-
-size_t bucket(uint64_t key, size_t mask) {
-  return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
 }  // namespace
 
 SphereGrid::SphereGrid(float cell_size)
-    : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE, 0) {}
-
-uint64_t SphereGrid::pack(int x, int y, int z) {
-  auto field = [](int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; };
-  return field(x) | field(y) << 21 | field(z) << 42;
-}
+    : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE, Bucket{0, 0}) {}
 
 bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) const {
   if (!(radius <= _cell * 0.5f)) return false;
@@ -51,15 +40,6 @@ bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3
   return count <= double(4 * (_cells.size() - _empty_cells) + 64);
 }
 
-int32_t SphereGrid::find_cell(uint64_t key) const {
-  const size_t mask = _table.size() - 1;
-  for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
-    const uint32_t entry = _table[b];
-    if (entry == 0) return -1;
-    if (_cells[entry - 1].key == key) return int32_t(entry - 1);
-  }
-}
-
 uint32_t SphereGrid::cell_for(uint64_t key) {
   if (const int32_t found = find_cell(key); found >= 0) return uint32_t(found);
   if (2 * (_cells.size() + 1) > _table.size()) {
@@ -70,8 +50,8 @@ uint32_t SphereGrid::cell_for(uint64_t key) {
   ++_empty_cells;
   const size_t mask = _table.size() - 1;
   size_t b = bucket(key, mask);
-  while (_table[b] != 0) b = (b + 1) & mask;
-  _table[b] = uint32_t(_cells.size());
+  while (_table[b].cell != 0) b = (b + 1) & mask;
+  _table[b] = {key, uint32_t(_cells.size())};
   return uint32_t(_cells.size() - 1);
 }
 
@@ -81,12 +61,12 @@ void SphereGrid::rehash(size_t table_size) {
   _empty_cells = 0;
   _reach = 0.0f;
   while (2 * (_cells.size() + 1) > table_size) table_size *= 2;
-  _table.assign(std::max(table_size, MIN_TABLE), 0);
+  _table.assign(std::max(table_size, MIN_TABLE), Bucket{0, 0});
   const size_t mask = _table.size() - 1;
   for (size_t i = 0; i < _cells.size(); ++i) {
     size_t b = bucket(_cells[i].key, mask);
-    while (_table[b] != 0) b = (b + 1) & mask;
-    _table[b] = uint32_t(i + 1);
+    while (_table[b].cell != 0) b = (b + 1) & mask;
+    _table[b] = {_cells[i].key, uint32_t(i + 1)};
     for (const Entry& e : _cells[i].entries) {
       _spheres[e.id].cell = uint32_t(i);
       _reach = std::max(_reach, e.r);

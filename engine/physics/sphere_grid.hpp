@@ -75,12 +75,27 @@ class SphereGrid {
     std::vector<Entry> entries;
   };
 
-  static uint64_t pack(int x, int y, int z);
+  // Cell coordinates take 21 bits each.
+  static constexpr int COORD_LIMIT = 1 << 20;
+  static uint64_t pack(int x, int y, int z) {
+    auto field = [](int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; };
+    return field(x) | field(y) << 21 | field(z) << 42;
+  }
+  static size_t bucket(uint64_t key, size_t mask) {
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
   // The cells that may hold a sphere meeting the box; false when they are too many to
   // look through one by one.
   bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
   bool cell_of(const btVector3& centre, float radius, uint64_t& key) const;
-  int32_t find_cell(uint64_t key) const;
+  int32_t find_cell(uint64_t key) const {
+    const size_t mask = _table.size() - 1;
+    for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
+      const Bucket& entry = _table[b];
+      if (entry.cell == 0) return -1;
+      if (entry.key == key) return int32_t(entry.cell - 1);
+    }
+  }
   uint32_t cell_for(uint64_t key);
   std::vector<Entry>& list_of(const Slot& s);
   void place(Id id);
@@ -95,8 +110,12 @@ class SphereGrid {
   std::vector<Id> _free;
   std::vector<Entry> _large;
   std::vector<Cell> _cells;
-  // Open addressing: cell index + 1, 0 for an empty entry; the size is a power of two.
-  std::vector<uint32_t> _table;
+  // Open addressing, the size a power of two.
+  struct Bucket {
+    uint64_t key;
+    uint32_t cell;  // its index + 1; 0 for an empty bucket
+  };
+  std::vector<Bucket> _table;
   size_t _empty_cells = 0;
   size_t _live = 0;
 };

@@ -56,9 +56,9 @@ App::App(AppOptions options)
     _quit_at_step = static_cast<uint64_t>(std::ceil(_options.quit_after * STEPS_PER_SECOND - 1e-6));
   if (_window) {
     _tree.provide<Renderer>(_renderer.get());
-    _ui.set_viewport_size(glm::vec2(_window->window_size()));
+    _ui.set_window_size(glm::vec2(_window->window_size()));
   }
-  _viewport = glm::ivec2(_ui.viewport_size());
+  _window_size = glm::ivec2(_ui.window_size());
 }
 
 App::~App() = default;
@@ -74,15 +74,15 @@ int App::run() {
   return code;
 }
 
-void App::queue_viewport(glm::ivec2 size) {
-  if (size == _viewport) return;
-  _viewport = size;
-  queue_event(ViewportSize{size});
+void App::queue_window_size(glm::ivec2 size) {
+  if (size == _window_size) return;
+  _window_size = size;
+  queue_event(WindowSize{size});
 }
 
 void App::start_recording(Replay header, std::filesystem::path path) {
   header.seed = _seed;
-  header.viewport = _viewport;
+  header.window_size = _window_size;
   _recording = std::move(header);
   _recording_path = std::move(path);
 }
@@ -96,8 +96,8 @@ Replay App::finish_recording() {
 }
 
 void App::start_playback(Replay replay) {
-  _ui.set_viewport_size(glm::vec2(replay.viewport));
-  _viewport = replay.viewport;
+  _ui.set_window_size(glm::vec2(replay.window_size));
+  _window_size = replay.window_size;
   _playback = std::move(replay);
   show_playback_title();
   if (_playback->end_step == _steps) _tree.quit();
@@ -126,7 +126,7 @@ void App::step() {
 void App::deliver(const ExternalEvent& event) {
   std::visit(Overloaded{
                  [this](const FocusLost&) { _tree.focus_lost(); },
-                 [this](const ViewportSize& v) { _ui.set_viewport_size(glm::vec2(v.size)); },
+                 [this](const WindowSize& v) { _ui.set_window_size(glm::vec2(v.size)); },
                  [this](auto input) { _tree.input_event(input); },
              },
              event);
@@ -161,7 +161,7 @@ void App::pump_window() {
     for (const ExternalEvent& event : events) control_playback(event);
     return;
   }
-  queue_viewport(_window->window_size());
+  queue_window_size(_window->window_size());
   for (ExternalEvent& event : events) queue_event(std::move(event));
 }
 

@@ -59,8 +59,8 @@ class App {
   uint64_t steps() const { return _steps; }
   // An event that reaches the game at the next step (the window's, or a test's).
   void queue_event(ExternalEvent event) { _queued.push_back(std::move(event)); }
-  // A new viewport size reaches the game at the next step, when it differs from the last.
-  void queue_viewport(glm::ivec2 size);
+  // A new window size reaches the game at the next step, when it differs from the last.
+  void queue_window_size(glm::ivec2 size);
 
   // From now on every step's events go into the replay given (whose header the caller has
   // filled in); run() saves it to path at the end.
@@ -97,7 +97,7 @@ class App {
   uint64_t _steps = 0;
   std::optional<uint64_t> _quit_at_step;
   std::vector<ExternalEvent> _queued;
-  glm::ivec2 _viewport{0, 0};
+  glm::ivec2 _window_size{0, 0};
   std::function<uint64_t()> _digest;
 
   std::optional<Replay> _recording;

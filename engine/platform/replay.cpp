@@ -18,7 +18,7 @@ constexpr size_t CHECKSUM_BYTES = 8;
 
 // The kinds of external event, as stored; the order of ExternalEvent's alternatives.
 enum class Kind : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, DRAG, JOY_BUTTON, JOY_MOTION,
-                            FOCUS_LOST, VIEWPORT, COUNT };
+                            FOCUS_LOST, WINDOW_SIZE, COUNT };
 static_assert(static_cast<size_t>(Kind::COUNT) == std::variant_size_v<ExternalEvent>);
 
 uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
@@ -197,7 +197,7 @@ void write_event(Writer& w, const ExternalEvent& event) {
           w.varint(static_cast<uint64_t>(e.axis));
           w.real(e.value);
           w.signed_varint(e.device);
-        } else if constexpr (std::is_same_v<T, ViewportSize>) {
+        } else if constexpr (std::is_same_v<T, WindowSize>) {
           w.signed_varint(e.size.x);
           w.signed_varint(e.size.y);
         }
@@ -249,11 +249,11 @@ ExternalEvent read_event(Reader& r) {
     }
     case Kind::FOCUS_LOST:
       return FocusLost{};
-    case Kind::VIEWPORT: {
+    case Kind::WINDOW_SIZE: {
       const int32_t w = r.int32();
       const int32_t h = r.int32();
-      if (w < 1 || h < 1 || w > 65536 || h > 65536) r.fail("a viewport size in it is out of range");
-      return ViewportSize{{w, h}};
+      if (w < 1 || h < 1 || w > 65536 || h > 65536) r.fail("a window size in it is out of range");
+      return WindowSize{{w, h}};
     }
     case Kind::COUNT:
       break;
@@ -319,8 +319,8 @@ std::string Replay::encode() const {
   for (const std::string& arg : user_args) w.text(arg);
   write_pairs(w, selections);
   write_pairs(w, data_files);
-  w.signed_varint(viewport.x);
-  w.signed_varint(viewport.y);
+  w.signed_varint(window_size.x);
+  w.signed_varint(window_size.y);
   w.varint(events.size());
   uint64_t step = 0;
   for (const TimedEvent& e : events) {
@@ -385,11 +385,11 @@ std::variant<Replay, std::string> Replay::decode(std::string_view bytes) {
   replay.data_files = read_pairs(r);
   for (const auto& file : replay.data_files)
     if (!is_plain_file_name(file.first)) r.fail("a saved file in it has no plain file name");
-  replay.viewport.x = r.int32();
-  replay.viewport.y = r.int32();
-  if (replay.viewport.x < 1 || replay.viewport.y < 1 || replay.viewport.x > 65536 ||
-      replay.viewport.y > 65536)
-    r.fail("its viewport size is out of range");
+  replay.window_size.x = r.int32();
+  replay.window_size.y = r.int32();
+  if (replay.window_size.x < 1 || replay.window_size.y < 1 || replay.window_size.x > 65536 ||
+      replay.window_size.y > 65536)
+    r.fail("its window size is out of range");
   const uint64_t events = r.count();
   uint64_t step = 0;
   for (uint64_t i = 0; i < events && !r.failed(); ++i) {

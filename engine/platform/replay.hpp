@@ -14,7 +14,7 @@
 namespace engine {
 
 // A recorded game: what it started from (the game's version, the random seed, the user
-// arguments, the player's selections, the saved files it read, the viewport) and every
+// arguments, the player's selections, the saved files it read, the window size) and every
 // external event with the step it arrived in, plus digests of the game's state along the
 // way, so that a replay can tell when it goes another way than the recording did.
 //
@@ -43,7 +43,7 @@ struct Replay {
   std::vector<std::string> user_args;
   Pairs selections;  // name, value
   Pairs data_files;  // file name, its bytes
-  glm::ivec2 viewport{0, 0};
+  glm::ivec2 window_size{0, 0};
   std::vector<TimedEvent> events;  // in step order
   std::vector<Checkpoint> checkpoints;  // in step order
   uint64_t end_step = 0;  // the step at which the recorded game ended

@@ -196,7 +196,7 @@ TEST(Replay, AnotherVersionsRecordingIsRefusedWithOneLine) {
   test_support::TempDir dir;
   engine::Replay other;
   other.game_version = "0.0.1";
-  other.viewport = {1280, 720};
+  other.window_size = {1280, 720};
   ASSERT_TRUE(other.save(dir.path() / "old.replay"));
   engine::AppOptions options = headless({});
   options.replay_path = dir.path() / "old.replay";

@@ -21,13 +21,13 @@ Replay sample() {
   r.user_args = {"--autostart", "--level=3"};
   r.selections = {{"room_shape_name", "Octagon"}, {"music_enabled", "true"}};
   r.data_files = {{"player_stats.cfg", std::string("[all]\nrounds = 3\n\0\xff", 20)}};
-  r.viewport = {1280, 720};
+  r.window_size = {1280, 720};
   engine::InputEventMouseButton click(engine::MouseButton::WHEEL_DOWN, true, {-3.5f, 1e7f});
   click.double_click = true;
   engine::InputEventMouseMotion motion({640.0f, 360.0f}, {0.125f, -7.0f});
   motion.button_mask = 0xffffffffu;
   r.events = {
-      {0, engine::ViewportSize{{800, 600}}},
+      {0, engine::WindowSize{{800, 600}}},
       {0, engine::InputEventKey(SDLK_w, true)},
       {3, engine::InputEventKey(SDLK_RIGHT, true, true)},
       {3, click},
@@ -69,7 +69,7 @@ TEST(ReplayFile, EveryFieldAndEveryKindOfEventComesBackExactly) {
   EXPECT_EQ(r.user_args, original.user_args);
   EXPECT_EQ(r.selections, original.selections);
   EXPECT_EQ(r.data_files, original.data_files);
-  EXPECT_EQ(r.viewport, original.viewport);
+  EXPECT_EQ(r.window_size, original.window_size);
   EXPECT_EQ(r.end_step, original.end_step);
   ASSERT_EQ(r.events.size(), original.events.size());
   for (size_t i = 0; i < r.events.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(ReplayFile, EveryFieldAndEveryKindOfEventComesBackExactly) {
   EXPECT_EQ(std::get<engine::InputEventScreenDrag>(r.events[6].event).position, glm::vec2(11.0f, 21.5f));
   EXPECT_EQ(std::get<engine::InputEventJoypadButton>(r.events[7].event).device, 3);
   EXPECT_EQ(std::get<engine::InputEventJoypadMotion>(r.events[8].event).value, -0.33f);
-  EXPECT_EQ(std::get<engine::ViewportSize>(r.events[0].event).size, glm::ivec2(800, 600));
+  EXPECT_EQ(std::get<engine::WindowSize>(r.events[0].event).size, glm::ivec2(800, 600));
   ASSERT_EQ(r.checkpoints.size(), 3u);
   EXPECT_EQ(r.checkpoints[1].digest, 0xffffffffffffffffULL);
   EXPECT_EQ(r.checkpoints[2].step, 70005u);
@@ -118,8 +118,8 @@ TEST(ReplayFile, DamagedOrForeignBytesAreRefusedWithAReason) {
   // Past the checksum: the decoder itself must hold.
   Replay escape = sample();
   escape.data_files = {{"../../.profile", "x"}};
-  Replay tiny_viewport = sample();
-  tiny_viewport.viewport = {0, 720};
+  Replay tiny_window_size = sample();
+  tiny_window_size.window_size = {0, 720};
   Replay late_event = sample();
   late_event.end_step = 5;
 
@@ -139,7 +139,7 @@ TEST(ReplayFile, DamagedOrForeignBytesAreRefusedWithAReason) {
       {"bytes after the packed content, resealed",
        resealed(good.substr(0, good.size() - 8) + "xyz" + "12345678"), "does not unpack"},
       {"a path for a file name", escape.encode(), "no plain file name"},
-      {"a zero viewport", tiny_viewport.encode(), "viewport"},
+      {"a zero window size", tiny_window_size.encode(), "window size"},
       {"events after the end", late_event.encode(), "after its end"},
   };
   for (const auto& c : cases) {
