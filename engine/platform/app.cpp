@@ -37,7 +37,10 @@ App::App(AppOptions options)
       _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
   if (!_options.headless) _window = Window::open(_options, TITLE);
   if (_window) {
-    _renderer = std::make_unique<Renderer>();
+    Renderer::Settings settings = Renderer::Settings::for_current_driver();
+    if (auto cache = Os::default_cache_dir("dodgeroom"); !cache.empty())
+      settings.program_cache = cache / "shaders";
+    _renderer = std::make_unique<Renderer>(settings);
     if (!_renderer->ok()) {
       std::fputs("dodgeroom: the renderer cannot start; running without a window\n", stderr);
       _renderer.reset();
@@ -65,7 +68,9 @@ App::~App() = default;
 
 int App::run() {
   int code = _headless ? run_headless() : run_windowed();
-  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
+  if (_options.frame_stats)
+    std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
+                 Os::peak_memory_mb());
   if (_recording && !finish_recording().save(_recording_path)) {
     std::fprintf(stderr, "dodgeroom: cannot write the recording %s\n", _recording_path.c_str());
     if (code == 0) code = 1;
@@ -222,6 +227,7 @@ int App::run_windowed() {
                                                     std::chrono::duration<double>(1.0 / _options.max_fps)));
     // From one finished frame to the next: everything a player waits for.
     const auto swapped = Clock::now();
+    if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());
     _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
     last_swap = swapped;
   }
