@@ -48,6 +48,9 @@ App::App(AppOptions options)
     }
   }
   _headless = !_window;
+  if (_headless && !_options.screenshot.empty())
+    std::fprintf(stderr, "dodgeroom: no window, so no screenshot is saved to %s\n",
+                 _options.screenshot.c_str());
   _tree.provide<FrameStats>(&_frame_stats);
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
