@@ -5,3 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 cd build
 ctest --output-on-failure -j "$(nproc)" "$@"
+
+# A short hunt of every file reader's fuzzer (README "Fuzzing").
+cd ..
+bash scripts/fuzz.sh 20

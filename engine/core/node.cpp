@@ -38,10 +38,34 @@ Node* Node::find_path(std::string_view path) const {
   return const_cast<Node*>(at);
 }
 
+template <class Visit>
+void Node::walk_children(bool from_end, Visit visit) {
+  ChildWalk walk{from_end ? _children.size() : 0, _walks};
+  _walks = &walk;
+  if (from_end) {
+    while (walk.next > 0) visit(*_children[--walk.next]);
+  } else {
+    while (walk.next < _children.size()) visit(*_children[walk.next++]);
+  }
+  _walks = walk.outer;
+}
+
+void Node::erase_child_at(size_t index) {
+  _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+  for (ChildWalk* w = _walks; w; w = w->outer)
+    if (index < w->next) --w->next;
+}
+
+void Node::insert_child_at(size_t index, std::unique_ptr<Node> child) {
+  _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  for (ChildWalk* w = _walks; w; w = w->outer)
+    if (index < w->next) ++w->next;
+}
+
 Node* Node::add_child(std::unique_ptr<Node> child) {
   Node* raw = child.get();
   raw->_parent = this;
-  _children.push_back(std::move(child));
+  insert_child_at(_children.size(), std::move(child));
   if (_tree) {
     raw->propagate_enter_tree(_tree);
     raw->propagate_ready();
@@ -55,7 +79,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   if (it == _children.end()) return nullptr;
   if (child->_tree) child->propagate_exit_tree();
   std::unique_ptr<Node> owned = std::move(*it);
-  _children.erase(it);
+  erase_child_at(static_cast<size_t>(it - _children.begin()));
   owned->_parent = nullptr;
   return owned;
 }
@@ -65,9 +89,9 @@ void Node::move_child(Node* child, size_t index) {
                          [child](const auto& c) { return c.get() == child; });
   if (it == _children.end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
-  _children.erase(it);
-  index = std::min(index, _children.size());
-  _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  erase_child_at(static_cast<size_t>(it - _children.begin()));
+  insert_child_at(std::min(index, _children.size()), std::move(owned));
+  if (_tree) _tree->child_moved();
 }
 
 size_t Node::index_in_parent() const {
@@ -120,20 +144,19 @@ std::shared_ptr<Tween> Node::create_tween() { return _tree->create_tween_for(*th
 
 void Node::propagate_process(double delta) {
   if (can_process()) _process(delta);
-  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_process(delta);
+  walk_children(false, [delta](Node& c) { c.propagate_process(delta); });
 }
 
 void Node::propagate_physics_process(double delta) {
   if (can_process()) _physics_process(delta);
-  for (size_t i = 0; i < _children.size(); ++i) _children[i]->propagate_physics_process(delta);
+  walk_children(false, [delta](Node& c) { c.propagate_physics_process(delta); });
 }
 
 void Node::propagate_input(InputEvent& event, bool unhandled_stage) {
   // Deepest and last first, so a child sees an event before its parent.
-  for (size_t i = _children.size(); i-- > 0;) {
-    if (event.handled) return;
-    if (i < _children.size()) _children[i]->propagate_input(event, unhandled_stage);
-  }
+  walk_children(true, [&](Node& c) {
+    if (!event.handled) c.propagate_input(event, unhandled_stage);
+  });
   if (event.handled || !can_process()) return;
   if (unhandled_stage) {
     _unhandled_input(event);
@@ -162,6 +185,8 @@ void Node::propagate_exit_tree() {
   _exit_tree();
   _tree->node_exiting(this);
   _tree = nullptr;
+  // The tree no longer owns it, so it can no longer free it: whoever holds it now decides.
+  _queued_free = false;
 }
 
 }  // namespace engine

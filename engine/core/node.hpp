@@ -100,6 +100,19 @@ class Node : public LifetimeOwner {
   virtual void _exit_tree() {}
 
  private:
+  friend class Node3D;
+  // A walk over _children under way: the children before index `next` are behind it
+  // (visited, or still to visit for a walk from the end). A child removed or inserted
+  // while it runs moves `next` along, so no child is skipped or visited twice.
+  struct ChildWalk {
+    size_t next;
+    ChildWalk* outer;
+  };
+  template <class Visit>
+  void walk_children(bool from_end, Visit visit);
+  void erase_child_at(size_t index);
+  void insert_child_at(size_t index, std::unique_ptr<Node> child);
+
   Node* find_path(std::string_view path) const;
   void propagate_ready();
 
@@ -109,8 +122,11 @@ class Node : public LifetimeOwner {
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::string> _groups;
   std::vector<Task> _tasks;
+  ChildWalk* _walks = nullptr;
   bool _queued_free = false;
   bool _ready_done = false;
+  // Set by Node3D, so that the nearest 3D ancestor is found without a cast.
+  bool _spatial = false;
 };
 
 }  // namespace engine

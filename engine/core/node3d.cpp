@@ -1,5 +1,6 @@
 #include "engine/core/node3d.hpp"
 
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -11,12 +12,37 @@ glm::mat4 Node3D::transform() const {
   return glm::scale(m, scale);
 }
 
-glm::mat4 Node3D::global_transform() const {
-  if (const Node3D* p = parent_3d()) return p->global_transform() * transform();
-  return transform();
+uint64_t Node3D::next_stamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
-glm::vec3 Node3D::global_position() const { return glm::vec3(global_transform()[3]); }
+const Node3D::Global& Node3D::validated() const {
+  const Node3D* p = parent_3d();
+  const uint64_t parent_stamp = p ? p->validated().stamp : 0;
+  Global& g = _global;
+  if (g.stamp != 0 && g.parent == p && g.parent_stamp == parent_stamp && g.position == position &&
+      g.rotation == rotation && g.scale == scale)
+    return g;
+  g.global = p ? p->_global.global * transform() : transform();
+  g.position = position;
+  g.rotation = rotation;
+  g.scale = scale;
+  g.parent = p;
+  g.parent_stamp = parent_stamp;
+  g.stamp = next_stamp();
+  return g;
+}
+
+void Node3D::translate_global(const glm::vec3& offset) {
+  const Global& g = validated();
+  const glm::mat3 frame = g.parent ? glm::mat3(g.parent->_global.global) : glm::mat3(1.0f);
+  position += frame == glm::mat3(1.0f) ? offset : glm::inverse(frame) * offset;
+  // The transform follows at once: a move changes its translation alone.
+  _global.global[3] += glm::vec4(offset, 0.0f);
+  _global.position = position;
+  _global.stamp = next_stamp();
+}
 
 void Node3D::set_global_position(const glm::vec3& p) {
   if (const Node3D* parent = parent_3d()) {

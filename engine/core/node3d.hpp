@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,17 +11,26 @@ namespace engine {
 // Axes: y is up, -z is forward (an object looks along its -z axis).
 class Node3D : public Node {
  public:
-  using Node::Node;
+  explicit Node3D(std::string name = "Node") : Node(std::move(name)) { _spatial = true; }
 
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   bool visible = true;
+  // Multiplies the alpha of everything drawn at and below this node; below 1 it is drawn
+  // blended (and casts no shadow), at 0 not at all.
+  float opacity = 1.0f;
 
   glm::mat4 transform() const;
-  glm::mat4 global_transform() const;
-  glm::vec3 global_position() const;
+  // Kept from one call to the next while neither this node's fields nor its ancestors'
+  // transforms change.
+  const glm::mat4& global_transform() const { return validated().global; }
+  glm::vec3 global_position() const { return glm::vec3(global_transform()[3]); }
+  // Differs from every earlier value whenever the global transform may have changed.
+  uint64_t global_stamp() const { return validated().stamp; }
   void set_global_position(const glm::vec3& p);
+  // Moves the node by offset in world space.
+  void translate_global(const glm::vec3& offset);
   // The rotation in world space.
   glm::quat global_rotation() const;
   // Turns this node so its -z axis points at the target (world space).
@@ -36,7 +46,28 @@ class Node3D : public Node {
   // Visible in the tree: this node and every Node3D above it.
   bool is_visible_in_tree() const;
 
-  Node3D* parent_3d() const { return find_ancestor<Node3D>(); }
+  Node3D* parent_3d() const {
+    for (Node* p = parent(); p; p = p->parent())
+      if (p->_spatial) return static_cast<Node3D*>(p);
+    return nullptr;
+  }
+
+ private:
+  // The global transform with what it was made from; the parent is known by its stamp,
+  // which no other transform ever had.
+  struct Global {
+    glm::mat4 global{1.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    const Node3D* parent = nullptr;
+    uint64_t parent_stamp = 0;
+    uint64_t stamp = 0;  // 0: never made
+  };
+  const Global& validated() const;
+  static uint64_t next_stamp();
+
+  mutable Global _global;
 };
 
 }  // namespace engine

@@ -126,16 +126,35 @@ void SceneTree::focus_lost() {
   focus_was_lost.emit();
 }
 
+namespace {
+
+void collect_in_tree_order(Node& node, std::string_view group, std::vector<Node*>& out) {
+  if (node.is_in_group(group)) out.push_back(&node);
+  for (size_t i = 0; i < node.child_count(); ++i) collect_in_tree_order(*node.child(i), group, out);
+}
+
+}  // namespace
+
+const std::vector<Node*>* SceneTree::group_in_tree_order(std::string_view name) const {
+  auto it = _groups.find(std::string(name));
+  if (it == _groups.end()) return nullptr;
+  Group& group = it->second;
+  if (!group.in_tree_order) {
+    group.nodes.clear();
+    collect_in_tree_order(*_root, name, group.nodes);
+    group.in_tree_order = true;
+  }
+  return &group.nodes;
+}
+
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) const {
-  auto it = _groups.find(std::string(group));
-  if (it == _groups.end()) return {};
-  return it->second;
+  const std::vector<Node*>* nodes = group_in_tree_order(group);
+  return nodes ? *nodes : std::vector<Node*>{};
 }
 
 Node* SceneTree::get_first_node_in_group(std::string_view group) const {
-  auto it = _groups.find(std::string(group));
-  if (it == _groups.end() || it->second.empty()) return nullptr;
-  return it->second.front();
+  const std::vector<Node*>* nodes = group_in_tree_order(group);
+  return nodes && !nodes->empty() ? nodes->front() : nullptr;
 }
 
 TimerRef SceneTree::create_timer(double seconds) {
@@ -151,7 +170,7 @@ std::shared_ptr<Tween> SceneTree::create_tween_for(const Node& owner) {
 }
 
 void SceneTree::node_entered(Node* node) {
-  for (const auto& g : node->groups()) _groups[g].push_back(node);
+  for (const auto& g : node->groups()) node_entered_group(node, g);
 }
 
 void SceneTree::node_exiting(Node* node) {
@@ -165,12 +184,18 @@ void SceneTree::queue_delete(Node* node) {
 }
 
 void SceneTree::node_entered_group(Node* node, const std::string& group) {
-  _groups[group].push_back(node);
+  Group& g = _groups[group];
+  g.nodes.push_back(node);
+  g.in_tree_order = false;
 }
 
 void SceneTree::node_left_group(Node* node, const std::string& group) {
   auto it = _groups.find(group);
-  if (it != _groups.end()) std::erase(it->second, node);
+  if (it != _groups.end()) std::erase(it->second.nodes, node);
+}
+
+void SceneTree::child_moved() {
+  for (auto& [name, group] : _groups) group.in_tree_order = false;
 }
 
 }  // namespace engine

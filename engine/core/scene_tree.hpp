@@ -95,6 +95,7 @@ class SceneTree {
   void queue_delete(Node* node);
   void node_entered_group(Node* node, const std::string& group);
   void node_left_group(Node* node, const std::string& group);
+  void child_moved();
 
   // Run before the nodes' fixed step (the physics world brings its bodies up to date).
   Signal<double> physics_step_started;
@@ -121,7 +122,13 @@ class SceneTree {
   };
   std::vector<OwnedTween> _tweens;
   std::unordered_map<std::type_index, void*> _facilities;
-  std::unordered_map<std::string, std::vector<Node*>> _groups;
+  // Members are kept in joining order and put in tree order when next asked for.
+  struct Group {
+    std::vector<Node*> nodes;
+    bool in_tree_order = true;
+  };
+  const std::vector<Node*>* group_in_tree_order(std::string_view group) const;
+  mutable std::unordered_map<std::string, Group> _groups;
 
   double _physics_accumulator = 0.0;
   uint64_t _process_frames = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,16 +15,15 @@ class Signal {
  public:
   using Fn = std::function<void(Args...)>;
 
-  void connect(const LifetimeOwner& owner, Fn fn) {
-    _slots.push_back(Slot{owner.life(), true, std::move(fn)});
-  }
+  void connect(const LifetimeOwner& owner, Fn fn) { add(Slot{owner.life(), true, std::move(fn)}); }
   // A connection that lasts as long as the signal itself (service to service).
-  void connect(Fn fn) { _slots.push_back(Slot{{}, false, std::move(fn)}); }
+  void connect(Fn fn) { add(Slot{{}, false, std::move(fn)}); }
 
   void emit(Args... args) {
     // Slots connected during this emission wait for the next one.
     const size_t count = _slots.size();
     bool any_dead = false;
+    ++_emitting;
     for (size_t i = 0; i < count && i < _slots.size(); ++i) {
       if (_slots[i].owned && _slots[i].life.expired()) {
         any_dead = true;
@@ -32,13 +32,18 @@ class Signal {
       Fn fn = _slots[i].fn;  // a copy: the slot list may grow while it runs
       fn(args...);
     }
+    --_emitting;
     if (any_dead) prune();
   }
 
-  size_t connection_count() {
-    prune();
-    return _slots.size();
+  // The connections whose owners are alive.
+  size_t connection_count() const {
+    return static_cast<size_t>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) {
+      return !s.owned || !s.life.expired();
+    }));
   }
+  // Connections held, dead ones not yet dropped included: at most about twice the live ones.
+  size_t slot_count() const { return _slots.size(); }
   void disconnect_all() { _slots.clear(); }
 
  private:
@@ -47,10 +52,25 @@ class Signal {
     bool owned;
     Fn fn;
   };
+  // A signal that never fires still drops the connections of dead owners: whenever the list
+  // has doubled since the last sweep, so a connect costs amortised constant time.
+  void add(Slot slot) {
+    if (_slots.size() >= _sweep_at) {
+      prune();
+      _sweep_at = std::max(MIN_SWEEP, 2 * _slots.size());
+    }
+    _slots.push_back(std::move(slot));
+  }
+  // Never while an emission walks the list: its indices must stay put.
   void prune() {
+    if (_emitting > 0) return;
     std::erase_if(_slots, [](const Slot& s) { return s.owned && s.life.expired(); });
   }
+
+  static constexpr size_t MIN_SWEEP = 8;
   std::vector<Slot> _slots;
+  size_t _sweep_at = MIN_SWEEP;
+  int _emitting = 0;
 };
 
 }  // namespace engine

@@ -40,7 +40,14 @@ struct CollisionObject3D::Internal {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ShapeKey> built_from;
   btTransform body_transform = btTransform::getIdentity();
+  // The node's global stamp that body_transform follows.
+  uint64_t synced_stamp = 0;
+  // In the world: in the world's sphere grid when its shape is one sphere (grid_id), else
+  // in Bullet's broad phase.
   bool in_world = false;
+  static constexpr uint32_t NOT_IN_GRID = ~0u;
+  uint32_t grid_id = NOT_IN_GRID;
+  bool in_grid() const { return grid_id != NOT_IN_GRID; }
   bool dirty = true;
 
   // The world transform of part i for a body transform.

@@ -18,10 +18,7 @@ std::optional<KinematicCollision3D> PhysicsBody3D::move_and_collide(glm::vec3 mo
   }
   PhysicsWorld::MotionResult result = w->test_motion(*this, motion, recovery_as_collision);
   if (!test_only) {
-    const Node3D* frame = parent_3d();
-    position +=
-        frame ? glm::vec3(glm::inverse(frame->global_transform()) * glm::vec4(result.travel, 0.0f))
-              : result.travel;
+    translate_global(result.travel);
     w->move_object(*this, result.travel);
     _recovered = std::move(result.recovered);
   }

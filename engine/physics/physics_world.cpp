@@ -10,6 +10,7 @@
 #include "engine/physics/collision_object_internal.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/physics_body_3d.hpp"
+#include "engine/physics/sphere_grid.hpp"
 #include "engine/physics/sphere_sweep.hpp"
 
 namespace engine {
@@ -20,6 +21,9 @@ namespace {
 constexpr float PENETRATION_TOLERANCE = 1e-4f;
 constexpr int RECOVERY_ITERATIONS = 4;
 constexpr float MIN_MOTION = 1e-7f;
+// Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed
+// span two or three of them.
+constexpr float SPHERE_CELL = 2.0f;
 
 // The part of a motion made up to a contact at fraction, backed off by margin.
 glm::vec3 short_of(const glm::vec3& motion, float fraction, float margin) {
@@ -36,20 +40,17 @@ struct Filter {
   const QueryFilter& query;
   const btCollisionObject* self = nullptr;
 
-  bool accepts(const btCollisionObject* o) const {
-    if (o == self) return false;
-    const CollisionObject3D* node = node_of(o);
+  bool accepts(const btCollisionObject* o) const { return o != self && accepts_node(node_of(o)); }
+  bool accepts_node(const CollisionObject3D* node) const {
     if (!node || (node->collision_layer & query.mask) == 0) return false;
     if (node->is_area() ? !query.collide_with_areas : !query.collide_with_bodies) return false;
     return std::find(query.exclude.begin(), query.exclude.end(), node) == query.exclude.end();
   }
 };
 
+// The closest contact of sweeps asked one object at a time.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const Filter& f, const btVector3& m) : filter(f), motion(m) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
+  explicit SweepCallback(const btVector3& m) : motion(m) {}
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     const btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -66,22 +67,30 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     point = at;
     hit = object;
   }
-  const Filter& filter;
   btVector3 motion;
   btVector3 normal{0, 0, 0}, point{0, 0, 0};
   const btCollisionObject* hit = nullptr;
 };
 
-// The objects whose boxes meet a box.
+// The first contact of a body's sweep by motion.
+std::optional<RayHit> closest(const SweepCallback& cb, const glm::vec3& motion) {
+  if (!cb.hit) return std::nullopt;
+  glm::vec3 n = to_glm(cb.normal);
+  const float len = glm::length(n);
+  n = len > 1e-6f ? n / len : -glm::normalize(motion);
+  return RayHit{to_glm(cb.point), n, node_of(cb.hit), float(cb.m_closestHitFraction)};
+}
+
+// The objects of Bullet's broad phase whose boxes meet a box.
 struct CandidateCallback : btBroadphaseAabbCallback {
-  explicit CandidateCallback(const Filter& f) : filter(f) {}
+  CandidateCallback(const Filter& f, std::vector<btCollisionObject*>& out) : filter(f), found(out) {}
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (filter.accepts(o)) found.push_back(o);
     return true;
   }
   const Filter& filter;
-  std::vector<btCollisionObject*> found;
+  std::vector<btCollisionObject*>& found;
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -110,44 +119,62 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
     btVector3 normal;  // pushes the query object out
     float depth;
   };
-  ContactCallback(const Filter& f, const btCollisionObject* q, float min)
-      : filter(f), query(q), min_depth(min) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
+  ContactCallback(const btCollisionObject* q, float min) : query(q), min_depth(min) {}
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
-    const float depth = float(-cp.getDistance());
-    if (depth < min_depth) return 0;
     const bool query_first = w0->getCollisionObject() == query;
-    const btCollisionObject* other =
-        query_first ? w1->getCollisionObject() : w0->getCollisionObject();
-    const btVector3 n = query_first ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    offer(query_first ? w1->getCollisionObject() : w0->getCollisionObject(),
+          query_first ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB, float(-cp.getDistance()));
+    return 0;
+  }
+  void offer(const btCollisionObject* other, const btVector3& n, float depth) {
+    if (depth < min_depth) return;
     for (auto& f : found) {
       if (f.object != other) continue;
       if (depth > f.depth) f = Found{other, n, depth};
-      return 0;
+      return;
     }
     found.push_back(Found{other, n, depth});
-    return 0;
   }
-  const Filter& filter;
   const btCollisionObject* query;
   float min_depth;
   std::vector<Found> found;
 };
+
+// The exact contact of a sphere with a sphere or a box, offered to cb; false for other
+// shapes.
+bool sphere_contact(const btVector3& centre, float radius, const btCollisionObject* o,
+                    ContactCallback& cb) {
+  const btCollisionShape* target = o->getCollisionShape();
+  SphereContact c;
+  if (target->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    c = sphere_sphere_contact(centre, radius, o->getWorldTransform().getOrigin(),
+                              float(static_cast<const btSphereShape*>(target)->getRadius()));
+  } else if (target->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    c = sphere_box_contact(centre, radius, o->getWorldTransform(),
+                           static_cast<const btBoxShape*>(target)->getHalfExtentsWithMargin());
+  } else {
+    return false;
+  }
+  cb.offer(o, c.normal, -c.distance);
+  return true;
+}
+
+float sphere_radius(const btCollisionShape* shape) {
+  return float(static_cast<const btSphereShape*>(shape)->getRadius());
+}
 
 // One shape's sweep against one object; balls against balls and walls take the exact way.
 void sweep_part(const btConvexShape* shape, const btTransform& from, const btVector3& step,
                 btCollisionObject* o, SweepCallback& cb) {
   const btCollisionShape* target = o->getCollisionShape();
   if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const float radius = float(static_cast<const btSphereShape*>(shape)->getRadius());
+    const float radius = sphere_radius(shape);
     std::optional<SphereSweepHit> hit;
     bool exact = true;
     if (target->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
       hit = sweep_sphere_sphere(from.getOrigin(), radius, step, o->getWorldTransform().getOrigin(),
-                                float(static_cast<const btSphereShape*>(target)->getRadius()));
+                                sphere_radius(target));
     } else if (target->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       hit = sweep_sphere_box(from.getOrigin(), radius, step, o->getWorldTransform(),
                              static_cast<const btBoxShape*>(target)->getHalfExtentsWithMargin());
@@ -160,6 +187,14 @@ void sweep_part(const btConvexShape* shape, const btTransform& from, const btVec
   btTransform to = from;
   to.setOrigin(from.getOrigin() + step);
   btCollisionWorld::objectQuerySingle(shape, from, to, o, target, o->getWorldTransform(), cb, 0);
+}
+
+// The box around a shape, and around its sweep by motion.
+void shape_box(const btCollisionObject& o, const btTransform& at, const btVector3& motion,
+               btVector3& lo, btVector3& hi) {
+  o.getCollisionShape()->getAabb(at, lo, hi);
+  lo.setMin(lo + motion);
+  hi.setMax(hi + motion);
 }
 
 }  // namespace
@@ -184,7 +219,33 @@ struct PhysicsWorld::Bullet {
   btNullPairCache pairs;
   btDbvtBroadphase broadphase{&pairs};
   btCollisionWorld world{&dispatcher, &broadphase, &config};
+  // Objects made of one sphere (the balls) live here instead of Bullet's broad phase,
+  // whose tree costs far more to keep up to date and to ask than a grid of spheres.
+  SphereGrid spheres{SPHERE_CELL};
+  // The candidates of the move being made.
+  std::vector<btCollisionObject*> near;
   Bullet() { broadphase.m_deferedcollide = true; }
+
+  // The objects the filter accepts whose boxes meet the box [lo, hi], appended to out.
+  void candidates(const btVector3& lo, const btVector3& hi, const Filter& filter,
+                  std::vector<btCollisionObject*>& out) {
+    CandidateCallback cb(filter, out);
+    broadphase.aabbTest(lo, hi, cb);
+    spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
+      auto* node = static_cast<CollisionObject3D*>(e.user);
+      btCollisionObject* o = &node->internal().object;
+      if (o != filter.self && filter.accepts_node(node)) out.push_back(o);
+    });
+  }
+  // What of the candidates a shape at its object's transform touches or overlaps.
+  void contacts(btCollisionObject& probe, const std::vector<btCollisionObject*>& found,
+                ContactCallback& cb) {
+    const bool sphere = probe.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btVector3& centre = probe.getWorldTransform().getOrigin();
+    for (btCollisionObject* o : found)
+      if (!sphere || !sphere_contact(centre, sphere_radius(probe.getCollisionShape()), o, cb))
+        world.contactPairTest(&probe, o, cb);
+  }
 };
 
 struct PhysicsWorld::Penetration {
@@ -205,9 +266,7 @@ PhysicsWorld::PhysicsWorld(SceneTree& tree) : _tree(tree), _bt(std::make_unique<
 
 PhysicsWorld::~PhysicsWorld() {
   for (CollisionObject3D* o : _objects) {
-    auto& in = o->internal();
-    if (in.in_world) _bt->world.removeCollisionObject(&in.object);
-    in.in_world = false;
+    detach(*o);
     o->_world = nullptr;
   }
   if (_tree.find<PhysicsWorld>() == this) _tree.provide<PhysicsWorld>(nullptr);
@@ -224,9 +283,7 @@ void PhysicsWorld::add_object(CollisionObject3D* object) {
 
 void PhysicsWorld::remove_object(CollisionObject3D* object) {
   if (object->_world != this) return;
-  auto& in = object->internal();
-  if (in.in_world) _bt->world.removeCollisionObject(&in.object);
-  in.in_world = false;
+  detach(*object);
   object->_world = nullptr;
   std::erase(_objects, object);
   std::erase(_dirty, object);
@@ -236,6 +293,42 @@ void PhysicsWorld::remove_object(CollisionObject3D* object) {
   }
   if (auto* body = dynamic_cast<PhysicsBody3D*>(object))
     for (Area3D* a : _areas) std::erase(a->_overlapping, body);
+}
+
+void PhysicsWorld::attach(CollisionObject3D& o) {
+  auto& in = o.internal();
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  const btCollisionShape* shape = in.object.getCollisionShape();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    in.grid_id =
+        _bt->spheres.insert(in.object.getWorldTransform().getOrigin(), sphere_radius(shape), &o);
+  } else {
+    _bt->world.addCollisionObject(&in.object);
+  }
+  in.in_world = true;
+}
+
+void PhysicsWorld::detach(CollisionObject3D& o) {
+  auto& in = o.internal();
+  if (!in.in_world) return;
+  if (in.in_grid()) {
+    _bt->spheres.remove(in.grid_id);
+    in.grid_id = CollisionObject3D::Internal::NOT_IN_GRID;
+  } else {
+    _bt->world.removeCollisionObject(&in.object);
+  }
+  in.in_world = false;
+}
+
+void PhysicsWorld::place(CollisionObject3D& o) {
+  auto& in = o.internal();
+  if (!in.in_world) return;
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  if (in.in_grid()) {
+    _bt->spheres.move(in.grid_id, in.object.getWorldTransform().getOrigin());
+  } else {
+    _bt->world.updateSingleAabb(&in.object);
+  }
 }
 
 void PhysicsWorld::mark_dirty(CollisionObject3D* object) {
@@ -257,8 +350,7 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   auto& in = o.internal();
-  if (in.in_world) _bt->world.removeCollisionObject(&in.object);
-  in.in_world = false;
+  detach(o);
   in.object.setCollisionShape(nullptr);
   in.parts.clear();
   in.compound.reset();
@@ -283,9 +375,7 @@ void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   }
   in.object.setCollisionFlags(o.is_area() ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                           : btCollisionObject::CF_KINEMATIC_OBJECT);
-  in.object.setWorldTransform(in.object_transform(in.body_transform));
-  _bt->world.addCollisionObject(&in.object);
-  in.in_world = true;
+  attach(o);
 }
 
 void PhysicsWorld::sync_object(CollisionObject3D& o) {
@@ -307,23 +397,25 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) {
     }
     rebuild = rebuild || k != in.built_from.size();
   }
+  const uint64_t stamp = o.global_stamp();
+  if (!rebuild && stamp == in.synced_stamp) return;
+  in.synced_stamp = stamp;
   const btTransform body = to_bt_rigid(o.global_transform());
   const bool moved = !(body == in.body_transform);
   in.body_transform = body;
   if (rebuild) {
     rebuild_shapes(o);
-  } else if (moved && in.in_world) {
-    in.object.setWorldTransform(in.object_transform(body));
-    _bt->world.updateSingleAabb(&in.object);
+  } else if (moved) {
+    place(o);
   }
 }
 
 void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel) {
   auto& in = o.internal();
   in.body_transform.setOrigin(in.body_transform.getOrigin() + to_bt(travel));
-  if (!in.in_world) return;
-  in.object.setWorldTransform(in.object_transform(in.body_transform));
-  _bt->world.updateSingleAabb(&in.object);
+  // The node has made the same move (see PhysicsBody3D::move_and_collide).
+  in.synced_stamp = o.global_stamp();
+  place(o);
 }
 
 void PhysicsWorld::update_areas() {
@@ -337,8 +429,12 @@ void PhysicsWorld::update_areas() {
     if (area->monitoring && in.in_world) {
       QueryFilter query{area->collision_mask, {}, true, false};
       Filter filter{query, &in.object};
-      ContactCallback cb(filter, &in.object, 0.0f);
-      _bt->world.contactTest(&in.object, cb);
+      btVector3 lo, hi;
+      shape_box(in.object, in.object.getWorldTransform(), btVector3(0, 0, 0), lo, hi);
+      Candidates found;
+      _bt->candidates(lo, hi, filter, found);
+      ContactCallback cb(&in.object, 0.0f);
+      _bt->contacts(in.object, found, cb);
       for (auto& f : cb.found)
         if (auto* body = dynamic_cast<PhysicsBody3D*>(node_of(f.object))) now.push_back(body);
     }
@@ -366,7 +462,19 @@ std::optional<RayHit> PhysicsWorld::intersect_ray(glm::vec3 from, glm::vec3 to,
   if (glm::length(to - from) < MIN_MOTION) return std::nullopt;
   Filter filter{query};
   RayCallback cb(filter);
-  _bt->world.rayTest(to_bt(from), to_bt(to), cb);
+  const btVector3 a = to_bt(from), b = to_bt(to);
+  _bt->world.rayTest(a, b, cb);
+  const btTransform ray_from(btQuaternion::getIdentity(), a), ray_to(btQuaternion::getIdentity(), b);
+  btVector3 lo = a, hi = a;
+  lo.setMin(b);
+  hi.setMax(b);
+  _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
+    auto* node = static_cast<CollisionObject3D*>(e.user);
+    btCollisionObject* o = &node->internal().object;
+    if (filter.accepts_node(node))
+      btCollisionWorld::rayTestSingle(ray_from, ray_to, o, o->getCollisionShape(),
+                                      o->getWorldTransform(), cb);
+  });
   if (!cb.hasHit()) return std::nullopt;
   const float f = float(cb.m_closestHitFraction);
   glm::vec3 n = to_glm(cb.normal);
@@ -383,8 +491,12 @@ std::vector<CollisionObject3D*> PhysicsWorld::intersect_shape(const Shape3D& sha
   probe.setCollisionShape(bt_shape.get());
   probe.setWorldTransform(to_bt_rigid(transform));
   Filter filter{query, &probe};
-  ContactCallback cb(filter, &probe, 0.0f);
-  _bt->world.contactTest(&probe, cb);
+  btVector3 lo, hi;
+  shape_box(probe, probe.getWorldTransform(), btVector3(0, 0, 0), lo, hi);
+  Candidates found;
+  _bt->candidates(lo, hi, filter, found);
+  ContactCallback cb(&probe, 0.0f);
+  _bt->contacts(probe, found, cb);
   std::vector<CollisionObject3D*> result;
   for (auto& f : cb.found) result.push_back(node_of(f.object));
   return result;
@@ -395,29 +507,45 @@ std::optional<RayHit> PhysicsWorld::cast_shape(const Shape3D& shape, const glm::
   flush_dirty();
   if (glm::length(motion) < MIN_MOTION) return std::nullopt;
   std::unique_ptr<btConvexShape> bt_shape = shape.make_bullet_shape();
-  const btTransform from = to_bt_rigid(transform);
-  btTransform to = from;
-  to.setOrigin(from.getOrigin() + to_bt(motion));
+  btCollisionObject probe;
+  probe.setCollisionShape(bt_shape.get());
+  probe.setWorldTransform(to_bt_rigid(transform));
+  const btVector3 step = to_bt(motion);
   Filter filter{query};
-  SweepCallback cb(filter, to_bt(motion));
-  _bt->world.convexSweepTest(bt_shape.get(), from, to, cb);
+  btVector3 lo, hi;
+  shape_box(probe, probe.getWorldTransform(), step, lo, hi);
+  Candidates found;
+  _bt->candidates(lo, hi, filter, found);
+  SweepCallback cb(step);
+  for (btCollisionObject* o : found) sweep_part(bt_shape.get(), probe.getWorldTransform(), step, o, cb);
   if (!cb.hit) return std::nullopt;
   return RayHit{to_glm(cb.point), glm::normalize(to_glm(cb.normal)), node_of(cb.hit),
                 float(cb.m_closestHitFraction)};
 }
 
-std::vector<PhysicsWorld::Penetration> PhysicsWorld::penetrations(PhysicsBody3D& body,
-                                                                  const glm::vec3& offset,
-                                                                  const QueryFilter& query) {
+void PhysicsWorld::gather(PhysicsBody3D& body, const glm::vec3& offset, const glm::vec3& motion,
+                          const QueryFilter& query, Candidates& out) {
   auto& in = body.internal();
   btTransform at = in.body_transform;
   at.setOrigin(at.getOrigin() + to_bt(offset));
-  in.object.setWorldTransform(in.object_transform(at));
-  Filter filter{query, &in.object};
-  ContactCallback cb(filter, &in.object, PENETRATION_TOLERANCE);
-  _bt->world.contactTest(&in.object, cb);
-  in.object.setWorldTransform(in.object_transform(in.body_transform));
+  btVector3 lo, hi;
+  shape_box(in.object, in.object_transform(at), to_bt(motion), lo, hi);
+  out.clear();
+  _bt->candidates(lo, hi, Filter{query, &in.object}, out);
+}
+
+std::vector<PhysicsWorld::Penetration> PhysicsWorld::penetrations(PhysicsBody3D& body,
+                                                                  const glm::vec3& offset,
+                                                                  const Candidates& near) {
+  auto& in = body.internal();
   std::vector<Penetration> result;
+  if (near.empty()) return result;
+  btTransform at = in.body_transform;
+  at.setOrigin(at.getOrigin() + to_bt(offset));
+  in.object.setWorldTransform(in.object_transform(at));
+  ContactCallback cb(&in.object, PENETRATION_TOLERANCE);
+  _bt->contacts(in.object, near, cb);
+  in.object.setWorldTransform(in.object_transform(in.body_transform));
   for (auto& f : cb.found) {
     const glm::vec3 n = to_glm(f.normal);
     const float len = glm::length(n);
@@ -430,34 +558,61 @@ std::vector<PhysicsWorld::Penetration> PhysicsWorld::penetrations(PhysicsBody3D&
 }
 
 std::optional<RayHit> PhysicsWorld::sweep_body(PhysicsBody3D& body, const glm::vec3& offset,
-                                               const glm::vec3& motion, const QueryFilter& query) {
+                                               const glm::vec3& motion, const Candidates& near) {
   auto& in = body.internal();
-  if (glm::length(motion) < MIN_MOTION) return std::nullopt;
+  if (near.empty() || glm::length(motion) < MIN_MOTION) return std::nullopt;
   btTransform at = in.body_transform;
   at.setOrigin(at.getOrigin() + to_bt(offset));
   const btVector3 step = to_bt(motion);
-  // The candidates are found once for all parts by the box around the whole sweep.
-  btVector3 lo, hi;
-  in.object.getCollisionShape()->getAabb(in.object_transform(at), lo, hi);
-  btVector3 swept_lo = lo, swept_hi = hi;
-  swept_lo.setMin(lo + step);
-  swept_hi.setMax(hi + step);
-  Filter filter{query, &in.object};
-  CandidateCallback candidates(filter);
-  _bt->broadphase.aabbTest(swept_lo, swept_hi, candidates);
-  if (candidates.found.empty()) return std::nullopt;
-
-  SweepCallback cb(filter, step);
+  SweepCallback cb(step);
   for (size_t i = 0; i < in.parts.size(); ++i) {
     const btTransform from = in.part_transform(at, i);
-    for (btCollisionObject* o : candidates.found)
-      sweep_part(in.parts[i].shape.get(), from, step, o, cb);
+    for (btCollisionObject* o : near) sweep_part(in.parts[i].shape.get(), from, step, o, cb);
   }
-  if (!cb.hit) return std::nullopt;
-  glm::vec3 n = to_glm(cb.normal);
-  const float len = glm::length(n);
-  n = len > 1e-6f ? n / len : -glm::normalize(motion);
-  return RayHit{to_glm(cb.point), n, node_of(cb.hit), float(cb.m_closestHitFraction)};
+  return closest(cb, motion);
+}
+
+bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motion,
+                                     std::optional<RayHit>& hit) {
+  auto& in = body.internal();
+  const btTransform& at = in.object.getWorldTransform();
+  const btVector3 centre = at.getOrigin();
+  const float radius = sphere_radius(in.object.getCollisionShape());
+  const btVector3 step = to_bt(motion);
+  const bool moving = glm::length(motion) >= MIN_MOTION;
+  btVector3 lo, hi;
+  shape_box(in.object, at, step, lo, hi);
+  const QueryFilter query{body.collision_mask, {}, true, false};
+  const Filter filter{query, &in.object};
+  SweepCallback cb(step);
+
+  bool overlaps = false;
+  _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
+    if (overlaps || e.id == in.grid_id) return;
+    auto* node = static_cast<CollisionObject3D*>(e.user);
+    if (!filter.accepts_node(node)) return;
+    const btVector3 other(e.x, e.y, e.z);
+    if (-sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE) {
+      overlaps = true;
+    } else if (moving) {
+      if (auto h = sweep_sphere_sphere(centre, radius, step, other, e.r))
+        cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
+    }
+  });
+  if (overlaps) return false;
+  Candidates& near = _bt->near;
+  near.clear();
+  CandidateCallback others(filter, near);
+  _bt->broadphase.aabbTest(lo, hi, others);
+  if (!near.empty()) {
+    ContactCallback contact(&in.object, PENETRATION_TOLERANCE);
+    _bt->contacts(in.object, near, contact);
+    if (!contact.found.empty()) return false;
+    if (moving)
+      for (btCollisionObject* o : near) sweep_part(in.parts[0].shape.get(), at, step, o, cb);
+  }
+  hit = closest(cb, motion);
+  return true;
 }
 
 PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::vec3 motion,
@@ -470,36 +625,46 @@ PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::v
     result.travel = motion;
     return result;
   }
-  QueryFilter query{body.collision_mask, {}, true, false};
-
-  // Recovery: push the body out of what it overlaps. The push is swept against everything
-  // else, so it can never carry the body through a wall.
   glm::vec3 offset(0.0f);
   std::optional<Penetration> deepest;
-  for (int iteration = 0; iteration < RECOVERY_ITERATIONS; ++iteration) {
-    const std::vector<Penetration> found = penetrations(body, offset, query);
-    if (found.empty()) break;
-    if (!deepest) deepest = found.front();
-    glm::vec3 push(0.0f);
-    std::vector<const CollisionObject3D*> touching;
-    const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
-    for (const Penetration& p : found) {
-      touching.push_back(p.object);
-      if (std::none_of(result.recovered.begin(), result.recovered.end(),
-                       [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
-        result.recovered.push_back(
-            {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
-      const float needed = p.depth - glm::dot(push, p.normal);
-      if (needed > 0.0f) push += p.normal * needed;
+  std::optional<RayHit> hit;
+  if (!in.in_grid() || !sweep_free_sphere(body, motion, hit)) {
+    QueryFilter query{body.collision_mask, {}, true, false};
+    // One look around the whole move finds what the body may overlap and what it may meet.
+    Candidates& near = _bt->near;
+    gather(body, glm::vec3(0.0f), motion, query, near);
+
+    // Recovery: push the body out of what it overlaps. The push is swept against
+    // everything else, so it can never carry the body through a wall.
+    Candidates around;
+    for (int iteration = 0; iteration < RECOVERY_ITERATIONS; ++iteration) {
+      if (iteration > 0) gather(body, offset, glm::vec3(0.0f), query, around);
+      const std::vector<Penetration> found = penetrations(body, offset, iteration ? around : near);
+      if (found.empty()) break;
+      if (!deepest) deepest = found.front();
+      glm::vec3 push(0.0f);
+      std::vector<const CollisionObject3D*> touching;
+      const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
+      for (const Penetration& p : found) {
+        touching.push_back(p.object);
+        if (std::none_of(result.recovered.begin(), result.recovered.end(),
+                         [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
+          result.recovered.push_back(
+              {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
+        const float needed = p.depth - glm::dot(push, p.normal);
+        if (needed > 0.0f) push += p.normal * needed;
+      }
+      QueryFilter rest = query;
+      rest.exclude = touching;
+      gather(body, offset, push, rest, around);
+      const std::optional<RayHit> blocked = sweep_body(body, offset, push, around);
+      offset += blocked ? short_of(push, blocked->fraction, body.safe_margin) : push;
+      if (blocked) break;
     }
-    QueryFilter rest = query;
-    rest.exclude = touching;
-    const std::optional<RayHit> blocked = sweep_body(body, offset, push, rest);
-    offset += blocked ? short_of(push, blocked->fraction, body.safe_margin) : push;
-    if (blocked) break;
+    if (offset != glm::vec3(0.0f)) gather(body, offset, motion, query, near);
+    hit = sweep_body(body, offset, motion, near);
   }
 
-  const std::optional<RayHit> hit = sweep_body(body, offset, motion, query);
   const glm::vec3 moved = hit ? short_of(motion, hit->fraction, body.safe_margin) : motion;
   result.travel = offset + moved;
   if (hit) {

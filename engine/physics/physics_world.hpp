@@ -8,6 +8,8 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/physics/kinematic_collision_3d.hpp"
 
+class btCollisionObject;
+
 namespace engine {
 
 class SceneTree;
@@ -78,12 +80,25 @@ class PhysicsWorld : public LifetimeOwner {
  private:
   struct Bullet;
   struct Penetration;
+  using Candidates = std::vector<btCollisionObject*>;
   void flush_dirty();
   void rebuild_shapes(CollisionObject3D& object);
+  // Into the broad phase (the sphere grid for one sphere, else Bullet's) and out of it.
+  void attach(CollisionObject3D& object);
+  void detach(CollisionObject3D& object);
+  // Follows the object's body transform.
+  void place(CollisionObject3D& object);
+  // What the filter accepts near the body at offset and along its motion from there.
+  void gather(PhysicsBody3D& body, const glm::vec3& offset, const glm::vec3& motion,
+              const QueryFilter& filter, Candidates& out);
   std::vector<Penetration> penetrations(PhysicsBody3D& body, const glm::vec3& offset,
-                                        const QueryFilter& filter);
+                                        const Candidates& near);
   std::optional<RayHit> sweep_body(PhysicsBody3D& body, const glm::vec3& offset,
-                                   const glm::vec3& motion, const QueryFilter& filter);
+                                   const glm::vec3& motion, const Candidates& near);
+  // The move of a body of one sphere that overlaps nothing, the common case of a ball: one
+  // pass over what lies along the move finds its first contact. False, with nothing found,
+  // when the sphere overlaps something and must be pushed out the general way first.
+  bool sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motion, std::optional<RayHit>& hit);
 
   SceneTree& _tree;
   std::unique_ptr<Bullet> _bt;

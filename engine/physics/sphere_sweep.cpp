@@ -123,4 +123,22 @@ std::optional<SphereSweepHit> sweep_sphere_box(const btVector3& centre, float ra
   return SphereSweepHit{t, basis * normal, box * point};
 }
 
+SphereContact sphere_sphere_contact(const btVector3& centre, float radius, const btVector3& other,
+                                    float other_radius) {
+  const btVector3 d = centre - other;
+  const float length = float(d.length());
+  // Centres that meet part along x.
+  const btVector3 n = length > SIMD_EPSILON ? d / length : btVector3(1, 0, 0);
+  return {length - radius - other_radius, n};
+}
+
+SphereContact sphere_box_contact(const btVector3& centre, float radius, const btTransform& box,
+                                 const btVector3& half_extents) {
+  const btVector3 p = box.getBasis().transpose() * (centre - box.getOrigin());
+  btVector3 normal, point;
+  float distance = 0.0f;
+  box_contact(p, half_extents, normal, point, distance);
+  return {distance - radius, box.getBasis() * normal};
+}
+
 }  // namespace engine

@@ -49,7 +49,11 @@ App::App(AppOptions options)
 
 App::~App() = default;
 
-int App::run() { return _headless ? run_headless() : run_windowed(); }
+int App::run() {
+  const int code = _headless ? run_headless() : run_windowed();
+  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
+  return code;
+}
 
 void App::count_game_time(double delta) {
   _game_time += delta;
@@ -68,6 +72,7 @@ int App::run_headless() {
 int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  auto last_swap = last;
   while (true) {
     _ui.set_viewport_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
@@ -87,6 +92,10 @@ int App::run_windowed() {
       break;
     }
     _window->swap();
+    // From one finished frame to the next: everything a player waits for.
+    const auto swapped = Clock::now();
+    _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
+    last_swap = swapped;
   }
   return _tree.exit_code();
 }

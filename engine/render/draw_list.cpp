@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/core/node.hpp"
@@ -20,28 +21,58 @@ struct Gather {
   const StandardMaterial& fallback;
 };
 
-void gather(const Node& node, DrawList& list, const Gather& g) {
-  if (auto* n3 = dynamic_cast<const Node3D*>(&node); n3 && !n3->visible) return;
+void gather(const Node& node, DrawList& list, const Gather& g, float opacity,
+            std::vector<glm::mat4>& joints) {
+  if (auto* n3 = dynamic_cast<const Node3D*>(&node)) {
+    if (!n3->visible || n3->opacity <= 0.0f) return;
+    opacity *= n3->opacity;
+  }
   if (auto* mi = dynamic_cast<const MeshInstance3D*>(&node); mi && mi->mesh) {
     const StandardMaterial* mat = mi->active_material();
     const glm::mat4 model = mi->global_transform();
-    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback, model,
-                                        g.eye, g.dir);
-    const Aabb box = mi->mesh->bounds().transformed(model);
-    item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
+    // The joints of a skinned object carry its whole transform.
+    const bool skinned = mi->is_skinned();
+    DrawItem item = DrawList::make_item(*mi->mesh->geometry(), mat ? *mat : g.fallback,
+                                        skinned ? glm::mat4(1.0f) : model, g.eye, g.dir);
+    if (opacity < 1.0f) {
+      item.key.transparent = true;
+      item.instance.albedo.a *= opacity;
+    }
     item.cast_shadow = mi->cast_shadow;
-    list.add(item);
+    if (skinned) {
+      // Bones may take the vertices anywhere, so a skinned object is always drawn.
+      item.distance = glm::dot(glm::vec3(model[3]) - g.eye, g.dir);
+      joints.clear();
+      mi->skin->joint_matrices(model, joints);
+      list.add_skinned(item, joints);
+    } else {
+      const Aabb box = mi->mesh->bounds().transformed(model);
+      item.in_view = g.frustum.intersects_sphere(box.center(), glm::length(box.size) * 0.5f);
+      list.add(item);
+    }
   }
-  for (size_t i = 0; i < node.child_count(); ++i) gather(*node.child(i), list, g);
+  for (size_t i = 0; i < node.child_count(); ++i)
+    gather(*node.child(i), list, g, opacity, joints);
 }
 
 // Appends runs of equal keys, in the given order, as batches.
+// A shadow caster's key: what decides its triangles and which of them face the light.
+BatchKey shadow_key(const BatchKey& key) {
+  BatchKey k;
+  k.geometry = key.geometry;
+  k.cull = key.cull;
+  k.mirrored = key.mirrored;
+  k.joint_first = key.joint_first;
+  k.joint_count = key.joint_count;
+  return k;
+}
+
 void emit_runs(const std::vector<DrawItem>& items, const std::vector<size_t>& order,
                std::vector<InstanceData>& instances, std::vector<Batch>& batches,
-               bool geometry_only) {
+               bool shadow) {
   for (size_t i : order) {
     BatchKey key = items[i].key;
-    if (geometry_only) key = BatchKey{key.geometry};
+    if (shadow) key = shadow_key(key);
     if (batches.empty() || batches.back().key != key ||
         batches.back().first + batches.back().count != instances.size())
       batches.push_back({key, instances.size(), 0});
@@ -90,7 +121,15 @@ bool Frustum::intersects_sphere(const glm::vec3& center, float radius) const {
 void DrawList::collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                        const glm::vec3& view_direction, const StandardMaterial& fallback) {
   const Frustum frustum(view_proj);
-  gather(root, *this, Gather{frustum, eye, view_direction, fallback});
+  std::vector<glm::mat4> joints;
+  gather(root, *this, Gather{frustum, eye, view_direction, fallback}, 1.0f, joints);
+}
+
+void DrawList::add_skinned(DrawItem item, const std::vector<glm::mat4>& joints) {
+  item.key.joint_first = static_cast<int>(_joints.size());
+  item.key.joint_count = static_cast<int>(joints.size());
+  _joints.insert(_joints.end(), joints.begin(), joints.end());
+  _items.push_back(item);
 }
 
 void DrawList::build_batches(std::vector<InstanceData>& instances,
@@ -112,9 +151,35 @@ void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
   for (size_t i = 0; i < _items.size(); ++i)
     if (_items[i].cast_shadow && !_items[i].key.transparent) casters.push_back(i);
   std::stable_sort(casters.begin(), casters.end(), [&](size_t a, size_t b) {
-    return std::less<>()(_items[a].key.geometry, _items[b].key.geometry);
+    return shadow_key(_items[a].key) < shadow_key(_items[b].key);
   });
   emit_runs(_items, casters, instances, batches, true);
+}
+
+std::optional<ScreenRect> DrawList::glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,
+                                                int margin) const {
+  glm::vec2 lo(INFINITY), hi(-INFINITY);
+  for (const DrawItem& item : _items) {
+    if (!item.in_view || item.key.transparent) continue;
+    const InstanceData& d = item.instance;
+    const glm::vec3 light = glm::vec3(d.emission) + (item.key.unshaded ? glm::vec3(d.albedo) : glm::vec3(0.0f));
+    if (std::max({light.r, light.g, light.b}) <= GLOW_THRESHOLD) continue;
+    const Aabb box = item.key.geometry->bounds();
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner = box.position + box.size * glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+      const glm::vec4 clip = view_proj * d.model * glm::vec4(corner, 1.0f);
+      // A corner behind the eye: the object may reach anywhere on the view.
+      if (clip.w <= 1e-4f) return ScreenRect{0, 0, size.x, size.y};
+      const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+      lo = glm::min(lo, pixel);
+      hi = glm::max(hi, pixel);
+    }
+  }
+  if (lo.x > hi.x) return std::nullopt;
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) - margin, glm::ivec2(0), size);
+  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) + margin, glm::ivec2(0), size);
+  if (a.x >= b.x || a.y >= b.y) return std::nullopt;
+  return ScreenRect{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 }  // namespace engine

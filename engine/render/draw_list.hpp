@@ -1,6 +1,7 @@
 #pragma once
 #include <compare>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,9 @@ struct BatchKey {
   CullMode cull = CullMode::BACK;
   // A transform with negative determinant turns the winding around.
   bool mirrored = false;
+  // A skinned object's joints in the list's joint matrices; each is a batch of its own.
+  int joint_first = -1;
+  int joint_count = 0;
   auto operator<=>(const BatchKey&) const = default;
 };
 
@@ -53,6 +57,12 @@ class Frustum {
   glm::vec4 _planes[6];
 };
 
+// A rectangle of a view in pixels, from its bottom left corner (as glScissor takes it).
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
 struct Batch {
   BatchKey key;
   size_t first = 0;  // into the instance array
@@ -62,19 +72,32 @@ struct Batch {
 // One frame's objects, gathered from the tree and put in drawing order.
 class DrawList {
  public:
+  // Light above this (in any channel) glows; the shaders use the same threshold.
+  static constexpr float GLOW_THRESHOLD = 0.9f;
+
   // The visible MeshInstance3D nodes under root (a hidden Node3D hides its subtree), each
   // marked whether the camera of view_proj sees it.
   void collect(const Node& root, const glm::mat4& view_proj, const glm::vec3& eye,
                const glm::vec3& view_direction, const StandardMaterial& fallback);
   void add(const DrawItem& item) { _items.push_back(item); }
-  void clear() { _items.clear(); }
+  // Adds a skinned object: its joints go to joint_matrices() and its key points at them.
+  void add_skinned(DrawItem item, const std::vector<glm::mat4>& joints);
+  void clear() {
+    _items.clear();
+    _joints.clear();
+  }
   const std::vector<DrawItem>& items() const { return _items; }
+  const std::vector<glm::mat4>& joint_matrices() const { return _joints; }
 
   // The objects in view: opaque ones grouped by key, then transparent ones from back to front
   // (neighbours with equal keys still share a call). Fills the instances in drawing order.
   void build_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
-  // The shadow casters: opaque objects that cast, grouped by geometry alone.
+  // The shadow casters: opaque objects that cast, grouped by geometry and the faces drawn.
   void build_shadow_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
+  // Where on a view of size pixels the opaque objects in view whose own light glows lie,
+  // grown by margin pixels and kept on the view; none when nothing glows.
+  std::optional<ScreenRect> glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,
+                                        int margin) const;
 
   static DrawItem make_item(const MeshGeometry& geometry, const StandardMaterial& material,
                             const glm::mat4& model, const glm::vec3& eye,
@@ -82,6 +105,7 @@ class DrawList {
 
  private:
   std::vector<DrawItem> _items;
+  std::vector<glm::mat4> _joints;
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class GlProgram {
   void set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, &v[0]); }
   void set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, &v[0]); }
   void set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
+  // An array uniform, from its first element ("u_joints[0]").
+  void set(const char* name, const glm::mat4* m, size_t count) {
+    glUniformMatrix4fv(location(name), static_cast<GLsizei>(count), GL_FALSE, &m[0][0][0]);
+  }
 
  private:
   GLuint _program = 0;

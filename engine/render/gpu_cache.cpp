@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ class GpuMesh : public GpuResource {
     glDeleteVertexArrays(1, &buffers.vao);
     glDeleteBuffers(1, &buffers.vertices);
     glDeleteBuffers(1, &buffers.indices);
+    if (buffers.skin) glDeleteBuffers(1, &buffers.skin);
   }
   std::weak_ptr<bool> context;
   GpuCache::MeshBuffers buffers;
@@ -39,7 +41,8 @@ T* live(const std::unique_ptr<GpuResource>& gpu, const std::shared_ptr<bool>& al
 
 }  // namespace
 
-GpuCache::GpuCache(float max_anisotropy) : _alive(std::make_shared<bool>(true)) {
+GpuCache::GpuCache(float max_anisotropy, bool blend_mip_levels)
+    : _alive(std::make_shared<bool>(true)), _blend_mip_levels(blend_mip_levels) {
   if (max_anisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_max_anisotropy);
@@ -74,7 +77,8 @@ GLuint GpuCache::texture(const Texture& tex) {
   if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+                    nearest ? (_blend_mip_levels ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (_blend_mip_levels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST));
     if (_max_anisotropy > 1.0f)
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, _max_anisotropy);
   } else {
@@ -106,6 +110,17 @@ const GpuCache::MeshBuffers& GpuCache::mesh(const MeshGeometry& geometry) {
   attr(ATTR_NORMAL, 3, offsetof(MeshVertex, normal));
   attr(ATTR_UV, 2, offsetof(MeshVertex, uv));
   attr(ATTR_UV_AXES, 2, offsetof(MeshVertex, uv_axes));
+  if (const auto& skin = geometry.skin_weights(); !skin.empty()) {
+    glGenBuffers(1, &b.skin);
+    glBindBuffer(GL_ARRAY_BUFFER, b.skin);
+    glBufferData(GL_ARRAY_BUFFER, skin.size() * sizeof(SkinWeights), skin.data(), GL_STATIC_DRAW);
+    for (const auto& [slot, offset] : {std::pair{ATTR_JOINTS, offsetof(SkinWeights, joints)},
+                                       std::pair{ATTR_WEIGHTS, offsetof(SkinWeights, weights)}}) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights),
+                            reinterpret_cast<const void*>(offset));
+    }
+  }
   glBindVertexArray(0);
   b.index_count = static_cast<GLsizei>(geometry.indices().size());
   geometry.gpu = std::move(owned);

@@ -12,8 +12,9 @@ namespace engine {
 // context that has since gone are made again; their old names are never deleted.
 class GpuCache {
  public:
-  // Anisotropic filtering up to the given degree, where the driver has it.
-  explicit GpuCache(float max_anisotropy);
+  // Anisotropic filtering up to the given degree, where the driver has it; mipmapped
+  // textures blend their two nearest levels or take the nearer one.
+  GpuCache(float max_anisotropy, bool blend_mip_levels);
   ~GpuCache();
 
   // Uploads at the first use and whenever the texture's pixels changed.
@@ -21,6 +22,7 @@ class GpuCache {
   // The vertex array of a geometry, with the instance attributes left to the caller.
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0;
+    GLuint skin = 0;  // joints and weights, for a skinned geometry
     GLsizei index_count = 0;
   };
   const MeshBuffers& mesh(const MeshGeometry& geometry);
@@ -30,6 +32,7 @@ class GpuCache {
  private:
   std::shared_ptr<bool> _alive;
   float _max_anisotropy = 1.0f;
+  bool _blend_mip_levels = true;
 };
 
 // Vertex attribute slots shared by the 3D shaders.
@@ -43,6 +46,8 @@ enum MeshAttribute : GLuint {
   ATTR_EMISSION = 9,
   ATTR_SURFACE = 10,
   ATTR_UV_SCALE = 11,
+  ATTR_JOINTS = 12,
+  ATTR_WEIGHTS = 13,
 };
 
 }  // namespace engine

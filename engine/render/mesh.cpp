@@ -109,7 +109,7 @@ std::shared_ptr<const MeshGeometry> make_sphere(float radius, int segs, int ring
     return MeshVertex{n * radius, n, {u, w}};
   });
   orient_triangles(v, idx);
-  return std::make_shared<MeshGeometry>(std::move(v), std::move(idx));
+  return std::make_shared<MeshGeometry>(std::move(v), std::move(idx), radius);
 }
 
 std::shared_ptr<const MeshGeometry> make_torus(float inner, float outer, int rings, int segs) {
@@ -180,8 +180,13 @@ Aabb Aabb::transformed(const glm::mat4& m) const {
   return {lo, hi - lo};
 }
 
-MeshGeometry::MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : _vertices(std::move(vertices)), _indices(std::move(indices)) {
+MeshGeometry::MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+                           float sphere_radius, std::vector<SkinWeights> skin)
+    : _vertices(std::move(vertices)),
+      _indices(std::move(indices)),
+      _skin(std::move(skin)),
+      _sphere_radius(sphere_radius) {
+  if (_skin.size() != _vertices.size()) _skin.clear();
   if (_vertices.empty()) return;
   glm::vec3 lo(INFINITY), hi(-INFINITY);
   for (const MeshVertex& v : _vertices) {

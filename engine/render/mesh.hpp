@@ -28,14 +28,27 @@ struct MeshVertex {
   glm::vec2 uv_axes{0.0f, 1.0f};
 };
 
+// The joints (indices into a Skin) that move a vertex and their weights, summing to 1.
+struct SkinWeights {
+  glm::vec4 joints{0.0f};
+  glm::vec4 weights{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // Triangles (counter-clockwise seen from outside) and their bounds. Built once and never
 // changed, so any number of meshes share one.
 class MeshGeometry {
  public:
-  MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+  // sphere_radius: the triangles approximate a sphere of that radius around the origin
+  // (as Mesh::sphere makes them), so a renderer may draw the exact sphere instead.
+  // skin is empty, or one entry per vertex for a mesh that bones move.
+  MeshGeometry(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+               float sphere_radius = 0.0f, std::vector<SkinWeights> skin = {});
   const std::vector<MeshVertex>& vertices() const { return _vertices; }
   const std::vector<uint32_t>& indices() const { return _indices; }
+  const std::vector<SkinWeights>& skin_weights() const { return _skin; }
   const Aabb& bounds() const { return _bounds; }
+  // 0 for anything but a sphere.
+  float sphere_radius() const { return _sphere_radius; }
 
   // Owned by the renderer.
   mutable std::unique_ptr<GpuResource> gpu;
@@ -43,7 +56,9 @@ class MeshGeometry {
  private:
   std::vector<MeshVertex> _vertices;
   std::vector<uint32_t> _indices;
+  std::vector<SkinWeights> _skin;
   Aabb _bounds;
+  float _sphere_radius = 0.0f;
 };
 
 // A geometry with its surface material. The primitive constructors share their geometry

@@ -37,34 +37,46 @@ void RenderTargets::release() {
   glDeleteTextures(1, &_resolved_tex);
   glDeleteFramebuffers(2, _glow_fbo);
   glDeleteTextures(2, _glow_tex);
+  glDeleteRenderbuffers(1, &_glow_depth);
+  _glow_depth = 0;
   _scene_fbo = _scene_color = _scene_depth = _resolved_fbo = _resolved_tex = 0;
   _glow_fbo[0] = _glow_fbo[1] = _glow_tex[0] = _glow_tex[1] = 0;
 }
 
-void RenderTargets::ensure(glm::ivec2 size) {
+void RenderTargets::ensure(glm::ivec2 size, bool with_scene) {
   size = glm::max(size, glm::ivec2(1));
-  if (size == _size) return;
+  if (size == _size && with_scene == _with_scene) return;
   release();
   _size = size;
-  glGenRenderbuffers(1, &_scene_color);
-  glBindRenderbuffer(GL_RENDERBUFFER, _scene_color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA16F, size.x, size.y);
-  glGenRenderbuffers(1, &_scene_depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, _scene_depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glGenFramebuffers(1, &_scene_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _scene_fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _scene_color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _scene_depth);
-
-  _resolved_tex = make_color_texture(size);
-  _resolved_fbo = framebuffer_for(_resolved_tex);
+  _with_scene = with_scene;
   _glow_size = glm::max(size / 4, glm::ivec2(1));
   for (int i = 0; i < 2; ++i) {
     _glow_tex[i] = make_color_texture(_glow_size);
     _glow_fbo[i] = framebuffer_for(_glow_tex[i]);
   }
+  glGenRenderbuffers(1, &_glow_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _glow_depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _glow_size.x, _glow_size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, _glow_fbo[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _glow_depth);
+  if (with_scene) make_scene();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTargets::make_scene() {
+  glGenRenderbuffers(1, &_scene_color);
+  glBindRenderbuffer(GL_RENDERBUFFER, _scene_color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA16F, _size.x, _size.y);
+  glGenRenderbuffers(1, &_scene_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _scene_depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _size.x, _size.y);
+  glGenFramebuffers(1, &_scene_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _scene_fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _scene_color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _scene_depth);
+
+  _resolved_tex = make_color_texture(_size);
+  _resolved_fbo = framebuffer_for(_resolved_tex);
 }
 
 void RenderTargets::bind_scene() const {

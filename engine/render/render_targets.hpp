@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// The off-screen pictures of one frame: the scene in HDR (multisampled, then resolved) and
-// two small ones for the glow.
+// The off-screen pictures of one frame: the scene in HDR (multisampled, then resolved), when
+// the frame is not drawn straight into the window, and two small ones for the glow; the
+// first of those has a depth buffer, for drawing the glowing surfaces into it directly.
 class RenderTargets {
  public:
   explicit RenderTargets(int samples) : _samples(samples) {}
@@ -13,8 +14,8 @@ class RenderTargets {
   RenderTargets(const RenderTargets&) = delete;
   RenderTargets& operator=(const RenderTargets&) = delete;
 
-  // Remakes the pictures when the size changed.
-  void ensure(glm::ivec2 size);
+  // Remakes the pictures when the size or the need for the HDR scene changed.
+  void ensure(glm::ivec2 size, bool with_scene);
   glm::ivec2 size() const { return _size; }
   glm::ivec2 glow_size() const { return _glow_size; }
 
@@ -27,13 +28,16 @@ class RenderTargets {
 
  private:
   void release();
+  void make_scene();
 
   int _samples;
   glm::ivec2 _size{0};
   glm::ivec2 _glow_size{0};
+  bool _with_scene = false;
   GLuint _scene_fbo = 0, _scene_color = 0, _scene_depth = 0;
   GLuint _resolved_fbo = 0, _resolved_tex = 0;
   GLuint _glow_fbo[2] = {0, 0}, _glow_tex[2] = {0, 0};
+  GLuint _glow_depth = 0;
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@
 namespace engine {
 namespace {
 
+// How far the blurred glow spreads past what glows, in window pixels: two rounds of nine
+// taps on a picture a quarter of the size.
+constexpr int GLOW_REACH = 64;
+
 glm::vec3 linear_rgb(const Color& c) {
   return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
 }
@@ -55,25 +59,23 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
       renderer.find("Software") != std::string::npos) {
     s.msaa_samples = 1;
     s.max_anisotropy = 1.0f;
+    s.direct = true;
+    s.exact_spheres = true;
+    s.shadow_taps = 4;
+    s.blend_mip_levels = false;
   }
   return s;
 }
 
 Renderer::Renderer(Settings settings) : _settings(settings) {
-  _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy);
-  _scene = std::make_unique<GlProgram>(shaders::SCENE_VS, shaders::SCENE_FS, "scene");
-  _depth = std::make_unique<GlProgram>(shaders::DEPTH_VS, shaders::DEPTH_FS, "depth");
-  _sky = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::SKY_FS, "sky");
-  _bright = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BRIGHT_FS, "bright");
-  _blur = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::BLUR_FS, "blur");
-  _composite = std::make_unique<GlProgram>(shaders::FULLSCREEN_VS, shaders::COMPOSITE_FS, "composite");
-  _ok = _scene->ok() && _depth->ok() && _sky->ok() && _bright->ok() && _blur->ok() && _composite->ok();
-  _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
+  _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels);
+  make_programs();
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
   _canvas = std::make_unique<GlCanvas>(*_gpu);
   _ok = _ok && _canvas->ok();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
+  glGenVertexArrays(1, &_sphere_vao);
   _white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
   _white->mipmaps = false;
 }
@@ -81,6 +83,32 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
 Renderer::~Renderer() {
   glDeleteBuffers(1, &_instance_buffer);
   glDeleteVertexArrays(1, &_empty_vao);
+  glDeleteVertexArrays(1, &_sphere_vao);
+}
+
+void Renderer::make_programs() {
+  const shaders::Variant v{_settings.direct, _settings.shadow_taps};
+  std::vector<GlProgram*> made;
+  auto make = [&](std::unique_ptr<GlProgram>& out, const std::string& vs, const std::string& fs,
+                  const char* label) {
+    out = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), label);
+    made.push_back(out.get());
+  };
+  make(_scene, shaders::scene_vs(v), shaders::scene_fs(v), "scene");
+  make(_depth, shaders::depth_vs(v), shaders::depth_fs(v), "depth");
+  make(_sky, shaders::sky_vs(v), shaders::sky_fs(v), "sky");
+  make(_blur, shaders::fullscreen_vs(v), shaders::blur_fs(v), "blur");
+  if (_settings.exact_spheres) {
+    make(_sphere, shaders::sphere_vs(v), shaders::sphere_fs(v), "sphere");
+    make(_sphere_depth, shaders::sphere_depth_vs(v), shaders::sphere_depth_fs(v), "sphere depth");
+  }
+  if (_settings.direct) {
+    make(_glow_add, shaders::fullscreen_vs(v), shaders::glow_add_fs(v), "glow");
+  } else {
+    make(_bright, shaders::fullscreen_vs(v), shaders::bright_fs(v), "bright");
+    make(_composite, shaders::fullscreen_vs(v), shaders::composite_fs(v), "composite");
+  }
+  _ok = std::all_of(made.begin(), made.end(), [](const GlProgram* p) { return p->ok(); });
 }
 
 void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
@@ -89,23 +117,29 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const Camera3D* camera = Camera3D::current_in(tree);
   const View view = view_of(camera);
-  const glm::vec3 eye = glm::vec3(view.world[3]);
+  Frame frame;
+  frame.eye = glm::vec3(view.world[3]);
   const glm::vec3 dir = -glm::normalize(glm::vec3(view.world[2]));
-  const glm::mat4 view_proj = glm::perspective(glm::radians(view.fov), aspect, view.near, view.far) *
-                              glm::inverse(view.world);
+  frame.view_proj = glm::perspective(glm::radians(view.fov), aspect, view.near, view.far) *
+                    glm::inverse(view.world);
   auto* world_env = tree.root().find_descendant<WorldEnvironment>();
-  const Environment env = world_env ? world_env->environment : Environment{};
-  const DirectionalLight3D* light = find_light(tree.root());
+  frame.env = world_env ? world_env->environment : Environment{};
+  frame.light = find_light(tree.root());
 
   _list.clear();
-  _list.collect(tree.root(), view_proj, eye, dir, _fallback);
+  _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
   _stats.objects = _list.items().size();
 
-  _shadows_on = light && light->shadow_enabled;
-  if (_shadows_on) draw_shadows(*light, camera, aspect);
+  _shadows_on = frame.light && frame.light->shadow_enabled;
+  if (_shadows_on) draw_shadows(*frame.light, camera, aspect);
 
-  _targets->ensure(size);
-  _targets->bind_scene();
+  if (_settings.direct) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+  } else {
+    _targets->ensure(size, true);
+    _targets->bind_scene();
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -115,43 +149,33 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   _list.build_batches(_instances, _batches);
   upload_instances(_instances);
 
-  _scene->use();
-  _scene->set("u_view_proj", view_proj);
-  _scene->set("u_eye", eye);
-  _scene->set("u_light_dir", light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
-  _scene->set("u_light_color", light ? linear_rgb(light->color) * light->energy : glm::vec3(0.0f));
-  _scene->set("u_ambient", linear_rgb(env.ambient_color));
-  _scene->set("u_ambient_energy", env.ambient_energy);
-  _scene->set("u_sky_top", linear_rgb(env.sky_top));
-  _scene->set("u_sky_horizon", linear_rgb(env.sky_horizon));
-  _scene->set("u_ground", linear_rgb(env.ground));
-  _scene->set("u_shadows", _shadows_on ? 1 : 0);
-  _scene->set("u_light_view_proj", _shadow_fit.view_proj);
-  _scene->set("u_shadow_texel", glm::vec2(1.0f / _settings.shadow_resolution, _shadow_fit.texel_world));
-  _scene->set("u_shadow_bias", light ? light->shadow_bias * _shadow_fit.depth_per_metre : 0.0f);
-  _scene->set("u_shadow_blur", light ? light->shadow_blur : 1.0f);
-  _scene->set("u_albedo_tex", 0);
-  _scene->set("u_shadow_map", 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, _shadow_map->texture());
-  glActiveTexture(GL_TEXTURE0);
+  set_lighting(*_scene, frame);
+  if (_sphere) set_lighting(*_sphere, frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   const auto first_transparent =
       std::find_if(_batches.begin(), _batches.end(), [](const Batch& b) { return b.key.transparent; });
-  draw_batches(std::span<const Batch>(_batches.begin(), first_transparent), false);
-  draw_sky(view_proj, env, light);
-  _scene->use();
-  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), false);
+  // Spheres first: whatever they hide behind them is then never shaded.
+  std::stable_partition(_batches.begin(), first_transparent,
+                        [this](const Batch& b) { return is_exact_sphere(b); });
+  const std::span<const Batch> opaque(_batches.begin(), first_transparent);
+  draw_batches(opaque, Pass::COLOR);
+  draw_sky(frame);
+  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), Pass::COLOR);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
-  glDisable(GL_DEPTH_TEST);
 
-  _targets->resolve();
-  draw_glow();
-  composite(size, env);
+  if (_settings.direct) {
+    draw_direct_glow(frame, size, opaque);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+    _targets->resolve();
+    draw_glow();
+    composite(size, frame.env);
+  }
+  glDisable(GL_DEPTH_TEST);
 
   if (auto* ui = tree.find<UiSystem>()) {
     _canvas->clear();
@@ -159,6 +183,32 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
     _canvas->flush(glm::max(ui_size, glm::vec2(1.0f)), size);
     _stats.ui_draw_calls = _canvas->batches().size();
   }
+}
+
+void Renderer::set_lighting(GlProgram& p, const Frame& frame) {
+  const DirectionalLight3D* light = frame.light;
+  p.use();
+  p.set("u_view_proj", frame.view_proj);
+  p.set("u_eye", frame.eye);
+  p.set("u_light_dir", light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
+  p.set("u_light_color", light ? linear_rgb(light->color) * light->energy : glm::vec3(0.0f));
+  p.set("u_ambient", linear_rgb(frame.env.ambient_color));
+  p.set("u_ambient_energy", frame.env.ambient_energy);
+  p.set("u_sky_top", linear_rgb(frame.env.sky_top));
+  p.set("u_sky_horizon", linear_rgb(frame.env.sky_horizon));
+  p.set("u_ground", linear_rgb(frame.env.ground));
+  p.set("u_exposure", frame.env.exposure);
+  p.set("u_shadows", _shadows_on ? 1 : 0);
+  p.set("u_glow_source", 0);
+  p.set("u_light_view_proj", _shadow_fit.view_proj);
+  p.set("u_shadow_texel", glm::vec2(1.0f / _settings.shadow_resolution, _shadow_fit.texel_world));
+  p.set("u_shadow_bias", light ? light->shadow_bias * _shadow_fit.depth_per_metre : 0.0f);
+  p.set("u_shadow_blur", light ? light->shadow_blur : 1.0f);
+  p.set("u_albedo_tex", 0);
+  p.set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, _shadow_map ? _shadow_map->texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::upload_instances(const std::vector<InstanceData>& instances) {
@@ -173,6 +223,7 @@ void Renderer::draw_shadows(const DirectionalLight3D& light, const Camera3D* cam
       ShadowFit::fit(light.direction(), view.world, view.fov, aspect, view.near,
                      std::min(light.shadow_max_distance, view.far), _settings.shadow_resolution);
   _shadow_fit = fit;
+  if (!_shadow_map) _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
 
   _instances.clear();
   _batches.clear();
@@ -183,25 +234,31 @@ void Renderer::draw_shadows(const DirectionalLight3D& light, const Camera3D* cam
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Both faces cast: thin pieces and open meshes keep their shadows.
-  glDisable(GL_CULL_FACE);
   _depth->use();
   _depth->set("u_view_proj", _shadow_fit.view_proj);
-  draw_batches(_batches, true);
+  if (_sphere_depth) {
+    _sphere_depth->use();
+    _sphere_depth->set("u_view_proj", _shadow_fit.view_proj);
+    _sphere_depth->set("u_light_dir", glm::normalize(light.direction()));
+    _sphere_depth->set("u_depth_per_metre", _shadow_fit.depth_per_metre);
+  }
+  draw_batches(_batches, Pass::SHADOW);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   _stats.shadow_draw_calls = _batches.size();
 }
 
-void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
-                        const DirectionalLight3D* light) {
+void Renderer::draw_sky(const Frame& frame) {
+  const DirectionalLight3D* light = frame.light;
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   _sky->use();
-  _sky->set("u_depth", 1.0f);
-  _sky->set("u_inv_view_proj", glm::inverse(view_proj));
-  _sky->set("u_sky_top", linear_rgb(env.sky_top));
-  _sky->set("u_sky_horizon", linear_rgb(env.sky_horizon));
-  _sky->set("u_ground", linear_rgb(env.ground));
+  _sky->set("u_inv_view_proj", glm::inverse(frame.view_proj));
+  _sky->set("u_sky_top", linear_rgb(frame.env.sky_top));
+  _sky->set("u_sky_horizon", linear_rgb(frame.env.sky_horizon));
+  _sky->set("u_ground", linear_rgb(frame.env.ground));
+  _sky->set("u_exposure", frame.env.exposure);
   _sky->set("u_light_dir", light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0));
   _sky->set("u_light_color", light ? linear_rgb(light->color) * light->energy : glm::vec3(0.0f));
   glBindVertexArray(_empty_vao);
@@ -210,40 +267,70 @@ void Renderer::draw_sky(const glm::mat4& view_proj, const Environment& env,
   glDepthFunc(GL_LESS);
 }
 
-void Renderer::draw_batches(std::span<const Batch> batches, bool depth_only) {
+bool Renderer::is_exact_sphere(const Batch& b) const {
+  return _sphere && b.key.geometry->sphere_radius() > 0.0f;
+}
+
+void Renderer::bind_instances(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
+  const size_t base = first * sizeof(InstanceData);
+  for (GLuint col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(ATTR_MODEL + col);
+    glVertexAttribPointer(ATTR_MODEL + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, model) +
+                                                        col * sizeof(glm::vec4)));
+    glVertexAttribDivisor(ATTR_MODEL + col, 1);
+  }
+  const std::pair<GLuint, size_t> extra[] = {{ATTR_ALBEDO, offsetof(InstanceData, albedo)},
+                                             {ATTR_EMISSION, offsetof(InstanceData, emission)},
+                                             {ATTR_SURFACE, offsetof(InstanceData, surface)},
+                                             {ATTR_UV_SCALE, offsetof(InstanceData, uv_scale)}};
+  for (const auto& [slot, offset] : extra) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offset));
+    glVertexAttribDivisor(slot, 1);
+  }
+}
+
+void Renderer::draw_batches(std::span<const Batch> batches, Pass pass) {
+  const GlProgram* current = nullptr;
   for (const Batch& b : batches) {
-    const auto& mesh = _gpu->mesh(*b.key.geometry);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
-    const size_t base = b.first * sizeof(InstanceData);
-    for (GLuint col = 0; col < 4; ++col) {
-      glEnableVertexAttribArray(ATTR_MODEL + col);
-      glVertexAttribPointer(ATTR_MODEL + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) +
-                                                          col * sizeof(glm::vec4)));
-      glVertexAttribDivisor(ATTR_MODEL + col, 1);
+    const bool sphere = is_exact_sphere(b);
+    GlProgram& program = pass == Pass::SHADOW ? (sphere ? *_sphere_depth : *_depth)
+                                              : (sphere ? *_sphere : *_scene);
+    if (&program != current) {
+      program.use();
+      current = &program;
     }
-    const std::pair<GLuint, size_t> extra[] = {{ATTR_ALBEDO, offsetof(InstanceData, albedo)},
-                                               {ATTR_EMISSION, offsetof(InstanceData, emission)},
-                                               {ATTR_SURFACE, offsetof(InstanceData, surface)},
-                                               {ATTR_UV_SCALE, offsetof(InstanceData, uv_scale)}};
-    for (const auto& [slot, offset] : extra) {
-      glEnableVertexAttribArray(slot);
-      glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<const void*>(base + offset));
-      glVertexAttribDivisor(slot, 1);
+    if (sphere) {
+      glBindVertexArray(_sphere_vao);
+      program.set("u_radius", b.key.geometry->sphere_radius());
+    } else {
+      glBindVertexArray(_gpu->mesh(*b.key.geometry).vao);
     }
-    if (!depth_only) {
+    bind_instances(b.first);
+    if (!sphere) {
+      program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
+      if (b.key.joint_count > 0)
+        program.set("u_joints[0]", &_list.joint_matrices()[b.key.joint_first],
+                    static_cast<size_t>(b.key.joint_count));
+    }
+    // A sphere's quad faces the eye (or the light) whichever way its corners turn.
+    if (sphere || b.key.cull == CullMode::DISABLED) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(b.key.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
+    }
+    glFrontFace(b.key.mirrored ? GL_CW : GL_CCW);
+    if (pass != Pass::SHADOW) {
       const Texture& tex = b.key.texture ? *b.key.texture : *_white;
       glBindTexture(GL_TEXTURE_2D, _gpu->texture(tex));
-      _scene->set("u_unshaded", b.key.unshaded ? 1 : 0);
-      if (b.key.cull == CullMode::DISABLED) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(b.key.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
-      }
-      glFrontFace(b.key.mirrored ? GL_CW : GL_CCW);
+      program.set("u_unshaded", b.key.unshaded ? 1 : 0);
+      program.set("u_glow_source", pass == Pass::GLOW_SOURCE ? 1 : 0);
+    }
+    if (pass == Pass::COLOR) {
       if (b.key.transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -254,21 +341,19 @@ void Renderer::draw_batches(std::span<const Batch> batches, bool depth_only) {
       }
       ++_stats.draw_calls;
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.count));
+    const auto count = static_cast<GLsizei>(b.count);
+    if (sphere)
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    else
+      glDrawElementsInstanced(GL_TRIANGLES, _gpu->mesh(*b.key.geometry).index_count,
+                              GL_UNSIGNED_INT, nullptr, count);
   }
   glBindVertexArray(0);
 }
 
-void Renderer::draw_glow() {
-  glBindVertexArray(_empty_vao);
+void Renderer::blur_glow() {
   const glm::vec2 glow_texel = 1.0f / glm::vec2(_targets->glow_size());
-  _targets->bind_glow(0);
-  _bright->use();
-  _bright->set("u_source", 0);
-  _bright->set("u_texel", 1.0f / glm::vec2(_targets->size()));
-  glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(_empty_vao);
   _blur->use();
   _blur->set("u_source", 0);
   // Two rounds of a separable blur, the second one wider.
@@ -282,6 +367,17 @@ void Renderer::draw_glow() {
     glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(1));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
+}
+
+void Renderer::draw_glow() {
+  glBindVertexArray(_empty_vao);
+  _targets->bind_glow(0);
+  _bright->use();
+  _bright->set("u_source", 0);
+  _bright->set("u_texel", 1.0f / glm::vec2(_targets->size()));
+  glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  blur_glow();
 }
 
 void Renderer::composite(glm::ivec2 size, const Environment& env) {
@@ -299,6 +395,38 @@ void Renderer::composite(glm::ivec2 size, const Environment& env) {
   glBindVertexArray(_empty_vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+}
+
+void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque) {
+  const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, GLOW_REACH);
+  if (!reach || frame.env.glow_strength <= 0.0f) return;
+  _targets->ensure(size, false);
+  _targets->bind_glow(0);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  draw_batches(opaque, Pass::GLOW_SOURCE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  blur_glow();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(reach->x, reach->y, reach->width, reach->height);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  _glow_add->use();
+  _glow_add->set("u_glow", 0);
+  _glow_add->set("u_glow_strength", frame.env.glow_strength);
+  _glow_add->set("u_exposure", frame.env.exposure);
+  glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(0));
+  glBindVertexArray(_empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 std::vector<uint8_t> Renderer::read_pixels(glm::ivec2 size) {

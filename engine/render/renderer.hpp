@@ -31,8 +31,18 @@ class Renderer {
     int msaa_samples = 4;
     int shadow_resolution = 2048;
     float max_anisotropy = 8.0f;
-    // What suits the driver of the current context: a software rasteriser gets no
-    // multisampling and no anisotropic filtering, which would cost it half its frame rate.
+    // Straight into the window: the scene and sky shaders tone-map themselves and the glow
+    // comes from a small picture of the glowing surfaces alone, in place of an HDR picture
+    // of the whole frame and four passes over it.
+    bool direct = false;
+    // Spheres drawn exact, on a quad each, in place of their triangles.
+    bool exact_spheres = false;
+    int shadow_taps = 9;  // 9, 4 or 1
+    // Textures blend between their two nearest mipmap levels (else they take the nearer).
+    bool blend_mip_levels = true;
+    // What suits the driver of the current context: a software rasteriser, which pays for
+    // every pixel and every vertex on the CPU, gets all of the cheaper ways above and no
+    // multisampling or anisotropic filtering.
     static Settings for_current_driver();
   };
   struct Stats {
@@ -59,23 +69,42 @@ class Renderer {
   static bool save_png(const std::filesystem::path& file, glm::ivec2 size);
 
  private:
+  // What a run of batches is drawn for.
+  enum class Pass { SHADOW, COLOR, GLOW_SOURCE };
+  struct Frame {
+    glm::mat4 view_proj{1.0f};
+    glm::vec3 eye{0.0f};
+    Environment env;
+    const DirectionalLight3D* light = nullptr;
+  };
+
+  void make_programs();
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
-  void draw_sky(const glm::mat4& view_proj, const Environment& env, const DirectionalLight3D* light);
-  void draw_batches(std::span<const Batch> batches, bool depth_only);
+  void draw_sky(const Frame& frame);
+  void set_lighting(GlProgram& program, const Frame& frame);
+  void draw_batches(std::span<const Batch> batches, Pass pass);
+  void bind_instances(size_t first);
+  bool is_exact_sphere(const Batch& batch) const;
+  void blur_glow();
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
+  // Drawing straight into the window: the glowing surfaces in view, blurred and added over
+  // the part of the picture they reach.
+  void draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque);
   void upload_instances(const std::vector<InstanceData>& instances);
 
   Settings _settings;
   bool _ok = false;
   Stats _stats;
   std::unique_ptr<GpuCache> _gpu;
-  std::unique_ptr<GlProgram> _scene, _depth, _sky, _bright, _blur, _composite;
-  std::unique_ptr<ShadowMap> _shadow_map;
+  std::unique_ptr<GlProgram> _scene, _sphere, _depth, _sphere_depth, _sky, _bright, _blur,
+      _composite, _glow_add;
+  std::unique_ptr<ShadowMap> _shadow_map;  // made with the first shadow
   std::unique_ptr<RenderTargets> _targets;
   std::unique_ptr<GlCanvas> _canvas;
   unsigned _instance_buffer = 0;
   unsigned _empty_vao = 0;
+  unsigned _sphere_vao = 0;  // no vertices: a quad from gl_VertexID, instance data only
   std::shared_ptr<Texture> _white;
   StandardMaterial _fallback;
 

@@ -1,15 +1,34 @@
 #pragma once
+#include <string>
 
 namespace engine::shaders {
 
-extern const char* const SCENE_VS;
-extern const char* const SCENE_FS;
-extern const char* const DEPTH_VS;
-extern const char* const DEPTH_FS;
-extern const char* const FULLSCREEN_VS;
-extern const char* const SKY_FS;
-extern const char* const BRIGHT_FS;
-extern const char* const BLUR_FS;
-extern const char* const COMPOSITE_FS;
+// Which build of the 3D shaders a renderer uses.
+struct Variant {
+  // Straight into the window: the scene and sky shaders tone-map and dither themselves.
+  bool direct = false;
+  // Hardware-filtered shadow lookups per pixel: 9 (a rotated 3x3), 4 (a rotated 2x2) or 1.
+  int shadow_taps = 9;
+};
+
+// Sources, each with its "#version" line and the variant's defines in front.
+std::string scene_vs(const Variant& v);
+std::string scene_fs(const Variant& v);
+// Spheres as camera-facing quads, shaded and depth-tested as the exact sphere.
+std::string sphere_vs(const Variant& v);
+std::string sphere_fs(const Variant& v);
+std::string depth_vs(const Variant& v);
+std::string depth_fs(const Variant& v);
+// A sphere in the shadow map: a disc facing the light, at the depth of its near surface.
+std::string sphere_depth_vs(const Variant& v);
+std::string sphere_depth_fs(const Variant& v);
+std::string fullscreen_vs(const Variant& v);
+std::string sky_vs(const Variant& v);
+std::string sky_fs(const Variant& v);
+std::string bright_fs(const Variant& v);
+std::string blur_fs(const Variant& v);
+std::string composite_fs(const Variant& v);
+// The blurred glow, tone-mapped and added over the window's picture.
+std::string glow_add_fs(const Variant& v);
 
 }  // namespace engine::shaders

@@ -1,55 +1,21 @@
 #include "engine/resources/config_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <toml++/toml.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <tuple>
+
+#include "engine/resources/config_reader.hpp"
+#include "engine/resources/file_text.hpp"
+#include "engine/resources/utf8.hpp"
 
 namespace engine {
 namespace {
-
-// Settings files are tiny; anything this large is not one of ours.
-constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
 
 bool is_bare_key(std::string_view key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
   });
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.
-size_t utf8_sequence_length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char c = byte(i);
-  size_t n = 0;
-  uint32_t code = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, code = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, code = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, code = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return (overlong || surrogate || code > 0x10FFFF) ? 0 : n;
 }
 
 // A TOML basic string. Bytes that are not UTF-8 become U+FFFD, so one odd name can
@@ -66,7 +32,7 @@ void write_string(std::string& out, std::string_view text) {
       std::snprintf(buf, sizeof buf, "\\u%04X", c);
       out += buf;
     } else if (c >= 0x80) {
-      const size_t n = utf8_sequence_length(text, i);
+      const size_t n = utf8::sequence_length(text, i);
       out += n ? text.substr(i, n) : std::string_view("\xEF\xBF\xBD");
       i += n ? n : 1;
       continue;
@@ -125,79 +91,6 @@ struct ValueWriter {
     out += " }";
   }
 };
-
-// Fills `out` and returns true for the kinds of value this file holds.
-bool read_value(const toml::node& node, ConfigFile::Value& out) {
-  if (auto v = node.as_integer()) {
-    out = v->get();
-    return true;
-  }
-  if (auto v = node.as_floating_point()) {
-    out = v->get();
-    return true;
-  }
-  if (auto v = node.as_string()) {
-    out = v->get();
-    return true;
-  }
-  if (auto array = node.as_array()) {
-    ConfigFile::StringList list;
-    for (const toml::node& item : *array) {
-      auto s = item.as_string();
-      if (!s) return false;
-      list.push_back(s->get());
-    }
-    out = std::move(list);
-    return true;
-  }
-  if (auto table = node.as_table()) {
-    ConfigFile::RealMap map;
-    for (const auto& [k, item] : *table) {
-      if (auto i = item.as_integer()) {
-        map[std::string(k.str())] = static_cast<double>(i->get());
-      } else if (auto f = item.as_floating_point()) {
-        map[std::string(k.str())] = f->get();
-      } else {
-        return false;
-      }
-    }
-    out = std::move(map);
-    return true;
-  }
-  return false;
-}
-
-// toml++ keeps keys sorted; the file's own order is what a reader expects back.
-template <class Table>
-std::vector<std::pair<std::string_view, const toml::node*>> in_source_order(const Table& table) {
-  std::vector<std::pair<std::string_view, const toml::node*>> entries;
-  for (const auto& [k, node] : table) entries.emplace_back(k.str(), &node);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    const auto& sa = a.second->source().begin;
-    const auto& sb = b.second->source().begin;
-    return std::tie(sa.line, sa.column) < std::tie(sb.line, sb.column);
-  });
-  return entries;
-}
-
-void sync_directory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -285,25 +178,7 @@ std::vector<std::string> ConfigFile::section_keys(std::string_view section) cons
   return names;
 }
 
-bool ConfigFile::parse(std::string_view text) {
-  clear();
-  toml::table root;
-  try {
-    root = toml::parse(text);
-  } catch (const toml::parse_error&) {
-    return false;
-  }
-  for (const auto& [section_name, section_node] : in_source_order(root)) {
-    const toml::table* section = section_node->as_table();
-    if (!section) continue;
-    Section& keys = _sections.emplace_back(std::string(section_name), Section{}).second;
-    for (const auto& [key, node] : in_source_order(*section)) {
-      ConfigFile::Value value;
-      if (read_value(*node, value)) keys.emplace_back(std::string(key), std::move(value));
-    }
-  }
-  return true;
-}
+bool ConfigFile::parse(std::string_view text) { return !ConfigReader::read(text, *this); }
 
 std::string ConfigFile::to_text() const {
   std::string out;
@@ -324,35 +199,8 @@ std::string ConfigFile::to_text() const {
 
 bool ConfigFile::load(const std::filesystem::path& path) {
   clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > MAX_FILE_BYTES) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
-  return parse(text);
-}
-
-bool ConfigFile::save(const std::filesystem::path& path) const {
-  if (path.empty()) return false;
-  const std::filesystem::path dir = path.parent_path();
-  std::error_code ec;
-  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-
-  std::string tmp = path.string() + ".XXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, to_text()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  sync_directory(dir);
-  return true;
+  const FileText file = FileText::read(path, MAX_FILE_BYTES);
+  return file.status == FileText::OK && parse(file.text);
 }
 
 }  // namespace engine

@@ -12,12 +12,18 @@ namespace engine {
 
 // A small settings file: named sections of named keys with typed values, kept in the
 // order in which they were first set. Stored as TOML, with reals written so that they
-// read back bit for bit.
+// read back bit for bit, and read back by our own strict reader (ConfigReader). Files of
+// the data directory are read and written through SavedFile.
 class ConfigFile {
  public:
+  // Settings files are tiny; anything larger is not one of ours.
+  static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+
   using StringList = std::vector<std::string>;
   using RealMap = std::map<std::string, double>;
   using Value = std::variant<int64_t, double, std::string, StringList, RealMap>;
+  using Section = std::vector<std::pair<std::string, Value>>;
+  using Sections = std::vector<std::pair<std::string, Section>>;
 
   void set_value(const std::string& section, const std::string& key, Value value);
   // Null when the section or the key is absent.
@@ -39,26 +45,21 @@ class ConfigFile {
   std::vector<std::string> section_keys(std::string_view section) const;
   void clear() { _sections.clear(); }
 
-  // Replaces the content with the text's. Text that is not valid TOML leaves the content
-  // empty and returns false. Keys of kinds this file does not hold (booleans, dates,
-  // nested tables, mixed arrays) and values outside any section are skipped.
+  // Replaces the content with the text's, as ConfigReader reads it: text it cannot read
+  // leaves the content empty and returns false.
   bool parse(std::string_view text);
   std::string to_text() const;
 
-  // As parse, from a file; a missing or unreadable file counts as a failure.
+  // As parse, from a file that the game only reads (a packaged one); a missing,
+  // unreadable or oversized file counts as a failure.
   bool load(const std::filesystem::path& path);
-  // Writes the whole content to a temporary file in the same directory (creating the
-  // directory when needed), flushes it to disk and renames it over the old file, so a
-  // crash never leaves half a file. False when any of it fails (an empty path included);
-  // the old file then stays.
-  bool save(const std::filesystem::path& path) const;
 
  private:
-  using Section = std::vector<std::pair<std::string, Value>>;
+  friend class ConfigReader;
   Section* find_section(std::string_view section);
   const Section* find_section(std::string_view section) const;
 
-  std::vector<std::pair<std::string, Section>> _sections;
+  Sections _sections;
 };
 
 }  // namespace engine

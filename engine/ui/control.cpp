@@ -313,6 +313,10 @@ bool Control::has_focus() const {
   return ui && ui->focus_owner() == this;
 }
 
+bool Control::pointer_captured() const {
+  return is_inside_tree() && tree().input().mouse_mode() == MouseMode::CAPTURED;
+}
+
 bool Control::is_hovered() const {
   auto* ui = ui_system();
   return ui && ui->hovered() == this;

@@ -170,6 +170,8 @@ class Control : public Node {
   void release_focus();
   bool has_focus() const;
   bool is_hovered() const;
+  // The mouse is held by the window for looking around, so it points at no control.
+  bool pointer_captured() const;
   // The parent, when it is a control.
   Control* parent_control() const;
 

@@ -85,11 +85,17 @@ void CameraRig::_unhandled_input(engine::InputEvent& event) {
   engine::Input& input = tree().input();
   const bool captured = input.mouse_mode() == engine::MouseMode::CAPTURED;
   const auto* button = event.as<engine::InputEventMouseButton>();
+  // The pointer is taken only for a round under way: Tab toggles it while aiming, and a
+  // click on the view takes it while aiming or playing. Outside a round it stays free for
+  // the screens and panels (without the game state, as in a bare rig, both always work).
   const Services* services = tree().find<Services>();
-  const bool playing = services && services->game_state.is_playing();
-  if (event.is_action_pressed("toggle_mouse_capture", input.map()) && !playing) {
-    input.set_mouse_mode(captured ? engine::MouseMode::VISIBLE : engine::MouseMode::CAPTURED);
-  } else if (enable_mouse_look && !captured && button && button->pressed &&
+  const GameState* state = services ? &services->game_state : nullptr;
+  const bool aiming = !state || state->phase == Phase::AIMING;
+  const bool round_open = !state || !state->is_round_over();
+  if (event.is_action_pressed("toggle_mouse_capture", input.map())) {
+    if (aiming)
+      input.set_mouse_mode(captured ? engine::MouseMode::VISIBLE : engine::MouseMode::CAPTURED);
+  } else if (enable_mouse_look && round_open && !captured && button && button->pressed &&
              is_look_button(button->button)) {
     input.set_mouse_mode(engine::MouseMode::CAPTURED);
     _just_engaged_capture = true;

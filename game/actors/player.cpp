@@ -3,39 +3,38 @@
 #include <algorithm>
 #include <glm/gtc/constants.hpp>
 
+#include <iostream>
+
+#include "engine/animation/animation_player.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/shape_3d.hpp"
 #include "engine/physics/spring_arm_3d.hpp"
+#include "engine/render/camera_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "engine/resources/model.hpp"
+#include "engine/resources/resources.hpp"
 #include "game/actors/camera_relative_movement_mode.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/motion_math.hpp"
 #include "game/services.hpp"
+#include "game/skins/character_skins.hpp"
 #include "game/ui/touch_action_button.hpp"
 
 namespace game {
+
+const std::vector<std::pair<std::string, std::string>> Player::CHARACTER_CLIPS = {
+    {"walk_forward", "walk_forward.fbx"}, {"walk_backward", "walk_backward.fbx"},
+    {"jump", "jump.fbx"},                 {"duck", "duck.fbx"},
+    {"die", "die.fbx"}};
+
 namespace {
 
 const glm::vec3 UP(0.0f, 1.0f, 0.0f);
-const engine::Color CAPSULE_COLOR(0.2f, 0.55f, 0.95f, 1.0f);
 
-// The stand-in for a character model: a capsule as tall as the hurtbox, centred on it.
-std::unique_ptr<engine::Node3D> make_capsule_model() {
-  auto model = std::make_unique<engine::Node3D>("Mesh");
-  auto material = std::make_shared<engine::StandardMaterial>();
-  material->albedo_color = CAPSULE_COLOR;
-  const float r = Player::CAPSULE_RADIUS;
-  const float middle = Player::STAND_HEIGHT - 2.0f * r;
-  auto add = [&](const char* name, std::shared_ptr<engine::Mesh> shape, float y) {
-    auto* part = model->emplace_child<engine::MeshInstance3D>(name, std::move(shape));
-    part->material_override = material;
-    part->position.y = y;
-  };
-  add("Body", engine::Mesh::cylinder(r, r, middle), 0.0f);
-  add("Top", engine::Mesh::sphere(r), middle / 2.0f);
-  add("Bottom", engine::Mesh::sphere(r), -middle / 2.0f);
-  return model;
+// Motions that repeat; the others hold their last pose.
+bool clip_loops(const std::string& name) {
+  return name == "idle" || name == "walk_forward" || name == "walk_backward";
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ Player::Player(bool with_camera_rig, std::string name) : CharacterBody3D(std::mo
   add_to_group("player");
   _hurtbox = emplace_child<engine::CollisionShape3D>(
       "Hurtbox", std::make_shared<engine::CapsuleShape3D>(CAPSULE_RADIUS, STAND_HEIGHT));
-  _mesh = static_cast<engine::Node3D*>(add_child(make_capsule_model()));
+  _mesh = emplace_child<engine::Node3D>("Mesh");
   _movement_mode = emplace_child<CameraRelativeMovementMode>();
   if (with_camera_rig) {
     _camera_rig = emplace_child<CameraRig>();
@@ -72,9 +71,84 @@ MovementMode* Player::set_movement_mode(std::unique_ptr<MovementMode> mode) {
   return _movement_mode;
 }
 
+void Player::set_mesh(std::unique_ptr<engine::Node3D> mesh) {
+  const size_t index = _mesh->index_in_parent();
+  mesh->set_name("Mesh");
+  remove_child(_mesh);
+  _mesh = static_cast<engine::Node3D*>(add_child(std::move(mesh)));
+  move_child(_mesh, index);
+  _animation_player = nullptr;
+}
+
 void Player::_ready() {
   // Ducking rewrites the capsule's height, which must touch no other body.
   if (_hurtbox->shape()) _hurtbox->set_shape(_hurtbox->shape()->duplicate());
+  reload_character_skin();
+}
+
+void Player::reload_character_skin() {
+  // A placeholder shape in the container's place stays as it is.
+  if (dynamic_cast<engine::MeshInstance3D*>(_mesh)) return;
+  _animation_player = nullptr;
+  while (_mesh->child_count() > 0) _mesh->remove_child(_mesh->child(_mesh->child_count() - 1));
+  engine::Resources* resources = tree().find<engine::Resources>();
+  const Services* services = tree().find<Services>();
+  if (!resources) return;
+  const std::string name =
+      services ? services->game_state.character_skin_name : CharacterSkins::DEFAULT_NAME;
+  if (auto model = CharacterSkins::instantiate_scaled(*resources, name, STAND_HEIGHT))
+    _mesh->add_child(std::move(model));
+  _character_native_offset = CharacterSkins::native_facing_offset(*resources, name);
+  if (name != ANIMATED_CHARACTER) return;
+  _animation_player = CharacterSkins::_find_animation_player(*_mesh);
+  if (_animation_player) _setup_character_animations(*_animation_player, *resources);
+}
+
+void Player::_setup_character_animations(engine::AnimationPlayer& player,
+                                         engine::Resources& resources) {
+  engine::AnimationLibrary& library = player.library();
+  if (auto idle = library.get_animation(EXPORTED_CLIP_NAME)) {
+    library.add_animation("idle", idle);
+    library.remove_animation(EXPORTED_CLIP_NAME);
+  }
+  library.remove_animation("Take 001");
+  for (const auto& [clip_name, file] : CHARACTER_CLIPS) {
+    const std::string path = std::string(CHARACTER_ANIM_DIR) + file;
+    std::shared_ptr<engine::Model> model = CharacterSkins::load_model(resources, path);
+    std::shared_ptr<engine::Animation> clip;
+    if (model)
+      for (const auto& [name, animation] : model->animations)
+        if (name == EXPORTED_CLIP_NAME && !clip) clip = animation;
+    if (!clip) {
+      if (model)
+        std::cerr << "character: " << path << " holds no clip \"" << EXPORTED_CLIP_NAME
+                  << "\"; \"" << clip_name << "\" left out\n";
+      continue;
+    }
+    library.add_animation(clip_name, clip);
+  }
+  for (const char* walk : {"walk_forward", "walk_backward"}) {
+    auto clip = library.get_animation(walk);
+    if (!clip) continue;
+    const int track = clip->find_track(ROOT_BONE_TRACK_NAME, engine::TrackType::POSITION);
+    if (track < 0) continue;
+    engine::AnimationTrack& keys = clip->tracks[track];
+    keys.vectors = remove_linear_drift(keys.vectors, keys.times);
+  }
+  for (const std::string& name : library.animation_names())
+    library.get_animation(name)->loop = clip_loops(name);
+  player.play("idle");
+}
+
+void Player::_update_character_animation(float horizontal_speed) {
+  if (!_animation_player) return;
+  const Services* services = tree().find<Services>();
+  if (services && services->game_state.is_game_over()) _has_died = true;
+  const bool backward = tree().input().get_axis("move_forward", "move_back") > 0.0f;
+  const std::string clip =
+      pick_animation(_has_died, is_on_floor(), _duck_amount, horizontal_speed, backward);
+  // A clip the character lacks falls back to standing.
+  _animation_player->play(_animation_player->has_animation(clip) ? clip : "idle");
 }
 
 void Player::_physics_process(double delta) {
@@ -85,6 +159,20 @@ void Player::_physics_process(double delta) {
   velocity.z = horizontal.z;
   move_and_slide(delta);
   _shape_hurtbox(delta);
+  _update_character_animation(glm::length(glm::vec2(horizontal.x, horizontal.z)));
+  _fade_body_before_the_camera();
+}
+
+void Player::_fade_body_before_the_camera() {
+  engine::CapsuleShape3D* shape = capsule();
+  if (!_camera_rig || !_camera_rig->camera() || !shape) return;
+  const Services* services = tree().find<Services>();
+  const bool aiming = services && services->game_state.phase == Phase::AIMING;
+  const glm::vec3 centre = _hurtbox->global_position();
+  const glm::vec3 half_axis(0.0f, std::max(shape->height() * 0.5f - shape->radius(), 0.0f), 0.0f);
+  const engine::Camera3D& camera = *_camera_rig->camera();
+  _mesh->opacity = body_opacity(camera.global_position(), camera.view_direction(),
+                                centre - half_axis, centre + half_axis, shape->radius(), aiming);
 }
 
 void Player::_apply_camera_input() {
@@ -210,8 +298,44 @@ float Player::extra_height_for(ViewMode mode, float zoom) {
          (THIRD_PERSON_MAX_EXTRA_HEIGHT - THIRD_PERSON_MIN_EXTRA_HEIGHT) * zoom;
 }
 
+float Player::body_opacity(glm::vec3 camera, glm::vec3 view_direction, glm::vec3 axis_bottom,
+                          glm::vec3 axis_top, float radius, bool aiming) {
+  const float gap = segment_distance(camera, camera, axis_bottom, axis_top) - radius;
+  float opacity = std::clamp((gap - BODY_HIDE_GAP) / (BODY_FADE_GAP - BODY_HIDE_GAP), 0.0f, 1.0f);
+  if (aiming) {
+    const glm::vec3 far = camera + view_direction * AIM_RAY_LENGTH;
+    if (segment_distance(camera, far, axis_bottom, axis_top) < radius)
+      opacity = std::min(opacity, SEE_THROUGH_OPACITY);
+  }
+  return opacity;
+}
+
 float Player::zoom_after(float zoom, float delta_notches) {
   return std::clamp(zoom + delta_notches * ZOOM_STEP, 0.0f, 1.0f);
+}
+
+std::string Player::pick_animation(bool dead, bool on_floor, float duck_amount,
+                                   float horizontal_speed, bool moving_backward) {
+  if (dead) return "die";
+  if (!on_floor) return "jump";
+  if (duck_amount > DUCK_ANIMATION_THRESHOLD) return "duck";
+  if (horizontal_speed > MOVING_ANIMATION_THRESHOLD)
+    return moving_backward ? "walk_backward" : "walk_forward";
+  return "idle";
+}
+
+std::vector<glm::vec3> Player::remove_linear_drift(const std::vector<glm::vec3>& positions,
+                                                   const std::vector<double>& times) {
+  if (positions.size() < 2 || times.size() != positions.size()) return positions;
+  const double length = times.back();
+  if (length <= 0.0) return positions;
+  glm::vec3 drift = positions.back() - positions.front();
+  drift.y = 0.0f;
+  std::vector<glm::vec3> out;
+  out.reserve(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i)
+    out.push_back(positions[i] - drift * static_cast<float>(times[i] / length));
+  return out;
 }
 
 }  // namespace game

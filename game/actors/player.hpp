@@ -1,10 +1,16 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/character_body_3d.hpp"
 #include "game/actors/view_mode.hpp"
 
 namespace engine {
+class AnimationPlayer;
+class Resources;
 class CollisionShape3D;
 class CapsuleShape3D;
 }  // namespace engine
@@ -39,10 +45,29 @@ class Player : public engine::CharacterBody3D {
   static constexpr float THIRD_PERSON_MAX_EXTRA_HEIGHT = 0.6f;
   static constexpr float ZOOM_STEP = 0.1f;
   static constexpr float INITIAL_THIRD_PERSON_ZOOM = 0.15f;
+  // The camera never looks into the body: it fades from this gap to the capsule's surface
+  // and is gone from the nearer one on.
+  static constexpr float BODY_FADE_GAP = 0.8f;
+  static constexpr float BODY_HIDE_GAP = 0.15f;
+  // While aiming, a body in the way of the screen's middle is drawn see-through.
+  static constexpr float SEE_THROUGH_OPACITY = 0.3f;
+  // How far ahead of the camera the middle of the screen is looked for.
+  static constexpr float AIM_RAY_LENGTH = 200.0f;
+
+  // The animated character and its clips, one FBX file each.
+  static constexpr const char* ANIMATED_CHARACTER = "mixamo_default";
+  static constexpr const char* CHARACTER_ANIM_DIR =
+      "assets/models/characters_deferred/mixamo_default/anim/";
+  static const std::vector<std::pair<std::string, std::string>> CHARACTER_CLIPS;
+  // The clip name that service gives every take, in the model and in each clip file.
+  static constexpr const char* EXPORTED_CLIP_NAME = "mixamo_com";
+  static constexpr const char* ROOT_BONE_TRACK_NAME = "mixamorig1_Hips";
+  static constexpr float DUCK_ANIMATION_THRESHOLD = 0.5f;
+  static constexpr float MOVING_ANIMATION_THRESHOLD = 0.3f;
 
   // On collision layer 2 (the escape exit watches it), colliding with the room (layer 1).
-  // Builds its parts: "Hurtbox", "Mesh" (the model container, a capsule for now),
-  // "MovementMode" (camera-relative) and, when asked, "CameraRig".
+  // Builds its parts: "Hurtbox", "Mesh" (the container of the character model, filled at
+  // start), "MovementMode" (camera-relative) and, when asked, "CameraRig".
   explicit Player(bool with_camera_rig = true, std::string name = "Player");
   ~Player() override;
 
@@ -57,6 +82,11 @@ class Player : public engine::CharacterBody3D {
   // The hurtbox's capsule; null if something else was put in its place.
   engine::CapsuleShape3D* capsule() const;
   engine::Node3D* mesh() const { return _mesh; }
+  // Puts a placeholder (or another container) in place of the model container.
+  void set_mesh(std::unique_ptr<engine::Node3D> mesh);
+  engine::AnimationPlayer* animation_player() const { return _animation_player; }
+  bool has_died() const { return _has_died; }
+  float character_native_offset() const { return _character_native_offset; }
   CameraRig* camera_rig() const { return _camera_rig; }
   MovementMode* movement_mode() const { return _movement_mode; }
   // Puts another movement mode in place of the current one (which is freed at once); the
@@ -71,6 +101,9 @@ class Player : public engine::CharacterBody3D {
   void adjust_zoom(float delta_notches);
   void set_room_scale(float scale);
   void toggle_facing();
+  // Puts the model of GameState.character_skin_name into the container, in place of the
+  // one there; the animated character gets its clips.
+  void reload_character_skin();
   ViewMode view_mode() const { return _view_mode; }
   float third_person_zoom() const { return _third_person_zoom; }
   float extra_height() const { return _extra_height; }
@@ -90,6 +123,22 @@ class Player : public engine::CharacterBody3D {
   static float spring_length_for(ViewMode mode, float zoom, float room_scale);
   static float extra_height_for(ViewMode mode, float zoom);
   static float zoom_after(float zoom, float delta_notches);
+  // The clip for the body's state, in priority order: die, jump, duck, walk, idle.
+  static std::string pick_animation(bool dead, bool on_floor, float duck_amount,
+                                    float horizontal_speed, bool moving_backward);
+  // Gives the animated character's player its six clips: the model's own take as "idle"
+  // and one take from each clip file, the walks played on the spot; starts "idle".
+  static void _setup_character_animations(engine::AnimationPlayer& player,
+                                          engine::Resources& resources);
+  // The keys with their horizontal travel spread over the clip's length taken out.
+  static std::vector<glm::vec3> remove_linear_drift(const std::vector<glm::vec3>& positions,
+                                                    const std::vector<double>& times);
+  // The model's opacity for a camera at `camera` looking along `view_direction` (unit), for
+  // a body whose capsule runs from `axis_bottom` to `axis_top` with `radius`: fading as the
+  // camera comes within its reach, and see-through where it covers the middle of the
+  // screen when `aiming`.
+  static float body_opacity(glm::vec3 camera, glm::vec3 view_direction, glm::vec3 axis_bottom,
+                            glm::vec3 axis_top, float radius, bool aiming);
 
  protected:
   void _ready() override;
@@ -100,6 +149,8 @@ class Player : public engine::CharacterBody3D {
   void _apply_vertical_velocity(double delta);
   void _shape_hurtbox(double delta);
   void _apply_view_mode();
+  void _update_character_animation(float horizontal_speed);
+  void _fade_body_before_the_camera();
 
   engine::CollisionShape3D* _hurtbox = nullptr;
   engine::Node3D* _mesh = nullptr;
@@ -109,8 +160,10 @@ class Player : public engine::CharacterBody3D {
   glm::vec3 _lean_offset{0.0f};
   float _duck_amount = 0.0f;
   float _extra_height = 0.0f;
-  // The model's own facing correction; the capsule needs none.
+  // The model's own facing correction.
   float _character_native_offset = 0.0f;
+  engine::AnimationPlayer* _animation_player = nullptr;
+  bool _has_died = false;
 
   ViewMode _view_mode = ViewMode::THIRD_PERSON;
   float _third_person_zoom = INITIAL_THIRD_PERSON_ZOOM;

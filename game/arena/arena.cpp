@@ -73,8 +73,10 @@ bool Arena::_overlay_open() const { return _hud && _hud->is_overlay_open(); }
 
 bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
   if (!_hud) return false;
+  // A captured pointer's click is the view's, wherever the hidden pointer may be.
   if (const auto* press = event.as<engine::InputEventMouseButton>())
-    return _hud->is_point_over_touch_controls(press->position);
+    return tree().input().mouse_mode() != engine::MouseMode::CAPTURED &&
+           _hud->is_point_over_touch_controls(press->position);
   if (const auto* touch = event.as<engine::InputEventScreenTouch>())
     return _hud->is_point_over_touch_controls(touch->position);
   return false;
@@ -226,6 +228,9 @@ void Arena::_start_level_objective() {
   }
   _level_objective =
       static_cast<LevelObjective*>(add_child(make_level_objective(type, target, door)));
+  // The HUD comes after the objective, so the status line it shows is this frame's, as
+  // its stats line is.
+  if (_hud) move_child(_hud, child_count() - 1);
   _level_objective->cleared.connect(*this, [this] { _on_level_objective_cleared(); });
 }
 
@@ -275,8 +280,8 @@ void Arena::_on_room_size_change_requested(const std::string& size_name) {
 }
 
 void Arena::_on_character_skin_change_requested(const std::string& character_name) {
-  // The player shows its built-in model for now; the choice is kept for the next model.
   _state().set_character_skin(character_name);
+  _player->reload_character_skin();
 }
 
 void Arena::_on_room_skin_change_requested(const std::string& skin_name) {

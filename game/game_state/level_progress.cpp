@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/resources/config_file.hpp"
+#include <cstdio>
+#include <unordered_set>
 
 namespace game {
 namespace {
@@ -13,8 +13,10 @@ constexpr const char* PROGRESS_SECTION = "progress";
 }  // namespace
 
 LevelProgress::LevelProgress(const std::filesystem::path& data_dir)
-    : _path(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
-  _load();
+    : _file(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
+  if (const int dropped = read_from(_file.load()))
+    std::fprintf(stderr, "dodgeroom: %d value(s) in %s made no sense and were dropped\n", dropped,
+                 _file.path().c_str());
 }
 
 void LevelProgress::record_clear(const std::string& level_id, double score) {
@@ -29,22 +31,55 @@ bool LevelProgress::is_cleared(const std::string& level_id) const {
          cleared_level_ids.end();
 }
 
-void LevelProgress::_load() {
-  engine::ConfigFile cfg;
-  if (!cfg.load(_path)) return;
-  // A hand-edited list may repeat an id or hold an empty one; the list keeps each id once.
-  cleared_level_ids.clear();
-  for (auto& id : cfg.get_string_list(PROGRESS_SECTION, "cleared_level_ids"))
-    if (!id.empty() && !is_cleared(id)) cleared_level_ids.push_back(std::move(id));
-  level_best_scores = cfg.get_real_map(PROGRESS_SECTION, "level_best_scores");
-  std::erase_if(level_best_scores, [](const auto& entry) { return !std::isfinite(entry.second); });
+bool LevelProgress::is_sensible_level_id(const std::string& level_id) {
+  return !level_id.empty() && level_id.size() <= MAX_LEVEL_ID_BYTES &&
+         std::none_of(level_id.begin(), level_id.end(), [](unsigned char c) {
+           return c < 0x20 || c == 0x7F;
+         });
 }
 
-void LevelProgress::save() const {
+int LevelProgress::read_from(const engine::ConfigFile& content) {
+  int dropped = 0;
+  cleared_level_ids.clear();
+  std::unordered_set<std::string> seen;
+  for (auto& id : content.get_string_list(PROGRESS_SECTION, "cleared_level_ids")) {
+    if (!is_sensible_level_id(id)) {
+      ++dropped;
+    } else if (seen.insert(id).second) {
+      cleared_level_ids.push_back(std::move(id));
+    }
+  }
+  level_best_scores = content.get_real_map(PROGRESS_SECTION, "level_best_scores");
+  dropped += static_cast<int>(std::erase_if(level_best_scores, [](const auto& entry) {
+    return !is_sensible_level_id(entry.first) || !std::isfinite(entry.second) || entry.second < 0.0;
+  }));
+  return dropped;
+}
+
+engine::ConfigFile LevelProgress::to_config() const {
   engine::ConfigFile cfg;
   cfg.set_value(PROGRESS_SECTION, "cleared_level_ids", cleared_level_ids);
   cfg.set_value(PROGRESS_SECTION, "level_best_scores", level_best_scores);
-  cfg.save(_path);
+  return cfg;
+}
+
+void LevelProgress::save() {
+  LevelProgress merged({});
+  const bool written = _file.save([&](engine::ConfigFile& content) {
+    merged.read_from(content);
+    std::unordered_set<std::string> known(merged.cleared_level_ids.begin(),
+                                          merged.cleared_level_ids.end());
+    for (const std::string& id : cleared_level_ids)
+      if (known.insert(id).second) merged.cleared_level_ids.push_back(id);
+    for (const auto& [id, score] : level_best_scores) {
+      auto [it, inserted] = merged.level_best_scores.try_emplace(id, score);
+      it->second = std::max(it->second, score);
+    }
+    content = merged.to_config();
+  });
+  if (!written) return;
+  cleared_level_ids = std::move(merged.cleared_level_ids);
+  level_best_scores = std::move(merged.level_best_scores);
 }
 
 }  // namespace game

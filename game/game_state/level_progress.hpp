@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/saved_file.hpp"
+
 namespace game {
 
 // Which campaign levels are cleared and their best scores, kept in a settings file of
@@ -11,23 +13,35 @@ namespace game {
 class LevelProgress {
  public:
   static constexpr const char* SAVE_PATH = "level_progress.cfg";
+  // Level ids are short names; anything longer was not written by the game.
+  static constexpr size_t MAX_LEVEL_ID_BYTES = 64;
 
   // Without a data directory (an empty path) the records live in memory only.
   explicit LevelProgress(const std::filesystem::path& data_dir);
 
   void record_clear(const std::string& level_id, double score);
   bool is_cleared(const std::string& level_id) const;
-  // Failures to write are silent; the values in memory stay.
-  void save() const;
+  // Writes the progress. Other copies of the game may have saved since this one loaded:
+  // the levels cleared here join the file's (after them, in order of first clear), each
+  // best is the larger of both, and the fields then hold the union. Failures to write are
+  // silent; the values in memory stay.
+  void save();
+
+  // Fills the fields from a file's content, in time linear in its size. Ids that make no
+  // sense (empty, over MAX_LEVEL_ID_BYTES, holding control characters) are dropped, a
+  // repeated id is kept once, and best scores that are negative or not numbers are dropped.
+  // Returns how many entries were dropped so.
+  int read_from(const engine::ConfigFile& content);
+  engine::ConfigFile to_config() const;
+
+  static bool is_sensible_level_id(const std::string& level_id);
 
   // In the order of their first clear, each once.
   std::vector<std::string> cleared_level_ids;
   std::map<std::string, double> level_best_scores;
 
  private:
-  void _load();
-
-  std::filesystem::path _path;
+  engine::SavedFile _file;
 };
 
 }  // namespace game

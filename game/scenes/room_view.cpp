@@ -1,18 +1,25 @@
 #include "game/scenes/room_view.hpp"
 
 #include <charconv>
+#include <iostream>
 #include <string_view>
 
+#include <glm/gtc/constants.hpp>
+
+#include "engine/animation/animation_player.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/camera_3d.hpp"
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/environment.hpp"
+#include "engine/resources/resources.hpp"
 #include "game/actors/bot.hpp"
+#include "game/actors/player.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/escape_door.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/services.hpp"
+#include "game/skins/character_skins.hpp"
 
 namespace game {
 
@@ -30,6 +37,8 @@ RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_a
     take(arg, "--room-size=", options.room_size);
     take(arg, "--room-skin=", options.room_skin);
     take(arg, "--look=", look);
+    take(arg, "--character=", options.character);
+    take(arg, "--clip=", options.clip);
     take(arg, "--bots=", bots);
     take(arg, "--bot-skin=", options.bot_skin);
     if (arg == "--door") options.door = true;
@@ -75,6 +84,39 @@ void RoomView::_ready() {
   _camera->make_current();
   if (_options.bots > 0) _spawn_bots();
   if (_options.look != Look::DORMANT) start(_show_look());
+  if (!_options.character.empty()) _show_character();
+}
+
+void RoomView::_show_character() {
+  auto* resources = tree().find<engine::Resources>();
+  if (!resources) return;
+  const std::string& name = _options.character;
+  auto model = CharacterSkins::instantiate_scaled(*resources, name, Player::STAND_HEIGHT);
+  if (!model) return;
+  // Stands where the player would: its middle 1.0 above the floor, facing the camera.
+  const glm::vec2 c = _builder->room_center();
+  model->position = {c.x, 1.0f, c.y};
+  const float yaw = CharacterSkins::native_facing_offset(*resources, name) + glm::pi<float>();
+  model->rotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+  _character = static_cast<engine::Node3D*>(add_child(std::move(model)));
+  _camera->position = {c.x, CHARACTER_VIEW_HEIGHT, c.y + CHARACTER_VIEW_DISTANCE};
+  _camera->look_at({c.x, 1.0f, c.y});
+
+  engine::AnimationPlayer* player = CharacterSkins::_find_animation_player(*_character);
+  if (!player) return;
+  if (name == Player::ANIMATED_CHARACTER) Player::_setup_character_animations(*player, *resources);
+  if (_options.clip.empty()) return;
+  std::shared_ptr<engine::Animation> clip = player->get_animation(_options.clip);
+  if (!clip) {
+    std::cerr << "room_view: " << name << " has no clip \"" << _options.clip << "\"\n";
+    return;
+  }
+  // A copy that loops; a clip that would hold its end holds it a while before it starts again.
+  auto looped = std::make_shared<engine::Animation>(*clip);
+  if (!clip->loop) looped->length += CLIP_END_HOLD;
+  looped->loop = true;
+  player->library().add_animation(_options.clip, looped);
+  player->play(_options.clip);
 }
 
 void RoomView::_spawn_bots() {

@@ -29,6 +29,10 @@ struct RoomViewOptions {
   // Bots of a style wandering the room.
   int bots = 0;
   std::string bot_skin = "Coin";
+  // A character to stand in the middle of the room, seen from the front; empty for none.
+  std::string character;
+  // One of its clips, played in a loop; empty for its settled pose (or the idle clip).
+  std::string clip;
 };
 
 // A look at the generated room from where the player stands: a camera at eye height in
@@ -39,6 +43,8 @@ struct RoomViewOptions {
 //   --bots=N --bot-skin=NAME
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
+//   --character=NAME [--clip=NAME]  (a character as the player sees it in third person,
+//   but from the front; an unknown name shows the default character)
 class RoomView : public engine::Node3D {
  public:
   static constexpr const char* SCENE_NAME = "room_view";
@@ -47,6 +53,10 @@ class RoomView : public engine::Node3D {
   static constexpr double CYCLE_WARNING_SECONDS = 5.0;
   static constexpr double CYCLE_DORMANT_SECONDS = 2.0;
   static constexpr int MAX_BOTS = 200;
+  // The character's camera: the third-person arm at its starting zoom, a little above.
+  static constexpr float CHARACTER_VIEW_DISTANCE = 5.2f;
+  static constexpr float CHARACTER_VIEW_HEIGHT = 1.9f;
+  static constexpr double CLIP_END_HOLD = 1.5;
 
   using Look = RoomLook;
   using Options = RoomViewOptions;
@@ -57,6 +67,8 @@ class RoomView : public engine::Node3D {
 
   RoomBuilder* builder() const { return _builder; }
   engine::Camera3D* camera() const { return _camera; }
+  // The character's model, once ready; null without --character.
+  engine::Node3D* character() const { return _character; }
   const Options& options() const { return _options; }
 
  protected:
@@ -65,10 +77,12 @@ class RoomView : public engine::Node3D {
  private:
   engine::Task _show_look();
   void _spawn_bots();
+  void _show_character();
 
   Options _options;
   RoomBuilder* _builder = nullptr;
   engine::Camera3D* _camera = nullptr;
+  engine::Node3D* _character = nullptr;
 };
 
 // The scene factory: a RoomView of the selected room, changed by the tree's user arguments.

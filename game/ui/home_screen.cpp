@@ -58,6 +58,8 @@ void HomeScreen::_show_level_info(const std::string& text) {
 
 void HomeScreen::_ready() {
   _scale = ScreenStyle::for_tree(tree()).scale();
+  // The pointer may still be held from the round that led here.
+  tree().input().set_mouse_mode(engine::MouseMode::VISIBLE);
   _music_button = find_named<engine::Button>(*this, "MusicButton");
   _endless_button = find_named<engine::Button>(*this, "EndlessButton");
   _level_list = find_named<engine::Control>(*this, "LevelList");

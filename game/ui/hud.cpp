@@ -8,7 +8,9 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/actors/player.hpp"
 #include "game/services.hpp"
+#include "game/ui/crosshair.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -75,6 +77,10 @@ void HUD::_ready() {
     set_shown(c, false);
   _center_pivots();
   _wire_focus();
+  // A window left during play pauses the round; only the player resumes it.
+  tree().focus_was_lost.connect(*this, [this] {
+    if (GameState* s = _state(); s && s->is_playing() && !tree().paused()) _toggle_pause();
+  });
 }
 
 void HUD::_find_children() {
@@ -93,6 +99,7 @@ void HUD::_find_children() {
   _pause_label = get_node<engine::Label>("PauseLabel");
   _wave_banner = get_node<engine::Label>("WaveBanner");
   _countdown_label = get_node<engine::Label>("CountdownLabel");
+  _crosshair = get_node<Crosshair>("Crosshair");
   touch_joystick = get_node<TouchJoystick>("TouchJoystick");
   duck_button = get_node<TouchActionButton>("DuckButton");
   jump_button = get_node<TouchActionButton>("JumpButton");
@@ -213,6 +220,7 @@ void HUD::_process(double /*delta*/) {
   GameState* state = _state();
   if (!state) return;
   _update_visibility();
+  _free_pointer_for_panels(*state);
   _drop_play_focus(*state);
   _read_hotkeys();
   if (is_shown(_stats_label)) _stats_label->set_text(stats_line(*state));
@@ -224,9 +232,14 @@ void HUD::_update_visibility() {
   const GameState& state = *_state();
   const bool overlay = is_overlay_open();
   const bool aiming = state.phase == Phase::AIMING;
+  // With the pointer held for looking around, no button can be pointed at: the aiming
+  // buttons step aside until Tab frees the pointer, and the prompt says so.
+  const bool captured = tree().input().mouse_mode() == engine::MouseMode::CAPTURED;
+  set_shown(_prompt_label, aiming && !overlay);
+  if (_prompt_label) _prompt_label->set_text(captured ? _captured_prompt : _free_prompt);
   for (engine::Control* c : std::initializer_list<engine::Control*>{
-           _prompt_label, _throw_button, _settings_button, _stats_button, _home_button})
-    set_shown(c, aiming && !overlay);
+           _throw_button, _settings_button, _stats_button, _home_button})
+    set_shown(c, aiming && !overlay && !captured);
   for (engine::Control* c : std::initializer_list<engine::Control*>{touch_joystick, duck_button,
                                                                     jump_button, sprint_button})
     set_shown(c, !state.is_round_over() && !overlay);
@@ -234,6 +247,17 @@ void HUD::_update_visibility() {
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);
   set_shown(_level_status_label, state.campaign_mode && state.phase == Phase::PLAYING);
+  const auto* player = dynamic_cast<const Player*>(tree().get_first_node_in_group("player"));
+  const bool first_person = player && player->view_mode() == ViewMode::FIRST_PERSON;
+  set_shown(_crosshair, (aiming && !overlay) ||
+                            (state.is_playing() && first_person && !tree().paused()));
+}
+
+// Every screen worked with the pointer hands it back: the overlays, the summary of a lost
+// round, the level-clear banner and the pause menu.
+void HUD::_free_pointer_for_panels(const GameState& state) {
+  if (is_overlay_open() || state.is_round_over() || tree().paused())
+    tree().input().set_mouse_mode(engine::MouseMode::VISIBLE);
 }
 
 // During play the controller's A button jumps; a View or Pause button left focused by a click
@@ -328,7 +352,18 @@ std::string HUD::game_over_summary(const GameState& state, const PlayerStats& st
              stats.highest_score, stats.best_survival_time, stats.rounds_played);
 }
 
+void HUD::_stop_announcements() {
+  set_shown(_countdown_label, false);
+  set_shown(_wave_banner, false);
+}
+
+bool HUD::_announcing() const {
+  const GameState* state = _state();
+  return !state || !state->is_round_over();
+}
+
 void HUD::_on_player_hit() {
+  _stop_announcements();
   if (_game_over_label) {
     _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats));
     _game_over_label->show();
@@ -338,6 +373,7 @@ void HUD::_on_player_hit() {
 }
 
 void HUD::_on_level_cleared() {
+  _stop_announcements();
   if (_level_clear_banner) _level_clear_banner->open();
   _services->level_progress.save();
   _services->voice_over.play("level_clear");
@@ -385,10 +421,12 @@ engine::Task HUD::_pop_in(engine::Label* label, std::string text, float from_sca
 
 engine::Task HUD::show_wave_countdown(int wave_number, double duration) {
   engine::Label* label = _countdown_label;
-  if (!label) co_return;
+  // Each wait may end after the round has: then the countdown is over too, and stays hidden.
+  if (!label || !_announcing()) co_return;
   co_await _pop_in(label, format_text("Wave %d incoming...", wave_number), 0.6f, 1.0f, 0.3,
                    Ease::IN_OUT);
   co_await tree().create_timer(0.4);
+  if (!_announcing()) co_return;
 
   const int whole_seconds = static_cast<int>(std::ceil(duration));
   if (whole_seconds > 0) {
@@ -403,9 +441,11 @@ engine::Task HUD::show_wave_countdown(int wave_number, double duration) {
           .set_trans(Transition::BACK)
           .set_ease(Ease::OUT);
       co_await tree().create_timer(per_number * 0.6);
+      if (!_announcing()) co_return;
       auto fade = create_tween();
       tween_opacity(*fade, label, 0.0f, per_number * 0.35);
       co_await tree().create_timer(per_number * 0.4);
+      if (!_announcing()) co_return;
     }
   }
   label->hide();
@@ -418,12 +458,16 @@ std::string HUD::wave_banner_text(int wave_number, int ball_count, double speed_
 
 engine::Task HUD::show_wave_banner(int wave_number, int ball_count, double speed_multiplier) {
   engine::Label* label = _wave_banner;
-  if (!label) co_return;
+  if (!label || !_announcing()) co_return;
+  // The banner takes over from the countdown, whose last number has had its say.
+  set_shown(_countdown_label, false);
   co_await _pop_in(label, wave_banner_text(wave_number, ball_count, speed_multiplier), 0.5f, 1.15f,
                    0.25, Ease::OUT);
+  if (!_announcing()) co_return;
   auto settle = create_tween();
   tween_scale(*settle, label, 1.0f, 0.15);
   co_await tree().create_timer(BANNER_HOLD_DURATION);
+  if (!_announcing()) co_return;
   {
     auto fade_out = create_tween();
     fade_out->set_parallel();
@@ -431,6 +475,7 @@ engine::Task HUD::show_wave_banner(int wave_number, int ball_count, double speed
     tween_scale(*fade_out, label, 0.85f, 0.4);
     co_await *fade_out;
   }
+  if (!_announcing()) co_return;
   label->hide();
 }
 

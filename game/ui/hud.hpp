@@ -21,6 +21,7 @@ class GameState;
 class LevelClearBanner;
 class PlayerStats;
 class Services;
+class Crosshair;
 class SettingsPanel;
 class StatsPanelUI;
 class TouchActionButton;
@@ -69,6 +70,12 @@ class HUD : public engine::CanvasLayer {
   static std::string game_over_summary(const GameState& state, const PlayerStats& stats);
   static std::string wave_banner_text(int wave_number, int ball_count, double speed_multiplier);
 
+  // The aiming prompt with the pointer free and with it held for looking around.
+  void set_prompts(std::string free_prompt, std::string captured_prompt) {
+    _free_prompt = std::move(free_prompt);
+    _captured_prompt = std::move(captured_prompt);
+  }
+
   // Handed to the player by the arena.
   TouchJoystick* touch_joystick = nullptr;
   TouchActionButton* sprint_button = nullptr;
@@ -91,6 +98,10 @@ class HUD : public engine::CanvasLayer {
   void _wire_focus();
 
   void _update_visibility();
+  void _free_pointer_for_panels(const GameState& state);
+  // A wave's announcements under way end with the round.
+  void _stop_announcements();
+  bool _announcing() const;
   void _drop_play_focus(const GameState& state);
   void _read_hotkeys();
   void _toggle_pause();
@@ -121,6 +132,9 @@ class HUD : public engine::CanvasLayer {
   engine::Label* _pause_label = nullptr;
   engine::Label* _wave_banner = nullptr;
   engine::Label* _countdown_label = nullptr;
+  Crosshair* _crosshair = nullptr;
+  std::string _free_prompt;
+  std::string _captured_prompt;
   StatsPanelUI* _stats_panel = nullptr;
   SettingsPanel* _settings_panel = nullptr;
   LevelClearBanner* _level_clear_banner = nullptr;

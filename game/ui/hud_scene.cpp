@@ -10,6 +10,7 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/services.hpp"
+#include "game/ui/crosshair.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -115,10 +116,12 @@ void add_top_buttons(HUD& hud, const Layout& at) {
 void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
   const glm::vec4 bottom_centre{0.5f, 1, 0.5f, 1};
   auto* prompt = at.label(hud, "PromptLabel", 22, PROMPT_COLOR);
-  prompt->set_text(
-      std::string("Aim at the glowing ring and click (or press T) to throw the first ball\n") +
-      (campaign ? "1-3 difficulty"
-                : "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size"));
+  const std::string keys =
+      campaign ? "1-3 difficulty"
+               : "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size";
+  const std::string aim = "Aim at the glowing ring and click (or press T) to throw the first ball\n";
+  hud.set_prompts(aim + keys, aim + "Tab frees the pointer   \xC2\xB7   " + keys);
+  prompt->set_text(aim + keys);
   prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
   at.place(*prompt, bottom_centre, {0, -152, 0, -152}, GrowDirection::BOTH, GrowDirection::BEGIN);
   at.backing(*prompt, 18, 10);
@@ -164,7 +167,8 @@ void add_announcements(HUD& hud, const Layout& at) {
   auto* countdown = at.label(hud, "CountdownLabel", 80, COUNTDOWN_COLOR, true);
   countdown->set_horizontal_alignment(HorizontalAlignment::CENTER);
   countdown->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  at.place(*countdown, {0.5f, 0.36f, 0.5f, 0.36f}, {-520, -60, 520, 60});
+  // Well below the banner, so the two never cover each other at any window size.
+  at.place(*countdown, {0.5f, 0.4f, 0.5f, 0.4f}, {-520, -60, 520, 60});
 }
 
 void add_pause(HUD& hud, const Layout& at) {
@@ -206,6 +210,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   add_aiming_controls(*hud, at, services && services->game_state.campaign_mode);
   add_touch_controls(*hud, at);
   add_top_buttons(*hud, at);
+  hud->emplace_child<Crosshair>();
   add_announcements(*hud, at);
   add_game_over(*hud, at);
   add_pause(*hud, at);

@@ -13,6 +13,7 @@
 #include "game/audio/voice_over.hpp"
 #include "game/services.hpp"
 #include "game/skins/ball_skins.hpp"
+#include "game/skins/character_skins.hpp"
 #include "game/skins/room_skins.hpp"
 #include "game/ui/find_named.hpp"
 #include "game/ui/screen_style.hpp"
@@ -71,9 +72,7 @@ int SettingsPanel::cycle_index(const std::vector<std::string>& names, const std:
 std::vector<std::string> SettingsPanel::character_names(const engine::SceneTree& tree) {
   const auto* resources = tree.find<engine::Resources>();
   if (!resources) return {};
-  std::vector<std::string> names = VoiceOver::discover_categories(*resources, CHARACTERS_ROOT);
-  std::sort(names.begin(), names.end());
-  return names;
+  return CharacterSkins::list_names(*resources);
 }
 
 void SettingsPanel::_ready() {

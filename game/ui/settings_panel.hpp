@@ -29,8 +29,6 @@ class SettingsPanel : public engine::Control {
   static inline const std::vector<std::string> DIFFICULTY_NAMES{"Easy", "Medium", "Hard"};
   static inline const std::vector<std::string> ROOM_SHAPE_NAMES{"Classic", "Corridor", "Octagon"};
   static inline const std::vector<std::string> ROOM_SIZE_NAMES{"Small", "Medium", "Large", "Huge"};
-  // The folders of the character models, one per character.
-  static constexpr const char* CHARACTERS_ROOT = "assets/models/characters";
 
   explicit SettingsPanel(std::string name = "SettingsPanel");
 
@@ -53,7 +51,7 @@ class SettingsPanel : public engine::Control {
   // current name that is not in the list counts as the first. -1 for an empty list.
   static int cycle_index(const std::vector<std::string>& names, const std::string& current,
                          int step);
-  // The characters: the sorted names of the folders under CHARACTERS_ROOT.
+  // The characters: the sorted names of the character folders.
   static std::vector<std::string> character_names(const engine::SceneTree& tree);
 
   // Writes every caption and button state from GameState (each frame while shown).

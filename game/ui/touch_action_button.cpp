@@ -67,7 +67,8 @@ void TouchActionButton::_input(engine::InputEvent& event) {
     }
     event.handled = true;
   } else if (auto* mb = event.as<InputEventMouseButton>()) {
-    if (mb->button != MouseButton::LEFT) return;
+    // A captured pointer looks around; it presses nothing on screen.
+    if (mb->button != MouseButton::LEFT || pointer_captured()) return;
     if (mb->pressed && _touch_index == NO_TOUCH && _contains(mb->position)) {
       _on_press(MOUSE_TOUCH);
       event.handled = true;

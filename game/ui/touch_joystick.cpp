@@ -56,7 +56,8 @@ void TouchJoystick::_input(engine::InputEvent& event) {
       event.handled = true;
     }
   } else if (auto* mb = event.as<InputEventMouseButton>()) {
-    if (mb->button != MouseButton::LEFT) return;
+    // A captured pointer looks around; it presses nothing on screen.
+    if (mb->button != MouseButton::LEFT || pointer_captured()) return;
     if (mb->pressed && _active_touch_index == NO_TOUCH && _contains(mb->position)) {
       _active_touch_index = MOUSE_TOUCH;
       _update_knob(mb->position);

@@ -51,8 +51,10 @@ check "aiming: the screen is no longer the home screen (difference $d)" $?
 click_at "$LOOK_X" "$LOOK_Y"
 sleep 0.5
 shoot grabbed
-shows_throw_button grabbed
-check "grabbed: the click that grabs the mouse throws nothing" $?
+lt "$(bright_in grabbed "$STATS_LINE")" 0.02
+check "grabbed: the click that grabs the mouse throws nothing (no stats line yet)" $?
+hides_throw_button grabbed
+check "grabbed: with the pointer held the aiming buttons step aside" $?
 ! was_hit
 check "grabbed: nobody is hit before the throw" $?
 tap t

@@ -27,8 +27,20 @@ inline constexpr RoomChoice SOAK_ROOMS[] = {{"Classic", "Small"},  {"Classic", "
 constexpr int SOAK_BALLS = 300;
 constexpr int SOAK_STEPS = 10 * 60 * 60;
 
+// The Classic Medium room holds DENSE_BALLS balls; dense_classic(n) is the Classic room
+// widened (its height kept) so that n balls fill it as densely.
+constexpr int DENSE_BALLS = 1000;
+inline game::RoomPreset dense_classic(int ball_count) {
+  game::RoomPreset room = game::RoomPresets::get_preset("Classic", "Medium");
+  const float widen = std::sqrt(float(ball_count) / DENSE_BALLS);
+  for (glm::vec2& v : room.footprint) v *= widen;
+  return room;
+}
+
 struct BallArena {
-  BallArena(const char* shape, const char* size, int ball_count, unsigned seed = 20261230) {
+  BallArena(const char* shape, const char* size, int ball_count, unsigned seed = 20261230)
+      : BallArena(game::RoomPresets::get_preset(shape, size), ball_count, seed) {}
+  BallArena(const game::RoomPreset& preset, int ball_count, unsigned seed = 20261230) {
     tree.os().set_data_dir(data_dir.path());
     services = std::make_unique<game::Services>(tree);
     game::GameState& state = services->game_state;
@@ -36,7 +48,6 @@ struct BallArena {
     state.ramp_enabled = false;
     state.speed_multiplier = game::GameState::MAX_SPEED_MULTIPLIER;
 
-    const game::RoomPreset preset = game::RoomPresets::get_preset(shape, size);
     room = WalledRoom{preset.footprint, float(preset.height)};
     arena = tree.set_current_scene(std::make_unique<engine::Node3D>("Arena"), "arena");
     room.build(*arena);

@@ -31,25 +31,34 @@ struct WalledRoom {
     return least;
   }
 
-  void build(engine::Node& parent) const {
+  struct Box {
+    glm::vec3 at, size;
+    glm::quat rotation;
+  };
+  std::vector<Box> boxes() const {
     glm::vec2 lo(INFINITY), hi(-INFINITY);
     for (const glm::vec2& v : footprint) {
       lo = glm::min(lo, v);
       hi = glm::max(hi, v);
     }
     const glm::vec2 size = hi - lo, centre = (lo + hi) * 0.5f;
-    add_box(parent, {centre.x, -0.5f, centre.y}, {size.x, 1.0f, size.y}, glm::quat(1, 0, 0, 0));
-    add_box(parent, {centre.x, height + 0.5f, centre.y}, {size.x, 1.0f, size.y},
-            glm::quat(1, 0, 0, 0));
+    std::vector<Box> out{
+        {{centre.x, -0.5f, centre.y}, {size.x, 1.0f, size.y}, glm::quat(1, 0, 0, 0)},
+        {{centre.x, height + 0.5f, centre.y}, {size.x, 1.0f, size.y}, glm::quat(1, 0, 0, 0)}};
     for (size_t i = 0; i < footprint.size(); ++i) {
       const glm::vec2 a = footprint[i], b = footprint[(i + 1) % footprint.size()];
       const float length = glm::length(b - a);
       const glm::vec3 e(glm::normalize(glm::vec3(b.x - a.x, 0, b.y - a.y)));
       const glm::mat3 basis(e, glm::vec3(0, 1, 0), glm::vec3(-e.z, 0, e.x));
       const glm::vec2 m = (a + b) * 0.5f;
-      add_box(parent, {m.x, height / 2, m.y}, {length, height, WALL_THICKNESS},
-              glm::quat_cast(basis));
+      out.push_back(
+          {{m.x, height / 2, m.y}, {length, height, WALL_THICKNESS}, glm::quat_cast(basis)});
     }
+    return out;
+  }
+
+  void build(engine::Node& parent) const {
+    for (const Box& box : boxes()) add_box(parent, box.at, box.size, box.rotation);
   }
 
   static void add_box(engine::Node& parent, glm::vec3 at, glm::vec3 size, glm::quat rotation) {

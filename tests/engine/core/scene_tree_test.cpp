@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/scene_tree.hpp"
 
 using namespace engine;
@@ -78,8 +81,8 @@ TEST(SceneTree, ReadyRunsChildrenFirstAndOnce) {
     void _ready() override { log.push_back(name() + " ready"); }
     void _exit_tree() override { log.push_back(name() + " exit"); }
   };
+  std::vector<std::string> log;  // before the tree: its end still writes "exit" here
   SceneTree tree;
-  std::vector<std::string> log;
   auto parent = std::make_unique<Ordered>("P", log);
   parent->emplace_child<Ordered>("C", log);
   Node* p = tree.root().add_child(std::move(parent));
@@ -90,4 +93,96 @@ TEST(SceneTree, ReadyRunsChildrenFirstAndOnce) {
   log.clear();
   tree.root().add_child(std::move(detached));
   EXPECT_EQ(log, (std::vector<std::string>{"P enter", "C enter"}));
+}
+
+TEST(SceneTree, AStallRunsAtMostEightStepsAndCarriesNoDebt) {
+  SceneTree tree;
+  auto* c = tree.root().emplace_child<Counter>("C");
+  tree.frame(1.0);
+  EXPECT_EQ(c->physics, 8);
+  tree.frame(1.0 / 60.0);
+  EXPECT_LE(c->physics, 10);
+  for (int i = 0; i < 60; ++i) tree.frame(1.0 / 60.0);
+  EXPECT_LE(c->physics, 10 + 60);
+}
+
+TEST(SceneTree, AQueuedNodeThatLeavesTheTreeEarlyIsNoLongerTheTreesToFree) {
+  SceneTree tree;
+  // Freed by its holder before the end of the frame: the queue must not touch it.
+  Node* freed = tree.root().emplace_child<Node>("Freed");
+  freed->queue_free();
+  tree.root().remove_child(freed).reset();
+  // Taken out and put back: it lives on, and can be queued again.
+  Node* kept = tree.root().emplace_child<Node>("Kept");
+  const std::weak_ptr<const bool> kept_life = kept->life();
+  kept->queue_free();
+  tree.root().add_child(tree.root().remove_child(kept));
+  EXPECT_FALSE(kept->is_queued_for_deletion());
+  tree.frame(1.0 / 60.0);
+  ASSERT_FALSE(kept_life.expired());
+  kept->queue_free();
+  tree.frame(1.0 / 60.0);
+  EXPECT_TRUE(kept_life.expired());
+}
+
+TEST(SceneTree, NodesRemovedDuringAnUpdateSkipNoSiblingAndRunNoneTwice) {
+  struct Step : Counter {
+    using Counter::Counter;
+    std::function<void()> action;
+    void _process(double d) override {
+      Counter::_process(d);
+      if (action) std::exchange(action, nullptr)();
+    }
+  };
+  SceneTree tree;
+  Node& root = tree.root();
+  auto* a = root.emplace_child<Step>("A");
+  auto* b = root.emplace_child<Step>("B");
+  auto* c = root.emplace_child<Step>("C");
+  auto* d = root.emplace_child<Step>("D");
+  std::unique_ptr<Node> held_a, held_b;
+  // B takes out A, already run, and itself: C and D still run, once.
+  b->action = [&] {
+    held_a = root.remove_child(a);
+    held_b = root.remove_child(b);
+  };
+  tree.frame(1.0 / 60.0);
+  EXPECT_EQ(a->processed, 1);
+  EXPECT_EQ(b->processed, 1);
+  EXPECT_EQ(c->processed, 1);
+  EXPECT_EQ(d->processed, 1);
+  // B back in front; C frees its next sibling at once: E, after it, still runs.
+  root.add_child(std::move(held_b));
+  root.move_child(b, 0);
+  auto* e = root.emplace_child<Step>("E");
+  c->action = [&] { root.remove_child(d).reset(); };
+  tree.frame(1.0 / 60.0);
+  EXPECT_EQ(b->processed, 2);
+  EXPECT_EQ(c->processed, 2);
+  EXPECT_EQ(e->processed, 1);
+  // queue_free during the update: the node runs out its frame and goes at its end.
+  b->action = [&] { c->queue_free(); };
+  tree.frame(1.0 / 60.0);
+  EXPECT_EQ(root.get_node("C"), nullptr);
+  EXPECT_EQ(c->processed, 3);
+  EXPECT_EQ(e->processed, 2);
+}
+
+TEST(SceneTree, GroupsListTheirNodesInTreeOrder) {
+  SceneTree tree;
+  Node* first = tree.root().emplace_child<Node>("First");
+  Node* second = tree.root().emplace_child<Node>("Second");
+  second->add_to_group("g");
+  first->add_to_group("g");
+  EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{first, second}));
+  tree.root().move_child(second, 0);
+  EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, first}));
+  EXPECT_EQ(tree.get_first_node_in_group("g"), second);
+  // A child entering under the first node comes before the second in tree order.
+  auto late = std::make_unique<Node>("Late");
+  late->add_to_group("g");
+  Node* inner = second->add_child(std::move(late));
+  EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, inner, first}));
+  first->remove_from_group("g");
+  EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, inner}));
 }

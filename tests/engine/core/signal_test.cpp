@@ -31,3 +31,56 @@ TEST(Signal, ASlotConnectedDuringAnEmissionWaitsForTheNextOne) {
   sig.emit();
   EXPECT_EQ(late_calls, 1);
 }
+
+TEST(Signal, ASignalThatNeverFiresDropsTheConnectionsOfDeadOwners) {
+  Signal<> sig;
+  Node keeper;
+  sig.connect(keeper, [] {});
+  for (int i = 0; i < 10000; ++i) {
+    Node owner;
+    sig.connect(owner, [] {});
+  }
+  EXPECT_LE(sig.slot_count(), 16u);
+  EXPECT_EQ(sig.connection_count(), 1u);
+}
+
+TEST(Signal, AnOwnerDyingDuringTheEmissionIsNotCalled) {
+  Signal<> sig;
+  std::vector<std::string> calls;
+  auto first = std::make_unique<Node>("First");
+  auto second = std::make_unique<Node>("Second");
+  sig.connect(*first, [&] {
+    calls.push_back("first");
+    first.reset();  // its own owner
+    second.reset();
+  });
+  sig.connect(*second, [&] { calls.push_back("second"); });
+  sig.connect([&] { calls.push_back("unowned"); });
+  sig.emit();
+  sig.emit();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "unowned", "unowned"}));
+  EXPECT_EQ(sig.connection_count(), 1u);
+}
+
+TEST(Signal, DeadSlotsAreNotDroppedUnderARunningEmission) {
+  // A nested emission and a connect while one runs would both sweep the list; the outer
+  // emission must still reach every live slot once.
+  Signal<> sig;
+  std::vector<std::string> calls;
+  Node owner;
+  for (int i = 0; i < 8; ++i) {
+    Node gone;
+    sig.connect(gone, [] {});
+  }
+  bool nested = false;
+  sig.connect(owner, [&] {
+    calls.push_back("outer");
+    if (nested) return;
+    nested = true;
+    sig.emit();
+    sig.connect(owner, [] {});
+  });
+  sig.connect(owner, [&] { calls.push_back("last"); });
+  sig.emit();
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "last", "last"}));
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics_fixture.hpp"
@@ -182,6 +184,56 @@ TEST_F(MoveAndCollide, SpheresShotIntoCornersAndEdgesStayInAClosedRoom) {
           << "aim (" << aim.x << ", " << aim.y << ", " << aim.z << ") step " << s;
       ASSERT_NEAR(glm::length(v), 0.4f, 1e-4f);
     }
+  }
+}
+
+// Spheres are kept apart from the other bodies; a sphere still meets every kind of body on
+// its mask, and a body of any other kind meets spheres.
+TEST_F(MoveAndCollide, ASphereMeetsEveryKindOfBodyOnItsMaskAndTheyMeetIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::shared_ptr<Shape3D>> shapes;
+    std::vector<glm::vec3> offsets;
+    glm::quat rotation;
+    float face;  // nearest x of the body, which stands at x = 3
+  };
+  const glm::quat upright(1, 0, 0, 0);
+  const glm::quat turned = glm::angleAxis(0.7853982f, glm::vec3(0, 1, 0));
+  const Case cases[] = {
+      {"box", {std::make_shared<BoxShape3D>(glm::vec3(1, 4, 4))}, {{0, 0, 0}}, upright, 2.5f},
+      {"turned box", {std::make_shared<BoxShape3D>(glm::vec3(1, 4, 1))}, {{0, 0, 0}}, turned,
+       3.0f - std::sqrt(0.5f)},
+      {"sphere", {std::make_shared<SphereShape3D>(0.5f)}, {{0, 0, 0}}, upright, 2.5f},
+      {"capsule", {std::make_shared<CapsuleShape3D>(0.5f, 4.0f)}, {{0, 0, 0}}, upright, 2.5f},
+      {"cylinder", {std::make_shared<CylinderShape3D>(0.5f, 4.0f)}, {{0, 0, 0}}, upright, 2.5f},
+      {"two boxes",
+       {std::make_shared<BoxShape3D>(glm::vec3(1, 1, 1)), std::make_shared<BoxShape3D>(glm::vec3(1, 1, 1))},
+       {{0, 1, 0}, {-1, 0, 0}},
+       upright,
+       1.5f},
+      {"sphere set off", {std::make_shared<SphereShape3D>(0.5f)}, {{-1, 0, 0}}, upright, 1.5f},
+  };
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  for (const Case& c : cases) {
+    auto* body = tree.root().emplace_child<CharacterBody3D>(c.name);
+    body->position = {3, 0, 0};
+    body->rotation = c.rotation;
+    for (size_t i = 0; i < c.shapes.size(); ++i)
+      body->emplace_child<CollisionShape3D>("Shape" + std::to_string(i), c.shapes[i])->position =
+          c.offsets[i];
+    world.sync();
+    auto hit = ball->move_and_collide({10, 0, 0}, true);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->collider, body) << c.name;
+    EXPECT_NEAR(hit->travel.x, c.face - 0.5f, 0.01f) << c.name;
+    // And the other way round: the body moving onto the ball.
+    hit = body->move_and_collide({-10, 0, 0}, true);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->collider, ball) << c.name;
+    EXPECT_NEAR(hit->travel.x, 0.5f - c.face, 0.01f) << c.name;
+    body->collision_layer = 2;
+    EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true)) << c.name;
+    tree.root().remove_child(body);
   }
 }
 

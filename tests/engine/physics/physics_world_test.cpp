@@ -65,6 +65,39 @@ TEST_F(Queries, CapsulesAndCylindersSpanTheirWholeHeight) {
   }
 }
 
+// Spheres are kept apart from the other bodies; every query still sees them.
+TEST_F(Queries, EveryQuerySeesSpheres) {
+  CharacterBody3D* ball = add_ball({3, 0, 0}, 0.5f);
+  auto ray = world.intersect_ray({0, 0, 0}, {10, 0, 0});
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->collider, ball);
+  EXPECT_NEAR(ray->position.x, 2.5f, 1e-3f);
+  EXPECT_NEAR(ray->normal.x, -1.0f, 1e-3f);
+  QueryFilter other_layer;
+  other_layer.mask = 2;
+  EXPECT_FALSE(world.intersect_ray({0, 0, 0}, {10, 0, 0}, other_layer));
+
+  const SphereShape3D sphere(0.5f);
+  const BoxShape3D box(glm::vec3(1.0f));
+  glm::mat4 at(1.0f);
+  for (const Shape3D* probe : {static_cast<const Shape3D*>(&sphere), static_cast<const Shape3D*>(&box)}) {
+    at[3] = glm::vec4(2.1f, 0, 0, 1);
+    EXPECT_EQ(world.intersect_shape(*probe, at), (std::vector<CollisionObject3D*>{ball}));
+    at[3] = glm::vec4(1.9f, 0, 0, 1);
+    EXPECT_TRUE(world.intersect_shape(*probe, at).empty());
+    at[3] = glm::vec4(0, 0, 0, 1);
+    const auto cast = world.cast_shape(*probe, at, {4, 0, 0});
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->collider, ball);
+    EXPECT_NEAR(cast->fraction, 0.5f, 0.01f);
+  }
+  // Moved by its node, the sphere is found where it went.
+  ball->position = {0, 0, 3};
+  world.sync();
+  EXPECT_FALSE(world.intersect_ray({0, 0, 0}, {10, 0, 0}));
+  EXPECT_TRUE(world.intersect_ray({0, 0, 0}, {0, 0, 10}));
+}
+
 TEST(PhysicsWorldLife, ProvidedOnItsTreeAndObjectsOutliveItSafely) {
   SceneTree tree;
   EXPECT_EQ(tree.find<PhysicsWorld>(), nullptr);

@@ -106,6 +106,27 @@ TEST_F(DrawListTest, HiddenSubtreesAndMeshlessNodesAreLeftOut) {
   EXPECT_EQ(list.items().size(), 1u);
 }
 
+// A faded group (the player's body near the camera) is drawn blended at its opacity, nested
+// opacities multiply, and a group faded out entirely is not drawn.
+TEST_F(DrawListTest, AFadedSubtreeIsDrawnBlendedAtItsOpacity) {
+  auto* body = root.emplace_child<Node3D>("Body");
+  auto* part = body->emplace_child<Node3D>("Part");
+  add(Mesh::box({1, 1, 1}), opaque, {0, 0, -4}, part);
+  add(Mesh::box({1, 1, 1}), opaque, {1, 0, -4});
+  body->opacity = 0.5f;
+  part->opacity = 0.6f;
+  collect();
+  ASSERT_EQ(list.items().size(), 2u);
+  EXPECT_TRUE(list.items()[0].key.transparent);
+  EXPECT_FLOAT_EQ(list.items()[0].instance.albedo.a, 0.3f);
+  EXPECT_FALSE(list.items()[1].key.transparent) << "its neighbour keeps its look";
+  EXPECT_FLOAT_EQ(list.items()[1].instance.albedo.a, 1.0f);
+  body->opacity = 0.0f;
+  list.clear();
+  collect();
+  EXPECT_EQ(list.items().size(), 1u);
+}
+
 TEST_F(DrawListTest, OutOfViewObjectsStillCastShadows) {
   auto box = Mesh::box({1, 1, 1});
   add(box, opaque, {0, 0, -4});
@@ -140,6 +161,58 @@ TEST_F(DrawListTest, MirroredTransformsAndMaterialModesSplitBatches) {
   int mirrored = 0;
   for (const Batch& b : batches) mirrored += b.key.mirrored;
   EXPECT_EQ(mirrored, 1);
+}
+
+TEST_F(DrawListTest, ShadowCastersSplitByTheFacesTheyDrawButNotByColour) {
+  auto box = Mesh::box({1, 1, 1});
+  auto red = opaque->duplicate();
+  red->albedo_color = {1, 0, 0, 1};
+  auto two_sided = opaque->duplicate();
+  two_sided->cull_mode = CullMode::DISABLED;
+  add(box, opaque, {0, 0, -4});
+  add(box, red, {1, 0, -4});
+  add(box, two_sided, {2, 0, -4});
+  add(box, opaque, {3, 0, -4})->scale = {-1, 1, 1};
+  collect();
+  list.build_shadow_batches(instances, batches);
+  ASSERT_EQ(batches.size(), 3u);
+  size_t culled_back = 0;
+  for (const Batch& b : batches)
+    if (b.key.cull == CullMode::BACK && !b.key.mirrored) culled_back = b.count;
+  EXPECT_EQ(culled_back, 2u);
+}
+
+TEST_F(DrawListTest, GlowBoundsCoverWhatGlowsInViewAndNothingElse) {
+  const glm::ivec2 size(1280, 720);
+  auto box = Mesh::box({1, 1, 1});
+  add(box, opaque, {0, 0, -4});
+  collect();
+  EXPECT_EQ(list.glow_bounds(view_proj, size, 10), std::nullopt);
+
+  auto bright = opaque->duplicate();
+  bright->emission_enabled = true;
+  bright->emission = {1.0f, 0.2f, 0.2f, 1.0f};
+  bright->emission_energy = 3.0f;
+  auto dim = bright->duplicate();
+  dim->emission_energy = 0.5f;
+  add(box, dim, {-2, 0, -4});
+  add(box, bright, {2, 0, -10});
+  add(box, bright, {0, 0, 10});  // behind the camera, out of view
+  list.clear();
+  collect();
+  const auto rect = list.glow_bounds(view_proj, size, 10);
+  ASSERT_TRUE(rect.has_value());
+  // Right of the centre, around the far box's own few dozen pixels.
+  EXPECT_GT(rect->x, 640);
+  EXPECT_LT(rect->x + rect->width, 1000);
+  EXPECT_GT(rect->width, 20);
+  EXPECT_LT(rect->height, 200);
+
+  // Reaching behind the eye, it may cover the whole view.
+  add(box, bright, {0, 0, -0.2f})->scale = {1, 1, 4};
+  list.clear();
+  collect();
+  EXPECT_EQ(list.glow_bounds(view_proj, size, 10), (ScreenRect{0, 0, 1280, 720}));
 }
 
 TEST_F(DrawListTest, EmissionAndSurfaceTravelWithTheInstance) {

@@ -53,11 +53,9 @@ TEST_F(ConfigFileTest, RealsReadBackBitForBit) {
   for (size_t i = 0; i < std::size(values); ++i)
     cfg.set_value("reals", "r" + std::to_string(i), values[i]);
   cfg.set_value("reals", "map", ConfigFile::RealMap{{"a", 0.1 + 0.2}, {"b", 1e-300}});
-  const fs::path path = dir / "reals.cfg";
-  ASSERT_TRUE(cfg.save(path));
 
   ConfigFile back;
-  ASSERT_TRUE(back.load(path));
+  ASSERT_TRUE(back.parse(cfg.to_text())) << cfg.to_text();
   for (size_t i = 0; i < std::size(values); ++i) {
     const ConfigFile::Value* v = back.get_value("reals", "r" + std::to_string(i));
     ASSERT_NE(v, nullptr);
@@ -70,9 +68,9 @@ TEST_F(ConfigFileTest, RealsReadBackBitForBit) {
   EXPECT_EQ(std::bit_cast<uint64_t>(map.at("b")), std::bit_cast<uint64_t>(1e-300));
 }
 
-TEST_F(ConfigFileTest, SaveAndLoadKeepTypesOrderAndValues) {
-  const fs::path path = dir / "sub" / "sample.cfg";  // the directory is created on save
-  ASSERT_TRUE(sample().save(path));
+TEST_F(ConfigFileTest, LoadKeepsTypesOrderAndValues) {
+  const fs::path path = dir / "sample.cfg";
+  write(path, sample().to_text());
 
   ConfigFile back;
   ASSERT_TRUE(back.load(path));
@@ -87,11 +85,6 @@ TEST_F(ConfigFileTest, SaveAndLoadKeepTypesOrderAndValues) {
   EXPECT_EQ(back.get_real_map("progress", "level_best_scores"),
             (ConfigFile::RealMap{{"level_1", 1e-300}, {"level_2", 123456.789}}));
   EXPECT_EQ(back.to_text(), sample().to_text());
-
-  // Nothing but the file itself is left in the directory.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "sub")) ++entries;
-  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(ConfigFileTest, OddNamesAndEmptyValuesStayValidToml) {
@@ -122,12 +115,14 @@ TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
                 "real = 2.5\n"
                 "text = \"hello\"\n"
                 "flag = true\n"
-                "mixed = [\"a\", 1]\n"
+                "mixed = [\"a\", 1, true, \"b\"]\n"
                 "numbers = [1, 2]\n"
-                "map = { a = 1, b = 2.5 }\n"
-                "bad_map = { a = \"x\" }\n"));
+                "map = { a = 1, b = 2.5, c = \"x\", d = 1e999 }\n"
+                "bad_map = { a = \"x\" }\n"
+                "huge = 99999999999999999999\n"));
   EXPECT_EQ(cfg.sections(), std::vector<std::string>{"s"});
-  EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"int", "real", "text", "map"}));
+  EXPECT_EQ(cfg.section_keys("s"),
+            (std::vector<std::string>{"int", "real", "text", "mixed", "map"}));
   EXPECT_EQ(cfg.get_integer("s", "int", -1), 5);
   EXPECT_EQ(cfg.get_real("s", "int", -1.0), 5.0);   // an integer widens to a real
   EXPECT_EQ(cfg.get_integer("s", "real", -1), -1);  // a real does not narrow
@@ -135,7 +130,8 @@ TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
   EXPECT_EQ(cfg.get_string("s", "text", "fallback"), "hello");
   EXPECT_EQ(cfg.get_string("s", "int", "fallback"), "fallback");
   EXPECT_EQ(cfg.get_string_list("s", "text", {"fallback"}), ConfigFile::StringList{"fallback"});
-  EXPECT_EQ(cfg.get_string_list("s", "mixed", {"fallback"}), ConfigFile::StringList{"fallback"});
+  // A list keeps its strings and a map its numbers; one with none of them is no list or map.
+  EXPECT_EQ(cfg.get_string_list("s", "mixed"), (ConfigFile::StringList{"a", "b"}));
   EXPECT_EQ(cfg.get_string_list("s", "int", {"fallback"}), ConfigFile::StringList{"fallback"});
   EXPECT_EQ(cfg.get_real_map("s", "map"), (ConfigFile::RealMap{{"a", 1.0}, {"b", 2.5}}));
   EXPECT_EQ(cfg.get_real_map("s", "bad_map", {{"z", 9.0}}), (ConfigFile::RealMap{{"z", 9.0}}));
@@ -150,7 +146,7 @@ TEST_F(ConfigFileTest, BadFilesLoadAsNothing) {
   };
   const Case cases[] = {
       {"truncated mid-line", good.substr(0, good.find("level_best_scores") + 24)},
-      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20)},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
       {"unclosed section", "[stats\nrounds_played = 3\n"},
       {"duplicate key", "[stats]\nrounds_played = 3\nrounds_played = 4\n"},
   };
@@ -168,27 +164,4 @@ TEST_F(ConfigFileTest, BadFilesLoadAsNothing) {
   EXPECT_TRUE(cfg.sections().empty());
   fs::create_directories(dir / "a_directory.cfg");
   EXPECT_FALSE(cfg.load(dir / "a_directory.cfg"));
-}
-
-TEST_F(ConfigFileTest, SaveThatCannotWriteFailsAndKeepsTheOldFile) {
-  // The directory is a regular file, so nothing can be created inside it.
-  write(dir / "not_a_dir", "plain");
-  EXPECT_FALSE(sample().save(dir / "not_a_dir" / "stats.cfg"));
-  EXPECT_EQ(read(dir / "not_a_dir"), "plain");
-
-  // A directory standing where the file should be is not replaced.
-  fs::create_directories(dir / "taken.cfg");
-  EXPECT_FALSE(sample().save(dir / "taken.cfg"));
-  EXPECT_TRUE(fs::is_directory(dir / "taken.cfg"));
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
-  EXPECT_EQ(entries, 2);  // no temporary file left behind
-
-  // A later save replaces the whole of an existing file.
-  const fs::path path = dir / "whole.cfg";
-  write(path, std::string(4096, '#'));
-  ConfigFile small;
-  small.set_value("s", "k", int64_t{1});
-  ASSERT_TRUE(small.save(path));
-  EXPECT_EQ(read(path), "[s]\nk = 1\n");
 }

@@ -307,16 +307,72 @@ TEST(Player, SwitchesViewsAndKeepsTheZoomAcrossThem) {
   EXPECT_NEAR(arm.spring_length, 4.0f + 1.88f * 0.35f, 1e-5f);
 }
 
+// The camera never shows the inside of the body, and while aiming a body that covers the
+// middle of the screen is see-through. A standing capsule of radius 0.4 from y 0.4 to 1.6.
+TEST(PlayerArithmetic, TheBodyFadesNearTheCameraAndClearsTheAimWhileAiming) {
+  const glm::vec3 bottom(0.0f, 0.4f, 0.0f), top(0.0f, 1.6f, 0.0f);
+  const glm::vec3 ahead(0.0f, 0.0f, -1.0f);
+  struct Case {
+    const char* what;
+    glm::vec3 camera, direction;
+    bool aiming;
+    float opacity;
+  };
+  const Case cases[] = {
+      {"far behind, looking past", {0, 1.9f, 5}, {0, 0, -1}, false, 1.0f},
+      {"far behind, the head in the middle, playing", {0, 1.9f, 5}, ahead, false, 1.0f},
+      {"far behind, the head in the middle, aiming", {0, 1.9f, 5}, ahead, true, 0.3f},
+      {"far behind, aiming past the body", {2.0f, 1.9f, 5}, ahead, true, 1.0f},
+      {"aiming, the body behind the camera", {0, 1.0f, -3}, ahead, true, 1.0f},
+      {"at the fade's start", {0, 1.0f, 1.2f}, {0, 0, 1}, false, 1.0f},
+      {"halfway in", {0, 1.0f, 0.4f + 0.475f}, {0, 0, 1}, false, 0.5f},
+      {"touching the surface", {0, 1.0f, 0.5f}, {0, 0, 1}, false, 0.0f},
+      {"inside", {0, 1.0f, 0.1f}, {0, 0, 1}, true, 0.0f},
+      {"looking up from the feet", {0, 0.1f, 0.2f}, {0, 1, 0}, false, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Player::body_opacity(c.camera, glm::normalize(c.direction), bottom, top, 0.4f,
+                                     c.aiming),
+                c.opacity, 1e-4f)
+        << c.what;
+}
+
+// The fade acts on the model container, whatever model it holds.
+TEST(Player, TheModelFadesWhenTheArmPullsTheCameraIntoTheBody) {
+  PlayerWorld world;
+  Player& player = *world.player;
+  player.set_room_scale(1.0f);
+  world.state().phase = game::Phase::PLAYING;
+  world.frames(3);
+  EXPECT_FLOAT_EQ(player.mesh()->opacity, 1.0f);
+  // A wall right behind the player: the arm pulls the camera in to the body.
+  auto* wall = world.scene->emplace_child<engine::StaticBody3D>("Wall");
+  wall->position = {0.0f, 1.0f, 0.9f};
+  wall->emplace_child<engine::CollisionShape3D>(
+      "Shape", std::make_shared<engine::BoxShape3D>(glm::vec3(10.0f, 10.0f, 0.2f)));
+  world.frames(3);
+  EXPECT_LT(player.mesh()->opacity, 0.5f);
+  wall->queue_free();
+  world.frames(3);
+  EXPECT_FLOAT_EQ(player.mesh()->opacity, 1.0f);
+  world.state().phase = game::Phase::AIMING;
+  world.frames(1);
+  EXPECT_FLOAT_EQ(player.mesh()->opacity, Player::SEE_THROUGH_OPACITY)
+      << "aiming over the player's head";
+}
+
 TEST(Player, FacingActionFlipsThePreferenceAndTurnsTheModel) {
   PlayerWorld world;
   Player& player = *world.player;
   player.camera_rig()->rotation = glm::angleAxis(0.3f, glm::vec3(0.0f, 1.0f, 0.0f));
   world.frames(1);
-  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f, 1e-5f);
+  // The default character faces the viewer in its own frame: half a turn shows its back.
+  EXPECT_FLOAT_EQ(player.character_native_offset(), glm::pi<float>());
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f - glm::pi<float>(), 1e-5f);
   world.tree.input().action_press("toggle_facing");
   world.frames(1);
   EXPECT_TRUE(world.state().character_faces_camera);
-  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f - glm::pi<float>(), 1e-5f);
+  EXPECT_NEAR(game::yaw_of(player.mesh()->rotation), 0.3f, 1e-5f);
   world.frames(3);  // held, not pressed again
   EXPECT_TRUE(world.state().character_faces_camera);
   world.tree.input().action_release("toggle_facing");

@@ -14,6 +14,7 @@
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/ui/hud.hpp"
+#include "game/ui/text_format.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
@@ -88,17 +89,20 @@ TEST_F(ArenaHudTest, APressOnTheOnScreenControlsNeverThrows) {
   const glm::vec2 clear_of_controls = ui.viewport_size() * glm::vec2(0.5f, 0.3f);
   ASSERT_FALSE(hud->is_point_over_touch_controls(clear_of_controls));
 
-  click(engine::MouseButton::LEFT, clear_of_controls);  // captures the pointer only
-  ASSERT_EQ(state().phase, Phase::AIMING);
+  // A click on the stick is the stick's: it neither throws nor takes the pointer.
   click(engine::MouseButton::LEFT, stick);
   engine::InputEventScreenTouch touch(0, true, jump);
   tree.input_event(touch);
   EXPECT_EQ(state().phase, Phase::AIMING);
-  // Even a press that no control took is no throw when it lies over one.
+  EXPECT_EQ(tree.input().mouse_mode(), engine::MouseMode::VISIBLE);
+  // Even a press that no control took is no throw when it lies over one; it only takes
+  // the pointer for looking around.
   engine::InputEventMouseButton unclaimed(engine::MouseButton::LEFT, true, stick);
   arena->propagate_input(unclaimed, /*unhandled_stage=*/true);
   EXPECT_EQ(state().phase, Phase::AIMING);
-  click(engine::MouseButton::LEFT, clear_of_controls);
+  ASSERT_EQ(tree.input().mouse_mode(), engine::MouseMode::CAPTURED);
+  // The hidden pointer points at nothing: its click throws, wherever it was left.
+  click(engine::MouseButton::LEFT, stick);
   EXPECT_EQ(state().phase, Phase::PLAYING);
 }
 
@@ -120,6 +124,55 @@ TEST_F(ArenaHudTest, AWaveIsCountedDownAndAnnounced) {
   EXPECT_TRUE(banner->visible());
   EXPECT_EQ(banner->text(), "Wave 2 \u2014 Balls x2, Speed x1.25!");
   EXPECT_EQ(balls().size(), 2u);
+}
+
+// The cross marks where the view aims: while aiming, and in first person during play.
+TEST_F(ArenaHudTest, TheCrosshairShowsWhereAimingIsGuessworkWithoutIt) {
+  Arena* arena = open();
+  auto* cross = arena->hud()->get_node<engine::Control>("Crosshair");
+  ASSERT_NE(cross, nullptr);
+  frames(1);
+  ui.ensure_layout();
+  EXPECT_TRUE(cross->visible());
+  EXPECT_EQ(cross->global_rect().center(), ui.viewport_size() * 0.5f);
+  EXPECT_EQ(ui.control_at(ui.viewport_size() * 0.5f), nullptr) << "it takes no click";
+  arena->hud()->get_node<game::SettingsPanel>("SettingsPanel")->open();
+  frames(1);
+  EXPECT_FALSE(cross->visible());
+  arena->hud()->get_node<game::SettingsPanel>("SettingsPanel")->close();
+
+  arena->_on_throw_requested();
+  state().ramp_enabled = false;
+  frames(1);
+  EXPECT_FALSE(cross->visible()) << "third person during play";
+  arena->player()->cycle_view();
+  frames(1);
+  EXPECT_TRUE(cross->visible()) << "first person during play";
+  press_key(SDLK_ESCAPE);
+  frames(1);
+  EXPECT_FALSE(cross->visible()) << "paused";
+  press_key(SDLK_ESCAPE);
+  state().register_hit();
+  frames(1);
+  EXPECT_FALSE(cross->visible()) << "the round is over";
+}
+
+// The campaign line and the stats line tell of the same moment in every frame.
+TEST_F(ArenaHudTest, TheCampaignLineAndTheStatsLineAgreeOnTheScore) {
+  state().campaign_mode = true;
+  state().selected_level_id = "level_5";
+  Arena* arena = open();
+  arena->_on_throw_requested();
+  state().target_ball_count = 8;
+  state().speed_multiplier = 3.0;
+  auto* stats = arena->hud()->get_node<engine::Label>("StatsLabel");
+  auto* status = arena->hud()->get_node<engine::Label>("LevelStatusLabel");
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    const double score = state().score;
+    EXPECT_NE(stats->text().find(game::format_text("Score: %.1f ", score)), std::string::npos);
+    EXPECT_EQ(status->text(), game::format_text("Score: %.0f / 1500", score));
+  }
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST_F(LevelProgressTest, BadFilesLoadAsEmptyAndBadKeysAsTheirDefaults) {
        {"a", "b"},
        {}},
       {"section missing", "[stats]\nrounds_played = 1\n", {}, {}},
+      {"ids and bests that make no sense",
+       "[progress]\ncleared_level_ids = [\"level_1\", \"tab\\there\", \"" +
+           std::string(LevelProgress::MAX_LEVEL_ID_BYTES + 1, 'x') + "\", \"level_2\"]\n" +
+           "level_best_scores = { level_1 = -4.0, level_2 = 7, level_3 = nan, \"\" = 1.0, "
+           "\"" +
+           std::string(LevelProgress::MAX_LEVEL_ID_BYTES, 'y') + "\" = 2.0 }\n",
+       {"level_1", "level_2"},
+       {{"level_2", 7.0}, {std::string(LevelProgress::MAX_LEVEL_ID_BYTES, 'y'), 2.0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +108,28 @@ TEST_F(LevelProgressTest, BadFilesLoadAsEmptyAndBadKeysAsTheirDefaults) {
     EXPECT_EQ(progress.cleared_level_ids, c.ids);
     EXPECT_EQ(progress.level_best_scores, c.bests);
   }
+}
+
+TEST_F(LevelProgressTest, EachCopyAddsItsClearsToWhatTheFileHolds) {
+  LevelProgress first(dir.path());
+  LevelProgress second(dir.path());
+  first.record_clear("level_1", 100.0);
+  first.record_clear("level_2", 20.0);
+  first.save();
+  second.record_clear("level_3", 30.0);
+  second.record_clear("level_2", 50.0);
+  second.save();
+  // The file's clears come first; this copy's new ones follow in their order.
+  EXPECT_EQ(second.cleared_level_ids,
+            (std::vector<std::string>{"level_1", "level_2", "level_3"}));
+  EXPECT_EQ(second.level_best_scores,
+            (std::map<std::string, double>{{"level_1", 100.0}, {"level_2", 50.0}, {"level_3", 30.0}}));
+  first.record_clear("level_4", 1.0);
+  first.save();
+  LevelProgress back(dir.path());
+  EXPECT_EQ(back.cleared_level_ids,
+            (std::vector<std::string>{"level_1", "level_2", "level_3", "level_4"}));
+  EXPECT_EQ(back.level_best_scores.at("level_2"), 50.0);
 }
 
 TEST_F(LevelProgressTest, AnUnwritableDirectoryKeepsTheValuesInMemory) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
+#include <vector>
 
 #include "support/files.hpp"
 
@@ -98,7 +102,8 @@ TEST_F(PlayerStatsTest, MissingKeysAndSectionsTakeDefaults) {
       file(), "[stats]\nrounds_played = 7\n[Hard]\nbest_score = 12.5\n[Other]\nbest_score = 1.0\n");
   PlayerStats stats(dir.path());
   EXPECT_EQ(stats.rounds_played, 7);
-  EXPECT_EQ(stats.highest_score, 0.0);
+  EXPECT_EQ(stats.highest_score, 12.5);  // the all-time best covers the presets' bests
+  EXPECT_EQ(stats.best_survival_time, 0.0);
   expect_best(stats.get_preset_best("Hard"), 12.5, 0.0, 0);
   expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, 0);
   EXPECT_EQ(stats.preset_bests.count("Other"), 0u);
@@ -117,35 +122,150 @@ TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
                            "[Medium]\n"
                            "best_score = 80.5\n"
                            "rounds_played = 3\n");
+  testing::internal::CaptureStderr();
   PlayerStats stats(dir.path());
-  EXPECT_EQ(stats.rounds_played, 0);
-  EXPECT_EQ(stats.highest_score, 0.0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dodgeroom: 6 value(s) in " + file().string() + " made no sense and were reset\n");
+  // The dropped all-time values are then raised to what the presets hold.
+  EXPECT_EQ(stats.rounds_played, 3);
+  EXPECT_EQ(stats.highest_score, 80.5);
   EXPECT_EQ(stats.best_survival_time, 40.0);
   expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, 0);
   expect_best(stats.get_preset_best("Medium"), 80.5, 0.0, 3);
 }
 
-TEST_F(PlayerStatsTest, UnreadableFilesLoadAsZeros) {
+TEST_F(PlayerStatsTest, ValuesThatMakeNoSenseAreRepairedKeyByKey) {
+  test_support::write_file(file(),
+                           "[stats]\n"
+                           "rounds_played = 2\n"  // below the presets' 4 + 5
+                           "highest_score = -5.0\n"
+                           "best_survival_time = 10.0\n"
+                           "[Easy]\n"
+                           "best_score = 100.0\n"  // above the all-time best
+                           "best_survival_time = inf\n"
+                           "rounds_played = 4\n"
+                           "[Medium]\n"
+                           "best_survival_time = 12.0\n"
+                           "rounds_played = 5\n"
+                           "[Hard]\n"
+                           "best_score = -1.0\n"
+                           "rounds_played = -3\n");
+  PlayerStats stats(dir.path());
+  EXPECT_EQ(stats.rounds_played, 9);
+  EXPECT_EQ(stats.highest_score, 100.0);
+  EXPECT_EQ(stats.best_survival_time, 12.0);
+  expect_best(stats.get_preset_best("Easy"), 100.0, 0.0, 4);
+  expect_best(stats.get_preset_best("Medium"), 0.0, 12.0, 5);
+  expect_best(stats.get_preset_best("Hard"), 0.0, 0.0, 0);
+}
+
+TEST_F(PlayerStatsTest, CountsStopAtTheLargestIntInsteadOfWrapping) {
+  test_support::write_file(file(),
+                           "[stats]\nrounds_played = 2147483647\n"
+                           "[Medium]\nrounds_played = 2147483647\n");
+  PlayerStats stats(dir.path());
+  stats.record_round("Medium", 1.0, 1.0);
+  stats.record_round("Medium", 1.0, 1.0);
+  EXPECT_EQ(stats.rounds_played, 2147483647);
+  EXPECT_EQ(stats.get_preset_best("Medium").rounds_played, 2147483647);
+  stats.save();
+  EXPECT_EQ(stats.rounds_played, 2147483647);
+  EXPECT_NE(test_support::read_file(file()).find("rounds_played = 2147483647"), std::string::npos);
+  PlayerStats back(dir.path());
+  EXPECT_EQ(back.rounds_played, 2147483647);
+}
+
+TEST_F(PlayerStatsTest, EachCopyAddsItsOwnRoundsToWhatTheFileHolds) {
+  PlayerStats first(dir.path());
+  PlayerStats second(dir.path());
+  first.record_round("Easy", 10.0, 100.0);
+  first.record_round("Easy", 20.0, 1.0);
+  first.save();
+  second.record_round("Hard", 50.0, 5.0);
+  second.save();
+  // The second copy now shows both copies' rounds.
+  EXPECT_EQ(second.rounds_played, 3);
+  EXPECT_EQ(second.highest_score, 50.0);
+  EXPECT_EQ(second.best_survival_time, 100.0);
+  expect_best(second.get_preset_best("Easy"), 20.0, 100.0, 2);
+
+  // A copy that saves again adds only what it played since its last save.
+  first.record_round("Medium", 5.0, 5.0);
+  first.save();
+  first.save();
+  PlayerStats back(dir.path());
+  EXPECT_EQ(back.rounds_played, 4);
+  expect_best(back.get_preset_best("Easy"), 20.0, 100.0, 2);
+  expect_best(back.get_preset_best("Medium"), 5.0, 5.0, 1);
+  expect_best(back.get_preset_best("Hard"), 50.0, 5.0, 1);
+  EXPECT_EQ(back.highest_score, 50.0);
+}
+
+TEST_F(PlayerStatsTest, ManyCopiesSavingAtOnceLoseNoRound) {
+  constexpr int COPIES = 8;
+  constexpr int ROUNDS = 5;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < COPIES; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PlayerStats stats(dir.path());
+      char go;
+      close(start[1]);
+      [[maybe_unused]] const auto n = read(start[0], &go, 1);  // all begin together
+      for (int r = 0; r < ROUNDS; ++r) {
+        stats.record_round(PlayerStats::PRESET_NAMES[i % 3], 10.0 * i + r, 1.0);
+        stats.save();
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  PlayerStats back(dir.path());
+  EXPECT_EQ(back.rounds_played, COPIES * ROUNDS);
+  EXPECT_EQ(back.get_preset_best("Easy").rounds_played, 3 * ROUNDS);
+  EXPECT_EQ(back.get_preset_best("Medium").rounds_played, 3 * ROUNDS);
+  EXPECT_EQ(back.get_preset_best("Hard").rounds_played, 2 * ROUNDS);
+  EXPECT_EQ(back.highest_score, 10.0 * (COPIES - 1) + ROUNDS - 1);
+}
+
+TEST_F(PlayerStatsTest, AnUnreadableFileIsKeptAsideBeforeFreshRecordsAreWritten) {
   {
     PlayerStats stats(dir.path());
-    stats.record_round("Medium", 120.0, 15.0);
+    for (int i = 0; i < 412; ++i) stats.record_round("Medium", 120.0, 15.0);
     stats.save();
   }
   const std::string good = test_support::read_file(file());
   const std::string cases[] = {
+      good + "this line is not a setting\n",
       good.substr(0, good.find("highest_score = 120") + 20),  // cut inside a real: "120."
       std::string("\0\x01\x02garbage\xff\xfe[[[", 14),
-      "[stats\nrounds_played = 1\n",
+      good + "# " + std::string(engine::ConfigFile::MAX_FILE_BYTES, '#') + "\n",
   };
   for (const std::string& text : cases) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
     test_support::write_file(file(), text);
     PlayerStats stats(dir.path());
     expect_zero(stats);
-    // The next round and save work and leave a readable file.
     stats.record_round("Easy", 10.0, 1.0);
     stats.save();
     PlayerStats back(dir.path());
     expect_best(back.get_preset_best("Easy"), 10.0, 1.0, 1);
+    EXPECT_EQ(back.rounds_played, 1);
+    // The old file is still there, whole, beside the fresh one.
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path() != file()) kept.push_back(test_support::read_file(entry.path()));
+    EXPECT_EQ(kept, std::vector<std::string>{text});
   }
 }
 

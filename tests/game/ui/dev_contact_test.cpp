@@ -36,7 +36,7 @@ TEST(DevContactLink, TheNumberIsUsedOnlyWhenItIsDigitsAlone) {
     DevContact::Settings s;
     s.contact_number = c.number;
     s.contact_link_format = c.format;
-    const auto link = DevContact::chat_link(s);
+    const auto link = s.chat_link();
     if (c.expected) {
       EXPECT_EQ(link.value_or("<none>"), c.expected) << c.number << " " << c.format;
     } else {
@@ -78,7 +78,7 @@ TEST(DevContactShippedSettings, ThePackagedFileHoldsNeutralPlaceholders) {
   const DevContact::Settings s = DevContact::load_settings(&resources);
   EXPECT_EQ(s.display_name, "Dodge Room team");
   EXPECT_EQ(s.contact_number, "");
-  EXPECT_FALSE(DevContact::chat_link(s).has_value());
+  EXPECT_FALSE(s.chat_link().has_value());
 }
 
 class DevContactTest : public test_support::ScreenFixture {

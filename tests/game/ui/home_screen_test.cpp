@@ -230,6 +230,16 @@ TEST_F(HomeScreenTest, TheInfoLineFollowsThePointerAndTheFocus) {
   EXPECT_EQ(info(), "Clear Level 2 to unlock\nCorridor room, Medium  \xC2\xB7  Medium");
 }
 
+// A round left in mouse look arrives here with the pointer held: the menu frees it at once.
+TEST_F(HomeScreenTest, ArrivingFreesAHeldPointerForTheMenu) {
+  tree.input().set_mouse_mode(engine::MouseMode::CAPTURED);
+  go_home();
+  EXPECT_EQ(tree.input().mouse_mode(), engine::MouseMode::VISIBLE);
+  click(*button("EndlessButton"));
+  frames();
+  EXPECT_EQ(tree.current_scene_name(), HomeScreen::ARENA_SCENE_PATH);
+}
+
 TEST_F(HomeScreenTest, ExitQuitsTheGame) {
   go_home();
   click(*button("ExitButton"));

@@ -672,6 +672,43 @@ TEST_F(HudTest, WaveBannerTextAndTiming) {
   EXPECT_FALSE(banner->visible());
 }
 
+// A wave's announcements under way when the round ends stop with it, and no new one starts
+// over the summary or the level-clear banner.
+TEST_F(HudTest, TheRoundsEndStopsTheWavesAnnouncements) {
+  auto* countdown = child<engine::Label>("CountdownLabel");
+  auto* banner = child<engine::Label>("WaveBanner");
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    build_scene();
+    countdown = child<engine::Label>("CountdownLabel");
+    banner = child<engine::Label>("WaveBanner");
+    state().reset();
+    state().campaign_mode = won;
+    state().phase = Phase::PLAYING;
+    frames(1);
+    hud->start(hud->show_wave_countdown(2, 5.0));
+    hud->start(hud->show_wave_banner(1, 2, 1.25));
+    frames(60);
+    ASSERT_TRUE(banner->visible());
+    ASSERT_FALSE(countdown->visible()) << "the banner took over from the countdown";
+    countdown->show();
+    const size_t ticks = plays_of(audio().oneshot_plays, "countdown_tick");
+    if (won) {
+      state().register_level_cleared();
+    } else {
+      state().register_hit();
+    }
+    EXPECT_FALSE(countdown->visible());
+    EXPECT_FALSE(banner->visible());
+    hud->start(hud->show_wave_banner(2, 4, 1.5));
+    for (int i = 0; i < 60 * 6; ++i) {
+      frames(1);
+      ASSERT_FALSE(countdown->visible() || banner->visible()) << "frame " << i;
+    }
+    EXPECT_EQ(plays_of(audio().oneshot_plays, "countdown_tick"), ticks);
+  }
+}
+
 TEST_F(HudTest, WaveBannerIsCentredOnItsPlace) {
   frames(1);
   auto* banner = child<engine::Label>("WaveBanner");

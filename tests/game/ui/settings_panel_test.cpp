@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/skins/character_skins.hpp"
 #include "game/ui/find_named.hpp"
 #include "support/screen_fixture.hpp"
 
@@ -158,7 +159,7 @@ TEST_F(SettingsPanelTest, CampaignHidesTheRoomRowsButKeepsTheDifficulty) {
 }
 
 TEST_F(SettingsPanelTest, CharacterArrowsAskForTheNextFolderWithoutStoringIt) {
-  set_folders(SettingsPanel::CHARACTERS_ROOT, {"gamma", "alpha", "beta"});
+  set_folders(game::CharacterSkins::CHARACTERS_ROOT, {"gamma", "alpha", "beta"});
   state().set_character_skin("beta");
   open();
   click(*button("NextCharacterButton"));
