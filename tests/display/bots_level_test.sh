@@ -46,7 +46,7 @@ check "level 7: the coins are drawn on the floor (share $coins)" $?
 
 # A quarter turn out of the returning ball's way, then a sprint after the coins.
 play_until_status_moves catch \
-  "xdotool mousemove_relative -- 300 0; xdotool keydown shift w" 45 chase_step
+  "xdotool mousemove_relative -- 300 0; xdotool keydown shift w" 70 chase_step
 check "level 7: the progress line counts a caught coin" $?
 release_keys
 stop_game

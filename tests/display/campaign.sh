@@ -5,8 +5,8 @@ LEVEL_6_BUTTON="840 516"
 LEVEL_7_BUTTON="840 569"
 STATUS_LINE=300x34+18+68  # the level's progress line, under the stats line
 STATUS_TEXT="r > 0.75 && g > 0.6 && b < 0.5"  # its gold letters, whatever shows behind
-# The exit platform, light gold in the sun.
-EXIT_GOLD="r > 0.8 && g > 0.65 && b < 0.65 && r >= g && g > b + 0.2"
+# The exit platform, light gold in the sun, a little dimmer through the glass.
+EXIT_GOLD="r > 0.6 && g > 0.55 && b < 0.55 && g > b + 0.2"
 
 # unlock_through LEVEL_ID: a data directory in which every level up to that one is cleared.
 unlock_through() {
