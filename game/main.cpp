@@ -9,6 +9,7 @@
 #include "game/input_bindings.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
 
 int main(int argc, char** argv) {
   engine::AppOptions options = engine::AppOptions::parse(argc, argv, game::command_line());
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   tree.os().set_data_dir(options.data_dir.empty() ? engine::Os::default_data_dir("dodgeroom")
                                                   : options.data_dir);
   game::install_input_bindings(tree.input().map());
+  game::ScreenStyle::lay_out_for_design(app.ui());
 
   engine::Resources resources(options);
   if (std::error_code ec; !std::filesystem::is_directory(resources.root(), ec))

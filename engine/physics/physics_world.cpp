@@ -21,9 +21,9 @@ namespace {
 constexpr float PENETRATION_TOLERANCE = 1e-4f;
 constexpr int RECOVERY_ITERATIONS = 4;
 constexpr float MIN_MOTION = 1e-7f;
-// Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed
-// span two or three of them.
-constexpr float SPHERE_CELL = 2.0f;
+// Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed mostly
+// lie within one or two of them, and looking through a cell costs less than finding it.
+constexpr float SPHERE_CELL = 4.0f;
 
 // The part of a motion made up to a contact at fraction, backed off by margin.
 glm::vec3 short_of(const glm::vec3& motion, float fraction, float margin) {
@@ -580,8 +580,12 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   const float radius = sphere_radius(in.object.getCollisionShape());
   const btVector3 step = to_bt(motion);
   const bool moving = glm::length(motion) >= MIN_MOTION;
-  btVector3 lo, hi;
-  shape_box(in.object, at, step, lo, hi);
+  const btVector3 extent(radius, radius, radius);
+  btVector3 lo = centre, hi = centre;
+  lo.setMin(centre + step);
+  hi.setMax(centre + step);
+  lo -= extent;
+  hi += extent;
   const QueryFilter query{body.collision_mask, {}, true, false};
   const Filter filter{query, &in.object};
   SweepCallback cb(step);

@@ -23,10 +23,18 @@ class Os {
   void set_data_dir(std::filesystem::path dir) { _data_dir = std::move(dir); }
   // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
   static std::filesystem::path default_data_dir(const std::string& app);
+  // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again.
+  static std::filesystem::path default_cache_dir(const std::string& app);
 
   // Milliseconds since the start of the game; replaceable (simulated or test clocks).
   uint64_t ticks_msec() const { return _clock(); }
   void set_clock(std::function<uint64_t()> clock) { _clock = std::move(clock); }
+
+  // Milliseconds since this process started (to the kernel's clock tick); -1 where that
+  // cannot be read.
+  static double process_age_msec();
+  // The most memory this process has held at once (its peak resident size), in MB.
+  static double peak_memory_mb();
 
   std::mt19937_64& rng() { return _rng; }
   void seed(uint64_t seed) { _rng.seed(seed); }

@@ -84,6 +84,10 @@ class Canvas {
   void pop_clip();
   // In screen pixels; empty when nothing clips.
   const std::optional<Rect2>& clip_rect() const { return _clip; }
+  // Screen pixels per local unit of the UI as laid out, for text to be shaped at the size
+  // it is shown at; set by whoever draws the UI.
+  float pixel_ratio() const { return _pixel_ratio; }
+  void set_pixel_ratio(float ratio) { _pixel_ratio = ratio; }
   void push_modulate(const glm::vec4& color);
   void pop_modulate();
   const glm::vec4& modulate() const { return _modulate; }
@@ -113,6 +117,7 @@ class Canvas {
   std::vector<std::optional<Rect2>> _clips;
   glm::vec4 _modulate{1.0f};
   std::vector<glm::vec4> _modulates;
+  float _pixel_ratio = 1.0f;
 };
 
 }  // namespace engine

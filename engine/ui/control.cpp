@@ -198,13 +198,14 @@ void Control::set_size(glm::vec2 s) {
 }
 
 Transform2D Control::screen_transform() const {
-  if (auto* ui = ui_system()) ui->ensure_layout();
+  auto* ui = ui_system();
+  if (ui) ui->ensure_layout();
   Transform2D t;
   for (const Control* c = this; c; c = c->parent_control()) {
     const Transform2D local{c->_scale, c->_pos + c->_pivot - c->_pivot * c->_scale};
     t = local * t;
   }
-  return t;
+  return ui ? Transform2D{ui->content_scale()} * t : t;
 }
 
 void Control::set_custom_minimum_size(glm::vec2 s) {

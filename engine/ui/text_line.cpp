@@ -19,17 +19,22 @@ TextStyle TextStyle::of(const Control& control, std::string_view color_name,
 void draw_text_line(Canvas& canvas, const TextStyle& style, std::string_view text,
                     glm::vec2 top_left) {
   if (!style.font || text.empty()) return;
-  const GlyphRun run = style.font->shape(text, style.size);
+  // Shaped at the size it has on screen, so a scaled UI keeps its glyphs sharp.
+  const float ratio = canvas.pixel_ratio();
+  const float size = style.size * ratio;
+  const GlyphRun run = style.font->shape(text, size);
   // On whole pixels, so glyph texels meet screen pixels one to one.
   const glm::vec2 origin =
-      glm::floor(top_left + glm::vec2(0.0f, style.font->ascent(style.size)) + 0.5f);
+      glm::floor(top_left * ratio + glm::vec2(0.0f, style.font->ascent(size)) + 0.5f);
+  canvas.push_transform(Transform2D{1.0f / ratio});
   if (style.shadow_color.a > 0.0f) {
     // The shadow fades with the text.
     glm::vec4 shadow = style.shadow_color;
     shadow.a *= style.color.a;
-    canvas.draw_glyphs(run, origin + style.shadow_offset, shadow);
+    canvas.draw_glyphs(run, origin + style.shadow_offset * ratio, shadow);
   }
   canvas.draw_glyphs(run, origin, style.color);
+  canvas.pop_transform();
 }
 
 }  // namespace engine

@@ -39,9 +39,28 @@ UiSystem::~UiSystem() {
   }
 }
 
-void UiSystem::set_viewport_size(glm::vec2 size) {
-  if (size == _viewport) return;
-  _viewport = size;
+void UiSystem::set_window_size(glm::vec2 size) {
+  if (size == _window) return;
+  _window = size;
+  update_viewport();
+}
+
+void UiSystem::set_design_size(glm::vec2 design, float min_scale, float max_scale) {
+  _design = design;
+  _min_scale = min_scale;
+  _max_scale = max_scale;
+  update_viewport();
+}
+
+float UiSystem::content_scale_for(glm::vec2 window, glm::vec2 design, float min_scale,
+                                  float max_scale) {
+  const glm::vec2 fit = window / design;
+  return std::clamp(std::min(fit.x, fit.y), min_scale, max_scale);
+}
+
+void UiSystem::update_viewport() {
+  _content_scale = _design ? content_scale_for(_window, *_design, _min_scale, _max_scale) : 1.0f;
+  _viewport = _window / _content_scale;
   _layout_dirty = true;
 }
 
@@ -78,7 +97,7 @@ void UiSystem::collect(Node& node, const WalkState& state, std::vector<DrawItem>
     if (auto* c = dynamic_cast<Control*>(child)) {
       if (!c->visible()) continue;
       const Transform2D local{c->_scale, c->_pos + c->_pivot - c->_pivot * c->_scale};
-      s.transform = (state.in_control ? state.transform : Transform2D{}) * local;
+      s.transform = (state.in_control ? state.transform : Transform2D{_content_scale}) * local;
       s.modulate = state.modulate * c->_modulate;
       s.z = state.z + c->_z_index;
       s.in_control = true;
@@ -110,6 +129,7 @@ std::vector<UiSystem::DrawItem> UiSystem::draw_list() {
 }
 
 void UiSystem::draw(Canvas& canvas) {
+  canvas.set_pixel_ratio(_content_scale);
   for (const DrawItem& item : draw_list()) {
     if (item.clip) canvas.push_clip(*item.clip);
     canvas.push_transform(item.transform);
@@ -119,6 +139,7 @@ void UiSystem::draw(Canvas& canvas) {
     canvas.pop_transform();
     if (item.clip) canvas.pop_clip();
   }
+  canvas.set_pixel_ratio(1.0f);
   draw_frame_time(canvas);
 }
 
@@ -133,7 +154,7 @@ void UiSystem::draw_frame_time(Canvas& canvas) {
   // In the bottom right corner, clear of the HUD's texts along the top.
   const std::string text = stats->readout();
   const float width = style.font->shape(text, style.size).advance;
-  draw_text_line(canvas, style, text, {_viewport.x - width - 8.0f, _viewport.y - 30.0f});
+  draw_text_line(canvas, style, text, {_window.x - width - 8.0f, _window.y - 30.0f});
 }
 
 Control* UiSystem::control_at(glm::vec2 p) {

@@ -44,8 +44,20 @@ class UiSystem {
   UiSystem& operator=(const UiSystem&) = delete;
 
   SceneTree& tree() const { return _tree; }
+  // The window, in pixels; the window sets it whenever its size changes.
+  glm::vec2 window_size() const { return _window; }
+  void set_window_size(glm::vec2 size);
+  // Where the controls are laid out: the window in UI units, the window's size divided by
+  // the content scale. Every control's rectangle is in these units; drawing and pointer
+  // input scale them to the window's pixels, so a resized window is followed at once.
   glm::vec2 viewport_size() const { return _viewport; }
-  void set_viewport_size(glm::vec2 size);
+  float content_scale() const { return _content_scale; }
+  // Lays the UI out for a design window: the content scale becomes the factor that fits
+  // the design window into the real one, within [min_scale, max_scale]. Without a design
+  // window the scale is 1 and UI units are pixels.
+  void set_design_size(glm::vec2 design, float min_scale, float max_scale);
+  static float content_scale_for(glm::vec2 window, glm::vec2 design, float min_scale,
+                                 float max_scale);
   Theme& theme() { return _theme; }
   const Theme& theme() const { return _theme; }
   FontLibrary& fonts() { return _fonts; }
@@ -110,7 +122,14 @@ class UiSystem {
   SceneTree& _tree;
   Theme _theme;
   FontLibrary _fonts;
+  void update_viewport();
+
+  glm::vec2 _window = DEFAULT_VIEWPORT;
   glm::vec2 _viewport = DEFAULT_VIEWPORT;
+  float _content_scale = 1.0f;
+  std::optional<glm::vec2> _design;
+  float _min_scale = 1.0f;
+  float _max_scale = 1.0f;
   bool _layout_dirty = true;
   bool _in_layout = false;
   ControlRef _focus;

@@ -47,7 +47,7 @@ std::string records_text(const Services* services) {
 
 void add_endless_side(const ScreenStyle& st, engine::Node& parent, const Services* services) {
   auto* side = st.column(parent, "EndlessSide", 12);
-  side->set_custom_minimum_size({st.px(360.0f), 0.0f});
+  side->set_custom_minimum_size({360.0f, 0.0f});
   caption(st, *side, "EndlessCaption", "ENDLESS");
   auto* blurb = st.label(*side, "EndlessBlurb", 17, ScreenStyle::MUTED);
   blurb->set_text(
@@ -73,7 +73,7 @@ void add_endless_side(const ScreenStyle& st, engine::Node& parent, const Service
 
 void add_campaign_side(const ScreenStyle& st, engine::Node& parent) {
   auto* side = st.column(parent, "CampaignSide", 8);
-  side->set_custom_minimum_size({st.px(300.0f), 0.0f});
+  side->set_custom_minimum_size({300.0f, 0.0f});
   caption(st, *side, "CampaignCaption", "CAMPAIGN");
   st.column(*side, "LevelList", 5);
   st.label(*side, "LevelInfoLabel", 15, ScreenStyle::MUTED);
@@ -91,18 +91,18 @@ void add_title(const ScreenStyle& st, engine::Node& column) {
 void add_corner_controls(const ScreenStyle& st, HomeScreen& home) {
   auto* exit = st.button(home, "ExitButton", "Exit", 18, {120, 44});
   exit->set_anchors_and_offsets_preset(engine::LayoutPreset::BOTTOM_RIGHT,
-                                       exit->combined_minimum_size(), st.px(18.0f));
+                                       exit->combined_minimum_size(), 18.0f);
   auto* hint = st.label(home, "HintLabel", 15, ScreenStyle::MUTED);
   hint->set_text("Arrow keys or stick to choose  \xC2\xB7  Enter or A to start");
   hint->set_anchors_and_offsets_preset(engine::LayoutPreset::BOTTOM_LEFT, glm::vec2(0.0f),
-                                       st.px(24.0f));
+                                       24.0f);
   hint->set_grow(engine::GrowDirection::END, engine::GrowDirection::BEGIN);
 }
 
 }  // namespace
 
 std::unique_ptr<engine::Node> make_home_scene(engine::SceneTree& tree) {
-  const ScreenStyle st = ScreenStyle::for_tree(tree);
+  const ScreenStyle st = ScreenStyle();
   const Services* services = tree.find<Services>();
 
   auto home = std::make_unique<HomeScreen>();

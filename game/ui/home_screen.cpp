@@ -57,7 +57,6 @@ void HomeScreen::_show_level_info(const std::string& text) {
 }
 
 void HomeScreen::_ready() {
-  _scale = ScreenStyle::for_tree(tree()).scale();
   // The pointer may still be held from the round that led here.
   tree().input().set_mouse_mode(engine::MouseMode::VISIBLE);
   _music_button = find_named<engine::Button>(*this, "MusicButton");
@@ -108,9 +107,8 @@ void HomeScreen::build_level_list() {
     const bool cleared = progress.is_cleared(level.id);
     auto* b = _level_list->emplace_child<engine::Button>(level.id,
                                                          level_caption(level, unlocked, cleared));
-    // Never below the minimum, however small the window.
-    b->set_custom_minimum_size({0.0f, LEVEL_BUTTON_MIN_HEIGHT * std::max(_scale, 1.0f)});
-    b->add_theme_font_size_override("font_size", ScreenStyle(_scale).font(19));
+    b->set_custom_minimum_size({0.0f, LEVEL_BUTTON_MIN_HEIGHT});
+    b->add_theme_font_size_override("font_size", 19);
     b->set_disabled(!unlocked);
     // A locked level is skipped by keyboard and gamepad navigation.
     b->set_focus_mode(unlocked ? engine::FocusMode::ALL : engine::FocusMode::NONE);

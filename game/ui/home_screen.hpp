@@ -67,7 +67,6 @@ class HomeScreen : public engine::Control {
   engine::Button* _exit_button = nullptr;
   engine::Label* _level_info = nullptr;
   // Scales the level buttons with the window, as the rest of the screen.
-  float _scale = 1.0f;
 };
 
 }  // namespace game

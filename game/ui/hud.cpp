@@ -94,7 +94,7 @@ void HUD::_find_children() {
   _quit_button = get_node<engine::Button>("QuitButton");
   _restart_button = get_node<engine::Button>("RestartButton");
   _stats_label = get_node<engine::Label>("StatsLabel");
-  _level_status_label = get_node<engine::Label>("LevelStatusLabel");
+  _level_status_label = get_node<engine::Label>("StatsLabel/LevelStatusLabel");
   _game_over_label = get_node<engine::RichTextLabel>("GameOverLabel");
   _pause_label = get_node<engine::Label>("PauseLabel");
   _wave_banner = get_node<engine::Label>("WaveBanner");
@@ -391,8 +391,9 @@ void HUD::show_progress_cue(const std::string& text) {
   const engine::UiSystem* ui = cue->ui_system();
   const glm::vec2 screen = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
   cue->set_position(screen * 0.5f - cue->size() * 0.5f);
-  const glm::vec2 target =
-      _level_status_label ? _level_status_label->global_position() : cue->position();
+  const glm::vec2 target = _level_status_label && ui
+                               ? _level_status_label->global_position() / ui->content_scale()
+                               : cue->position();
 
   auto tween = cue->create_tween();
   tween_position(*tween, cue, target, PROGRESS_CUE_DURATION)

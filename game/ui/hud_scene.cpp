@@ -25,15 +25,16 @@ using engine::Control;
 using engine::GrowDirection;
 using engine::HorizontalAlignment;
 
-// The layout is drawn for a 1280x720 window and grows with the window's height, so the
-// texts stay as readable at 1080p as at 720p.
-constexpr float DESIGN_HEIGHT = 720.0f;
+// In the units of the 1280x720 design window, which the UI scales to the real one.
 constexpr float MARGIN = 18.0f;
 constexpr float TOP_BUTTON_WIDTH = 150.0f;
 constexpr float TOP_BUTTON_HEIGHT = 42.0f;
 constexpr float GAP = 10.0f;
-// Below the 30-point title of the game-over summary.
-constexpr int SUMMARY_MAX_FONT = 26;
+constexpr float TOUCH_BUTTON_SIDE = 96.0f;
+// What the touch stick and the touch buttons take of the width at the prompt's height, with
+// a gap: the stick on the left, the sprint button's column on the right.
+constexpr float TOUCH_LEFT_RESERVE = MARGIN + 2.0f * TouchJoystick::BASE_RADIUS + 24.0f + GAP;
+constexpr float TOUCH_RIGHT_RESERVE = MARGIN + TOUCH_BUTTON_SIDE + GAP;
 
 const glm::vec4 STATS_COLOR{0.94f, 0.96f, 1.0f, 1.0f};
 const glm::vec4 CAMPAIGN_COLOR{1.0f, 0.86f, 0.45f, 1.0f};
@@ -45,24 +46,19 @@ const glm::vec4 THROW_FACE{0.93f, 0.45f, 0.16f, 0.95f};
 
 class Layout {
  public:
-  explicit Layout(float scale) : _scale(scale) {}
-
-  float px(float design_pixels) const { return std::round(design_pixels * _scale); }
-  int font(int design_size) const { return static_cast<int>(std::lround(design_size * _scale)); }
-
   // Anchors as fractions of the window, offsets in design pixels.
   void place(Control& c, glm::vec4 anchors, glm::vec4 offsets,
              GrowDirection grow_h = GrowDirection::END,
              GrowDirection grow_v = GrowDirection::END) const {
     c.set_anchors(anchors.x, anchors.y, anchors.z, anchors.w);
-    c.set_offsets(px(offsets.x), px(offsets.y), px(offsets.z), px(offsets.w));
+    c.set_offsets(offsets.x, offsets.y, offsets.z, offsets.w);
     c.set_grow(grow_h, grow_v);
   }
 
-  engine::Label* label(HUD& hud, const char* name, int font_size, glm::vec4 color,
+  engine::Label* label(engine::Node& parent, const char* name, int font_size, glm::vec4 color,
                        bool bold = false) const {
-    auto* l = hud.emplace_child<engine::Label>(name);
-    l->add_theme_font_size_override("font_size", font(font_size));
+    auto* l = parent.emplace_child<engine::Label>(name);
+    l->add_theme_font_size_override("font_size", font_size);
     l->add_theme_color_override("font_color", color);
     if (bold) l->add_theme_font_override("font", engine::FontStyle::BOLD);
     return l;
@@ -70,7 +66,7 @@ class Layout {
 
   engine::Button* button(HUD& hud, const char* name, const char* text, int font_size = 20) const {
     auto* b = hud.emplace_child<engine::Button>(name, text);
-    b->add_theme_font_size_override("font_size", font(font_size));
+    b->add_theme_font_size_override("font_size", font_size);
     return b;
   }
 
@@ -80,11 +76,8 @@ class Layout {
     panel->set_mouse_filter(engine::MouseFilter::IGNORE);
     panel->set_z_index(-1);
     panel->set_anchors(0.0f, 0.0f, 1.0f, 1.0f);
-    panel->set_offsets(-px(pad_x), -px(pad_y), px(pad_x), px(pad_y));
+    panel->set_offsets(-pad_x, -pad_y, pad_x, pad_y);
   }
-
- private:
-  float _scale;
 };
 
 // The top-right button in slot `slot` counted from the right edge.
@@ -94,12 +87,16 @@ glm::vec4 top_right_slot(int slot) {
 }
 
 void add_round_lines(HUD& hud, const Layout& at) {
+  // Left of the two buttons of play; in a narrow window the line wraps.
   auto* stats = at.label(hud, "StatsLabel", 19, STATS_COLOR);
-  at.place(*stats, {0, 0, 0, 0}, {MARGIN + 12, MARGIN + 8, MARGIN + 12, MARGIN + 8});
+  stats->set_autowrap(true);
+  const float right = MARGIN + 2 * TOP_BUTTON_WIDTH + GAP + GAP + 12;
+  at.place(*stats, {0, 0, 1, 0}, {MARGIN + 12, MARGIN + 8, -right, MARGIN + 8});
   at.backing(*stats, 12, 7);
 
-  auto* status = at.label(hud, "LevelStatusLabel", 19, CAMPAIGN_COLOR, true);
-  at.place(*status, {0, 0, 0, 0}, {MARGIN + 12, MARGIN + 56, MARGIN + 12, MARGIN + 56});
+  // Right below the stats line, however many lines that takes; shown only with it.
+  auto* status = at.label(*stats, "LevelStatusLabel", 19, CAMPAIGN_COLOR, true);
+  at.place(*status, {0, 1, 0, 1}, {0, 22, 0, 22});
   at.backing(*status, 12, 7);
 }
 
@@ -115,6 +112,7 @@ void add_top_buttons(HUD& hud, const Layout& at) {
 // A level fixes its room, so only the difficulty keys are named there.
 void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
   const glm::vec4 bottom_centre{0.5f, 1, 0.5f, 1};
+  const glm::vec4 bottom_edge{0, 1, 1, 1};
   auto* prompt = at.label(hud, "PromptLabel", 22, PROMPT_COLOR);
   const std::string keys =
       campaign ? "1-3 difficulty"
@@ -123,7 +121,10 @@ void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
   hud.set_prompts(aim + keys, aim + "Tab frees the pointer   \xC2\xB7   " + keys);
   prompt->set_text(aim + keys);
   prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
-  at.place(*prompt, bottom_centre, {0, -152, 0, -152}, GrowDirection::BOTH, GrowDirection::BEGIN);
+  // Between the touch stick and the touch buttons, wrapping when the window is narrow.
+  prompt->set_autowrap(true);
+  at.place(*prompt, bottom_edge, {TOUCH_LEFT_RESERVE, -152, -TOUCH_RIGHT_RESERVE, -152},
+           GrowDirection::END, GrowDirection::BEGIN);
   at.backing(*prompt, 18, 10);
 
   auto* throw_button = at.button(hud, "ThrowButton", "Throw!", 26);
@@ -142,10 +143,10 @@ void add_touch_controls(HUD& hud, const Layout& at) {
   auto* stick = hud.emplace_child<TouchJoystick>("TouchJoystick");
   stick->set_anchors(0, 1, 0, 1);
   const float side = 2.0f * TouchJoystick::BASE_RADIUS + 24.0f;
-  const float m = at.px(MARGIN);
+  const float m = MARGIN;
   stick->set_offsets(m, -m - side, m + side, -m);
 
-  const float b = 96.0f;
+  const float b = TOUCH_BUTTON_SIDE;
   auto button = [&](const char* name, const char* text, bool toggle, float col, float row) {
     auto* tb = hud.emplace_child<TouchActionButton>(name, text, toggle);
     tb->set_anchors(1, 1, 1, 1);
@@ -159,16 +160,17 @@ void add_touch_controls(HUD& hud, const Layout& at) {
 }
 
 void add_announcements(HUD& hud, const Layout& at) {
-  auto* banner = at.label(hud, "WaveBanner", 40, BANNER_COLOR, true);
+  auto* banner = at.label(hud, "WaveBanner", 36, BANNER_COLOR, true);
   banner->set_horizontal_alignment(HorizontalAlignment::CENTER);
   banner->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  at.place(*banner, {0.5f, 0.2f, 0.5f, 0.2f}, {-580, -34, 580, 34});
+  // Both under the round's lines and above the touch buttons, at every window size, and
+  // apart from each other.
+  at.place(*banner, {0.5f, 0, 0.5f, 0}, {-400, 120, 400, 180});
 
-  auto* countdown = at.label(hud, "CountdownLabel", 80, COUNTDOWN_COLOR, true);
+  auto* countdown = at.label(hud, "CountdownLabel", 56, COUNTDOWN_COLOR, true);
   countdown->set_horizontal_alignment(HorizontalAlignment::CENTER);
   countdown->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  // Well below the banner, so the two never cover each other at any window size.
-  at.place(*countdown, {0.5f, 0.4f, 0.5f, 0.4f}, {-520, -60, 520, 60});
+  at.place(*countdown, {0.5f, 0, 0.5f, 0}, {-340, 188, 340, 256});
 }
 
 void add_pause(HUD& hud, const Layout& at) {
@@ -183,14 +185,12 @@ void add_pause(HUD& hud, const Layout& at) {
 }
 
 void add_game_over(HUD& hud, const Layout& at) {
-  // The summary's markup sizes its title in points; the rest of its text stays smaller than
-  // that title at every window size, and its box keeps the design size.
-  const Layout design(1.0f);
+  // The summary's markup sizes its title in points; the rest of its text stays smaller.
   auto* summary = hud.emplace_child<engine::RichTextLabel>("GameOverLabel");
-  summary->add_theme_font_size_override("font_size", std::min(at.font(22), SUMMARY_MAX_FONT));
+  summary->add_theme_font_size_override("font_size", 22);
   summary->set_fit_content(true);
-  design.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-440, -190, 440, -40});
-  design.backing(*summary, 24, 16);
+  at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-400, -190, 400, -40});
+  at.backing(*summary, 24, 16);
 
   auto* restart = at.button(hud, "RestartButton", "Restart (R)", 24);
   at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 2, 120, 58});
@@ -199,9 +199,7 @@ void add_game_over(HUD& hud, const Layout& at) {
 }  // namespace
 
 std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
-  const auto* ui = tree.find<engine::UiSystem>();
-  const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
-  const Layout at(std::clamp(window.y / DESIGN_HEIGHT, 1.0f, 2.0f));
+  const Layout at;
 
   auto hud = std::make_unique<HUD>();
   // In drawing order: what lies below first, the overlays last.

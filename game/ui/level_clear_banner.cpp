@@ -44,10 +44,10 @@ void LevelClearBanner::open() {
 }
 
 std::unique_ptr<LevelClearBanner> make_level_clear_banner(engine::SceneTree& tree) {
-  const ScreenStyle st = ScreenStyle::for_tree(tree);
+  const ScreenStyle st = ScreenStyle();
   auto banner = std::make_unique<LevelClearBanner>();
   auto* layout = st.modal(*banner, 16);
-  layout->set_custom_minimum_size({st.px(460.0f), 0.0f});
+  layout->set_custom_minimum_size({460.0f, 0.0f});
 
   auto* kicker = st.label(*layout, "CampaignLabel", 15, ScreenStyle::ACCENT, true);
   kicker->set_text("CAMPAIGN");

@@ -1,9 +1,5 @@
 #include "game/ui/screen_style.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/core/scene_tree.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/center_container.hpp"
@@ -13,24 +9,14 @@
 
 namespace game {
 
-ScreenStyle ScreenStyle::for_tree(const engine::SceneTree& tree) {
-  const auto* ui = tree.find<engine::UiSystem>();
-  const glm::vec2 window = ui ? ui->viewport_size() : engine::UiSystem::DEFAULT_VIEWPORT;
-  return ScreenStyle(std::clamp(window.y / DESIGN_HEIGHT, MIN_SCALE, MAX_SCALE));
-}
-
-float ScreenStyle::px(float design_pixels) const {
-  return std::round(design_pixels * _scale);
-}
-
-int ScreenStyle::font(int design_size) const {
-  return static_cast<int>(std::lround(design_size * _scale));
+void ScreenStyle::lay_out_for_design(engine::UiSystem& ui) {
+  ui.set_design_size(DESIGN_SIZE, MIN_SCALE, MAX_SCALE);
 }
 
 engine::Label* ScreenStyle::label(engine::Node& parent, const std::string& name, int font_size,
                                   glm::vec4 color, bool bold) const {
   auto* l = parent.emplace_child<engine::Label>(name);
-  l->add_theme_font_size_override("font_size", font(font_size));
+  l->add_theme_font_size_override("font_size", font_size);
   l->add_theme_color_override("font_color", color);
   if (bold) l->add_theme_font_override("font", engine::FontStyle::BOLD);
   return l;
@@ -40,8 +26,8 @@ engine::Button* ScreenStyle::button(engine::Node& parent, const std::string& nam
                                     const std::string& text, int font_size,
                                     glm::vec2 min_size) const {
   auto* b = parent.emplace_child<engine::Button>(name, text);
-  b->add_theme_font_size_override("font_size", font(font_size));
-  b->set_custom_minimum_size({px(min_size.x), px(min_size.y)});
+  b->add_theme_font_size_override("font_size", font_size);
+  b->set_custom_minimum_size({min_size.x, min_size.y});
   b->set_focus_mode(engine::FocusMode::ALL);
   return b;
 }
@@ -59,10 +45,10 @@ engine::PanelContainer* ScreenStyle::panel(engine::Node& parent, const std::stri
   engine::StyleBox box = p->get_theme_stylebox("panel");
   box.bg_color = {0.06f, 0.07f, 0.11f, 0.86f};
   box.border_color = {1.0f, 1.0f, 1.0f, 0.10f};
-  box.corner_radius = px(16.0f);
+  box.corner_radius = 16.0f;
   box.shadow_color = {0.0f, 0.0f, 0.0f, 0.35f};
-  box.shadow_offset = {0.0f, px(6.0f)};
-  box.set_margins(px(30.0f), px(24.0f));
+  box.shadow_offset = {0.0f, 6.0f};
+  box.set_margins(30.0f, 24.0f);
   p->add_theme_stylebox_override("panel", box);
   return p;
 }
@@ -70,20 +56,20 @@ engine::PanelContainer* ScreenStyle::panel(engine::Node& parent, const std::stri
 engine::VBoxContainer* ScreenStyle::column(engine::Node& parent, const std::string& name,
                                            float separation) const {
   auto* c = parent.emplace_child<engine::VBoxContainer>(name);
-  c->set_separation(px(separation));
+  c->set_separation(separation);
   return c;
 }
 
 engine::HBoxContainer* ScreenStyle::row(engine::Node& parent, const std::string& name,
                                         float separation) const {
   auto* r = parent.emplace_child<engine::HBoxContainer>(name);
-  r->set_separation(px(separation));
+  r->set_separation(separation);
   return r;
 }
 
 void ScreenStyle::gap(engine::Node& column, const std::string& name, float height) const {
   auto* g = column.emplace_child<engine::Control>(name);
-  g->set_custom_minimum_size({0.0f, px(height)});
+  g->set_custom_minimum_size({0.0f, height});
   g->set_mouse_filter(engine::MouseFilter::IGNORE);
 }
 

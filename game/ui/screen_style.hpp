@@ -8,20 +8,22 @@ namespace engine {
 class Button;
 class Label;
 class PanelContainer;
-class SceneTree;
+class UiSystem;
 class VBoxContainer;
 class HBoxContainer;
 }  // namespace engine
 
 namespace game {
 
-// The shared look of the game's screens and overlays: laid out for a 1280x720 window and
-// grown with the window's height, so the texts read as well at 1080p as at 720p.
+// The shared look of the game's screens and overlays. They are laid out in the units of a
+// 1280x720 window, which the UI scales to fit the real window at every size: the texts
+// read as well at 1080p as at 720p, and a resized window is followed at once.
 class ScreenStyle {
  public:
-  static constexpr float DESIGN_HEIGHT = 720.0f;
-  // Small windows shrink the screens a little so they still fit; large ones grow them.
-  static constexpr float MIN_SCALE = 0.75f;
+  static constexpr glm::vec2 DESIGN_SIZE{1280.0f, 720.0f};
+  // Small windows shrink the screens, no further than keeps the texts readable (a 640x360
+  // window shows the layout of a 1024x576 one); large ones grow them.
+  static constexpr float MIN_SCALE = 0.625f;
   static constexpr float MAX_SCALE = 2.0f;
   static inline const glm::vec4 TEXT{0.94f, 0.95f, 0.97f, 1.0f};
   static inline const glm::vec4 MUTED{0.72f, 0.76f, 0.84f, 1.0f};
@@ -31,13 +33,8 @@ class ScreenStyle {
   // The dimming behind a modal overlay.
   static inline const glm::vec4 BACKDROP{0.01f, 0.02f, 0.05f, 0.55f};
 
-  explicit ScreenStyle(float scale) : _scale(scale) {}
-  // The scale for the tree's current window (1 without a UI).
-  static ScreenStyle for_tree(const engine::SceneTree& tree);
-
-  float scale() const { return _scale; }
-  float px(float design_pixels) const;
-  int font(int design_size) const;
+  // Makes the game's layout units those of the design window.
+  static void lay_out_for_design(engine::UiSystem& ui);
 
   engine::Label* label(engine::Node& parent, const std::string& name, int font_size,
                        glm::vec4 color = TEXT, bool bold = false) const;
@@ -58,8 +55,6 @@ class ScreenStyle {
   // the pointer, and a centred panel whose column ("Layout") is returned.
   engine::VBoxContainer* modal(engine::Control& overlay, float separation) const;
 
- private:
-  float _scale;
 };
 
 }  // namespace game

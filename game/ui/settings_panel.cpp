@@ -9,6 +9,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/scroll_container.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/actors/bot_skins.hpp"
 #include "game/audio/voice_over.hpp"
 #include "game/services.hpp"
@@ -218,8 +219,11 @@ void SettingsPanel::_cycle_bot_skin(int step) {
 
 void SettingsPanel::_fit_scroll() {
   if (!_scroll || !_rows) return;
+  // In a short window the rows scroll within what the title and the margins leave.
+  const engine::UiSystem* ui = ui_system();
+  const float room = ui ? ui->viewport_size().y - WINDOW_CHROME : _scroll_max_height;
   const glm::vec2 wanted(_scroll->custom_minimum_size().x,
-                         std::min(_rows->combined_minimum_size().y, _scroll_max_height));
+                         std::min({_rows->combined_minimum_size().y, _scroll_max_height, room}));
   if (wanted != _scroll->custom_minimum_size()) _scroll->set_custom_minimum_size(wanted);
 }
 
@@ -284,16 +288,16 @@ void add_choice_rows(const ScreenStyle& st, engine::Node& rows, const char* labe
 }
 
 // A thin line between groups of rows.
-void add_divider(const ScreenStyle& st, engine::Node& rows, const std::string& name) {
+void add_divider(engine::Node& rows, const std::string& name) {
   auto* line = rows.emplace_child<engine::ColorRect>(name, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f));
-  line->set_custom_minimum_size({0.0f, std::max(1.0f, st.px(1.0f))});
+  line->set_custom_minimum_size({0.0f, 1.0f});
   line->set_mouse_filter(engine::MouseFilter::IGNORE);
 }
 
 }  // namespace
 
 std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree) {
-  const ScreenStyle st = ScreenStyle::for_tree(tree);
+  const ScreenStyle st = ScreenStyle();
   auto panel = std::make_unique<SettingsPanel>();
   auto* layout = st.modal(*panel, 14);
 
@@ -306,7 +310,7 @@ std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree) {
 
   auto* scroll = layout->emplace_child<engine::ScrollContainer>("Scroll");
   // As tall as a 720p window allows beside the title; the rest scrolls.
-  scroll->set_custom_minimum_size({st.px(700.0f), st.px(500.0f)});
+  scroll->set_custom_minimum_size({700.0f, 500.0f});
   auto* rows = st.column(*scroll, "Rows", 10);
   rows->set_size_flags_horizontal(Control::SIZE_EXPAND_FILL);
 
@@ -316,10 +320,10 @@ std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree) {
                   SHAPE_BUTTONS);
   add_choice_rows(st, *rows, "RoomSizeLabel", "RoomSizeButtons", SettingsPanel::ROOM_SIZE_NAMES,
                   SIZE_BUTTONS);
-  add_divider(st, *rows, "LooksDivider");
+  add_divider(*rows, "LooksDivider");
   for (const char* what : {"Character", "BallSkin", "RoomSkin", "BotSkin"})
     add_arrow_line(st, *rows, what);
-  add_divider(st, *rows, "SwitchesDivider");
+  add_divider(*rows, "SwitchesDivider");
 
   auto* switches = st.row(*rows, "Switches", 8);
   for (auto [name, text] : {std::pair{"MusicButton", "Music: Off"},

@@ -26,6 +26,8 @@ class GameState;
 // builder likes; any of them may be missing.
 class SettingsPanel : public engine::Control {
  public:
+  // The panel's margins, its title row and the space kept around it, in UI units.
+  static constexpr float WINDOW_CHROME = 150.0f;
   static inline const std::vector<std::string> DIFFICULTY_NAMES{"Easy", "Medium", "Hard"};
   static inline const std::vector<std::string> ROOM_SHAPE_NAMES{"Classic", "Corridor", "Octagon"};
   static inline const std::vector<std::string> ROOM_SIZE_NAMES{"Small", "Medium", "Large", "Huge"};

@@ -57,10 +57,10 @@ void StatsPanelUI::close() {
 }
 
 std::unique_ptr<StatsPanelUI> make_stats_panel(engine::SceneTree& tree) {
-  const ScreenStyle st = ScreenStyle::for_tree(tree);
+  const ScreenStyle st = ScreenStyle();
   auto panel = std::make_unique<StatsPanelUI>();
   auto* layout = st.modal(*panel, 12);
-  layout->set_custom_minimum_size({st.px(560.0f), 0.0f});
+  layout->set_custom_minimum_size({560.0f, 0.0f});
 
   st.label(*layout, "TitleLabel", 30, ScreenStyle::HEADING, true)->set_text("Your Records");
   st.label(*layout, "AllTimeHeading", 16, ScreenStyle::MUTED)->set_text("ALL TIME");

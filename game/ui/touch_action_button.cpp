@@ -1,6 +1,7 @@
 #include "game/ui/touch_action_button.hpp"
 
 #include "engine/ui/font.hpp"
+#include "engine/ui/text_line.hpp"
 
 namespace game {
 
@@ -92,7 +93,11 @@ void TouchActionButton::_draw(engine::Canvas& canvas) {
   const glm::vec2 text_size(font->measure_width(_label_text, px), m.ascent + m.descent);
   // Centred, with the baseline three quarters down the text's height.
   const glm::vec2 origin = (size() - text_size) * 0.5f + glm::vec2(0.0f, text_size.y * 0.75f);
-  canvas.draw_glyphs(font->shape(_label_text, px), origin, get_theme_color("font_color"));
+  engine::TextStyle style;
+  style.font = font;
+  style.size = px;
+  style.color = get_theme_color("font_color");
+  engine::draw_text_line(canvas, style, _label_text, origin - glm::vec2(0.0f, m.ascent));
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/input_bindings.hpp"
 #include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
 #include "support/files.hpp"
 
 namespace test_support {
@@ -26,6 +27,7 @@ class ScreenFixture : public ::testing::Test {
     game::install_input_bindings(tree.input().map());
     tree.provide<engine::Resources>(&resources);
     tree.provide<engine::AudioBackend>(&audio);
+    game::ScreenStyle::lay_out_for_design(ui);
     resources.set_listing("assets/skins/balls", {});
     services = std::make_unique<game::Services>(tree);
   }

@@ -88,7 +88,7 @@ TEST(Containers, CentreAndPanelPlaceTheirChildrenAndFollowTheWindow) {
   EXPECT_LE(glm::length(panel->global_rect().center() - glm::vec2(640, 360)), 0.75f);
   EXPECT_EQ(column->position(), glm::vec2(style.margin_left, style.margin_top));
   EXPECT_FLOAT_EQ(exit->size().x, 300.0f);  // filled to the column's width
-  t.ui.set_viewport_size({1920, 1080});
+  t.ui.set_window_size({1920, 1080});
   EXPECT_LE(glm::length(panel->global_rect().center() - glm::vec2(960, 540)), 0.75f);
   EXPECT_EQ(endless->global_position(), panel->global_position() + column->position());
 }

@@ -29,7 +29,7 @@ TEST(Control, AnchorsAndOffsetsFollowTheViewportSize) {
   EXPECT_EQ(inner->rect(), Rect2(100, 0, 100, 100));
   EXPECT_EQ(inner->global_position(), glm::vec2(640, 310));
 
-  t.ui.set_viewport_size({1920, 1080});
+  t.ui.set_window_size({1920, 1080});
   EXPECT_EQ(full->rect(), Rect2(0, 0, 1920, 1080));
   EXPECT_EQ(corner->rect(), Rect2(1740, 1000, 160, 60));
   EXPECT_EQ(centre->rect(), Rect2(860, 490, 200, 100));
@@ -65,7 +65,7 @@ TEST(Control, SetPositionAndSizeRewriteOffsetsAndScaleTurnsAboutThePivot) {
   c->set_position({100, 50});
   c->set_size({40, 20});
   EXPECT_EQ(c->rect(), Rect2(100, 50, 40, 20));
-  t.ui.set_viewport_size({640, 360});
+  t.ui.set_window_size({640, 360});
   EXPECT_EQ(c->rect(), Rect2(100 - 320, 50 - 180, 40, 20));  // still anchored at the centre
 
   auto* d = t.add<Control>("D");

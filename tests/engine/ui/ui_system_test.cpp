@@ -235,3 +235,36 @@ TEST(UiInput, PausedControlsCoverButDoNothingWhileTheHudKeepsWorking) {
   EXPECT_FALSE(t.tap_key(SDLK_UP));
   EXPECT_TRUE(world->has_focus());
 }
+
+// Laid out for a design window, the UI keeps its layout in design units and follows the
+// real window at once: drawing, text size and the pointer all scale with it.
+TEST(UiScale, ADesignWindowScalesLayoutDrawingAndPointerToTheRealWindow) {
+  EXPECT_FLOAT_EQ(UiSystem::content_scale_for({1920, 1080}, {1280, 720}, 0.5f, 2.0f), 1.5f);
+  EXPECT_FLOAT_EQ(UiSystem::content_scale_for({1280, 1440}, {1280, 720}, 0.5f, 2.0f), 1.0f);
+  EXPECT_FLOAT_EQ(UiSystem::content_scale_for({320, 180}, {1280, 720}, 0.5f, 2.0f), 0.5f);
+  EXPECT_FLOAT_EQ(UiSystem::content_scale_for({5120, 2880}, {1280, 720}, 0.5f, 2.0f), 2.0f);
+
+  UiTree t;
+  t.ui.set_window_size({1280, 720});
+  t.ui.set_design_size({1280, 720}, 0.5f, 2.0f);
+  auto* probe = t.add<Probe>("P", MouseFilter::STOP);
+  probe->set_anchors(1, 1, 1, 1);
+  probe->set_offsets(-200, -100, -100, -50);  // 100x50, 100 from the right, 50 from the bottom
+  auto* label = place(t.add<Label>("L", "Hi"), box(10, 10, 50, 30));
+  const float text_height = t.draw().find_text("Hi")->rect.size.y;
+  EXPECT_EQ(probe->global_rect(), box(1080, 620, 100, 50));
+
+  t.ui.set_window_size({1920, 1080});  // the window grows while the game runs
+  EXPECT_EQ(t.ui.viewport_size(), glm::vec2(1280, 720));
+  EXPECT_EQ(probe->rect(), box(1080, 620, 100, 50)) << "laid out in design units";
+  EXPECT_EQ(probe->global_rect(), box(1620, 930, 150, 75));
+  EXPECT_TRUE(t.click({1700, 960}));
+  EXPECT_EQ(probe->presses, 1);
+  EXPECT_FALSE(t.click({1150, 640})) << "where it stood in the smaller window";
+  const auto canvas = t.draw();
+  const auto* hi = canvas.find_text("Hi");
+  ASSERT_NE(hi, nullptr);
+  EXPECT_NEAR(hi->rect.position.x, 15.0f, 3.0f);
+  EXPECT_NEAR(hi->rect.size.y, text_height * 1.5f, 2.0f) << "shaped at the size it shows";
+  (void)label;
+}

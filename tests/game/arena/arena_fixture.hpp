@@ -15,6 +15,7 @@
 #include "game/input_bindings.hpp"
 #include "game/scenes/arena_enclosed.hpp"
 #include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
 #include "support/files.hpp"
 
 // A headless tree with physics, a UI, the game's input map and services whose voice and effects
@@ -30,6 +31,7 @@ class ArenaFixture : public ::testing::Test {
     tree.os().seed(5);
     tree.provide<engine::AudioBackend>(&audio);
     game::install_input_bindings(tree.input().map());
+    game::ScreenStyle::lay_out_for_design(ui);
     services = std::make_unique<game::Services>(tree);
     tree.register_scene(game::ARENA_SCENE_NAME,
                         [this](engine::SceneTree&) { return game::make_arena(tree, options); });

@@ -166,7 +166,7 @@ TEST_F(ArenaHudTest, TheCampaignLineAndTheStatsLineAgreeOnTheScore) {
   state().target_ball_count = 8;
   state().speed_multiplier = 3.0;
   auto* stats = arena->hud()->get_node<engine::Label>("StatsLabel");
-  auto* status = arena->hud()->get_node<engine::Label>("LevelStatusLabel");
+  auto* status = arena->hud()->get_node<engine::Label>("StatsLabel/LevelStatusLabel");
   for (int i = 0; i < 30; ++i) {
     frames(1);
     const double score = state().score;

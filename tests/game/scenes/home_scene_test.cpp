@@ -27,7 +27,7 @@ bool inside(const engine::Rect2& inner, const engine::Rect2& outer) {
 // window sizes the game is played at.
 TEST_P(HomeSceneTest, EveryPartFitsTheWindowAndNoneCoversAnother) {
   const glm::vec2 window = GetParam();
-  ui.set_viewport_size(window);
+  ui.set_window_size(window);
   services->level_progress.cleared_level_ids = {"level_1"};
   tree.set_current_scene(game::make_home_scene(tree), "home");
   frames();
@@ -66,7 +66,7 @@ TEST_P(HomeSceneTest, EveryPartFitsTheWindowAndNoneCoversAnother) {
 // The line under the level list changes with the level under the pointer; the screen
 // around it must not move.
 TEST_P(HomeSceneTest, PointingAtEachLevelMovesNothing) {
-  ui.set_viewport_size(GetParam());
+  ui.set_window_size(GetParam());
   tree.set_current_scene(game::make_home_scene(tree), "home");
   frames();
   ui.ensure_layout();
@@ -84,7 +84,8 @@ TEST_P(HomeSceneTest, PointingAtEachLevelMovesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HomeSceneTest,
-                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                         ::testing::Values(glm::vec2(800, 600),
+                                           glm::vec2(1280, 720), glm::vec2(1920, 1080),
                                            glm::vec2(1366, 768), glm::vec2(2560, 1440)));
 
 }  // namespace

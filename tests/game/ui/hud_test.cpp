@@ -15,6 +15,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/ui/hud_scene.hpp"
 #include "game/ui/level_clear_banner.hpp"
+#include "game/ui/screen_style.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/stats_panel_ui.hpp"
 #include "game/ui/touch_action_button.hpp"
@@ -88,6 +89,18 @@ class HudTest : public test_support::GameFixture {
     mouse(centre_of(name), false);
   }
 
+  // Where a control draws: its box, or its text where that runs wider than the box.
+  static engine::Rect2 drawn_rect(const engine::Control& c) {
+    engine::Rect2 r = c.global_rect();
+    if (const auto* label = dynamic_cast<const engine::Label*>(&c)) {
+      const glm::vec2 text = label->combined_minimum_size() * c.screen_transform().scale;
+      const float grow = std::max(0.0f, text.x - r.size.x);
+      r.position.x -= grow * 0.5f;
+      r.size.x += grow;
+    }
+    return r;
+  }
+
   engine::UiSystem ui{tree};
   HUD* hud = nullptr;
 };
@@ -141,18 +154,23 @@ TEST_F(HudTest, VisibilityFollowsThePhase) {
     EXPECT_EQ(shown("PauseButton"), c.pause);
     EXPECT_EQ(shown("RestartButton"), c.restart);
     EXPECT_EQ(shown("StatsLabel"), c.stats);
-    EXPECT_EQ(shown("LevelStatusLabel"), c.level_status);
+    EXPECT_EQ(shown("StatsLabel/LevelStatusLabel"), c.level_status);
     EXPECT_TRUE(shown("ViewToggleButton"));
     EXPECT_FALSE(shown("GameOverLabel"));
   }
 }
 
-// What shows at once never overlaps and stays on screen, at 720p and at 1080p, with the
-// longest texts of a round in place.
+// What shows at once never overlaps and stays on screen, from 640x360 to 1080p, with the
+// longest texts of a round in place, whether the HUD was built at that size or the window
+// was resized to it afterwards.
 TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
-  for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1920, 1080)}) {
-    ui.set_viewport_size(window);
+  game::ScreenStyle::lay_out_for_design(ui);
+  for (glm::vec2 window : {glm::vec2(640, 360), glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                           glm::vec2(800, 600), glm::vec2(2560, 1080)})
+    for (const bool resized : {false, true}) {
+    ui.set_window_size(resized ? glm::vec2(1280, 720) : window);
     build_scene();
+    ui.set_window_size(window);
     struct Moment {
       Phase phase;
       bool paused;
@@ -161,7 +179,7 @@ TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
     for (const Moment& m : {Moment{Phase::AIMING, false, {}},
                             Moment{Phase::PLAYING, false, {"WaveBanner", "CountdownLabel"}},
                             Moment{Phase::PLAYING, true, {}}, Moment{Phase::LOST, false, {}}}) {
-      SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " phase "
+      SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << (resized ? " resized" : "") << " phase "
                                       << static_cast<int>(m.phase) << " paused " << m.paused);
       state().campaign_mode = true;
       state().phase = m.phase;
@@ -183,13 +201,15 @@ TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
       for (size_t i = 0; i < hud->child_count(); ++i)
         if (auto* c = dynamic_cast<engine::Control*>(hud->child(i)); c && c->visible())
           shown_controls.push_back(c);
+      if (auto* status = child("StatsLabel/LevelStatusLabel"); status->is_visible_in_tree())
+        shown_controls.push_back(status);
       for (size_t i = 0; i < shown_controls.size(); ++i) {
-        const engine::Rect2 a = shown_controls[i]->global_rect();
+        const engine::Rect2 a = drawn_rect(*shown_controls[i]);
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(a.position, glm::vec2(0.0f))) &&
                     glm::all(glm::lessThanEqual(a.end(), window + 0.5f)))
             << shown_controls[i]->name();
         for (size_t j = i + 1; j < shown_controls.size(); ++j)
-          EXPECT_FALSE(a.intersection(shown_controls[j]->global_rect()).has_area())
+          EXPECT_FALSE(a.intersection(drawn_rect(*shown_controls[j])).has_area())
               << shown_controls[i]->name() << " and " << shown_controls[j]->name();
       }
       for (const char* name : m.announcements) child(name)->hide();
@@ -228,10 +248,10 @@ TEST_F(HudTest, CampaignLineShowsTheObjectivesText) {
   state().phase = Phase::PLAYING;
   state().level_objective_status_text = "Near misses: 2 / 5";
   frames(1);
-  EXPECT_EQ(child<engine::Label>("LevelStatusLabel")->text(), "Near misses: 2 / 5");
+  EXPECT_EQ(child<engine::Label>("StatsLabel/LevelStatusLabel")->text(), "Near misses: 2 / 5");
   state().level_objective_status_text = "Near misses: 3 / 5";
   frames(1);
-  EXPECT_EQ(child<engine::Label>("LevelStatusLabel")->text(), "Near misses: 3 / 5");
+  EXPECT_EQ(child<engine::Label>("StatsLabel/LevelStatusLabel")->text(), "Near misses: 3 / 5");
 }
 
 TEST_F(HudTest, HitShowsTheSummarySavesTheRecordsAndSpeaks) {
@@ -764,7 +784,7 @@ TEST_F(HudTest, ProgressCueFliesFromTheMiddleIntoTheStatusLine) {
   EXPECT_NEAR(centre.y, ui.viewport_size().y * 0.5f, 1.0f);
   frames(12);  // 0.2 s: slow start, not yet fading
   EXPECT_FLOAT_EQ(cue->opacity(), 1.0f);
-  const glm::vec2 target = child("LevelStatusLabel")->global_position();
+  const glm::vec2 target = child("StatsLabel/LevelStatusLabel")->global_position();
   const glm::vec2 start = centre - cue->size() * 0.5f;
   EXPECT_LT(glm::length(cue->position() - start), 0.1f * glm::length(target - start));
   frames(21);  // 0.55 s: most of the way, small and faint

@@ -267,7 +267,7 @@ class SettingsPanelWindowTest : public test_support::ScreenFixture,
 // The panel with its title and close button stands inside the window, with the rows
 // scrolling inside it, at the window sizes the game is played at.
 TEST_P(SettingsPanelWindowTest, ThePanelFitsTheWindow) {
-  ui.set_viewport_size(GetParam());
+  ui.set_window_size(GetParam());
   auto scene = std::make_unique<engine::Node>("Scene");
   auto* panel = static_cast<SettingsPanel*>(scene->add_child(game::make_settings_panel(tree)));
   tree.set_current_scene(std::move(scene));
@@ -287,11 +287,13 @@ TEST_P(SettingsPanelWindowTest, ThePanelFitsTheWindow) {
   const engine::Rect2 campaign = find_named<engine::Control>(*panel, "Scroll")->global_rect();
   const float rows = find_named<engine::Control>(*panel, "Rows")->combined_minimum_size().y;
   EXPECT_LT(campaign.size.y, scroll.size.y);
-  EXPECT_NEAR(campaign.size.y, rows, 1.0f);
+  EXPECT_NEAR(campaign.size.y, std::min(rows, ui.viewport_size().y - SettingsPanel::WINDOW_CHROME) *
+                                   ui.content_scale(),
+              1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelWindowTest,
-                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(1920, 1080),
-                                           glm::vec2(2560, 1440)));
+                         ::testing::Values(glm::vec2(640, 360), glm::vec2(1280, 720),
+                                           glm::vec2(1920, 1080), glm::vec2(2560, 1440)));
 
 }  // namespace
