@@ -45,14 +45,14 @@ Services::Services(engine::SceneTree& tree)
       game_state(tree, player_stats, level_progress, music_player),
       _tree(tree) {
   _runner = tree.root().emplace_child<ServicesRunner>(*this);
-  _runner_life = _runner->life();
   tree.provide<Services>(this);
 }
 
 Services::~Services() {
   // The scene that the services serve goes first, so nothing in it outlives them.
   _tree.set_current_scene(nullptr, _tree.current_scene_name());
-  if (!_runner_life.expired() && _runner->parent()) _runner->parent()->remove_child(_runner);
+  if (ServicesRunner* runner = _runner.get(); runner && runner->parent())
+    runner->parent()->remove_child(runner);
   _tree.provide<Services>(nullptr);
   if (_own_resources) _tree.provide<engine::Resources>(nullptr);
   if (_own_audio) _tree.provide<engine::AudioBackend>(nullptr);

@@ -32,6 +32,9 @@ App::App(AppOptions options)
     }
   }
   _headless = !_window;
+  if (_headless && !_options.screenshot.empty())
+    std::fprintf(stderr, "dodgeroom: no window, so no screenshot is saved to %s\n",
+                 _options.screenshot.c_str());
   _tree.provide<FrameStats>(&_frame_stats);
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
@@ -82,7 +85,8 @@ int App::run_windowed() {
     _ui.set_window_size(glm::vec2(_window->window_size()));
     _window->pump_events(_tree);
     const auto now = Clock::now();
-    const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
+    const double delta =
+        std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
     last = now;
     if (!_tree.quit_requested()) {
       _tree.frame(delta);
