@@ -30,6 +30,10 @@ App::App(AppOptions options)
   }
   _headless = !_window;
   _tree.provide<FrameStats>(&_frame_stats);
+  if (_window) {
+    _display.fullscreen = _window->fullscreen();
+    _tree.provide<DisplayState>(&_display);
+  }
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
   if (_options.seed) _tree.os().seed(*_options.seed);
@@ -75,7 +79,10 @@ int App::run_windowed() {
   auto last_swap = last;
   while (true) {
     _ui.set_window_size(glm::vec2(_window->window_size()));
+    const bool was_fullscreen = _window->fullscreen();
     _window->pump_events(_tree);
+    // F11 switched the window itself: the game learns of it.
+    if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
     const auto now = Clock::now();
     const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
     last = now;
@@ -84,6 +91,10 @@ int App::run_windowed() {
       count_game_time(delta);
     }
     _window->follow_mouse_mode(_tree.input().mouse_mode());
+    if (_display.fullscreen != _window->fullscreen()) {
+      _window->set_fullscreen(_display.fullscreen);
+      _display.fullscreen = _window->fullscreen();  // what the display allowed
+    }
     _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
     if (_tree.quit_requested()) {
       if (!_options.screenshot.empty() &&

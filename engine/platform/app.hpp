@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/frame_stats.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -45,6 +46,7 @@ class App {
   SceneTree _tree;
   UiSystem _ui;
   FrameStats _frame_stats;
+  DisplayState _display;
   bool _headless = true;
   double _game_time = 0.0;
 };

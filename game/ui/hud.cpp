@@ -242,7 +242,7 @@ void HUD::_update_visibility() {
     set_shown(c, aiming && !overlay && !captured);
   for (engine::Control* c : std::initializer_list<engine::Control*>{touch_joystick, duck_button,
                                                                     jump_button, sprint_button})
-    set_shown(c, !state.is_round_over() && !overlay);
+    set_shown(c, !state.is_round_over() && !overlay && _services->settings.options.touch_controls);
   set_shown(_pause_button, state.is_playing());
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);
