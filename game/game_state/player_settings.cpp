@@ -140,15 +140,17 @@ engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameO
   c.set_value(CHOICES, "character", state.character_skin_name);
   c.set_value(CHOICES, "bot_style", state.bot_skin_name);
   auto flag = [](bool b) { return int64_t{b ? 1 : 0}; };
+  // The options lie on grids of steps: written as the short decimals they are.
+  auto real = [](float v) { return std::round(double{v} * 10000.0) / 10000.0; };
   c.set_value(CHOICES, "music", flag(state.music_enabled));
   c.set_value(CHOICES, "first_person", flag(state.view_mode == ViewMode::FIRST_PERSON));
   c.set_value(CHOICES, "faces_camera", flag(state.character_faces_camera));
-  c.set_value(OPTIONS, "master_volume", double{options.master_volume});
-  c.set_value(OPTIONS, "music_volume", double{options.music_volume});
-  c.set_value(OPTIONS, "effects_volume", double{options.effects_volume});
-  c.set_value(OPTIONS, "mouse_sensitivity", double{options.mouse_sensitivity});
+  c.set_value(OPTIONS, "master_volume", real(options.master_volume));
+  c.set_value(OPTIONS, "music_volume", real(options.music_volume));
+  c.set_value(OPTIONS, "effects_volume", real(options.effects_volume));
+  c.set_value(OPTIONS, "mouse_sensitivity", real(options.mouse_sensitivity));
   c.set_value(OPTIONS, "invert_look", flag(options.invert_look));
-  c.set_value(OPTIONS, "field_of_view", double{options.field_of_view});
+  c.set_value(OPTIONS, "field_of_view", real(options.field_of_view));
   c.set_value(OPTIONS, "fullscreen", flag(options.fullscreen));
   c.set_value(OPTIONS, "touch_controls", flag(options.touch_controls));
   c.set_value(OPTIONS, "show_frame_time", flag(options.show_frame_time));
