@@ -79,7 +79,7 @@ void BM_Frame(benchmark::State& state) {
   tree.set_current_scene(nullptr);
 }
 BENCHMARK(BM_Frame)->ArgName("capsule0_animated1_still2")->Arg(CAPSULE)->Arg(ANIMATED)->Arg(STILL)
-    ->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The character's share of the CPU side alone: one frame of the tree (the clip advances)
 // with the model's joints gathered as the renderer gathers them.

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   engine::SceneTree& tree = app.tree();
   tree.os().set_data_dir(options.data_dir.empty() ? engine::Os::default_data_dir("dodgeroom")
                                                   : options.data_dir);
+  if (const std::string why = engine::Os::data_dir_problem(tree.os().data_dir()); !why.empty())
+    std::fprintf(stderr, "dodgeroom: cannot save in %s (%s); nothing is kept after this run\n",
+                 tree.os().data_dir().c_str(), why.c_str());
   game::install_input_bindings(tree.input().map());
   game::ScreenStyle::lay_out_for_design(app.ui());
 

@@ -82,17 +82,17 @@ Services::Services(engine::SceneTree& tree)
   settings.apply_loaded(game_state);
   apply_options();
   _keeper = tree.root().emplace_child<SettingsKeeper>(*this);
-  _keeper_life = _keeper->life();
   _runner = tree.root().emplace_child<ServicesRunner>(*this);
-  _runner_life = _runner->life();
   tree.provide<Services>(this);
 }
 
 Services::~Services() {
   // The scene that the services serve goes first, so nothing in it outlives them.
   _tree.set_current_scene(nullptr, _tree.current_scene_name());
-  if (!_runner_life.expired() && _runner->parent()) _runner->parent()->remove_child(_runner);
-  if (!_keeper_life.expired() && _keeper->parent()) _keeper->parent()->remove_child(_keeper);
+  if (ServicesRunner* runner = _runner.get(); runner && runner->parent())
+    runner->parent()->remove_child(runner);
+  if (SettingsKeeper* keeper = _keeper.get(); keeper && keeper->parent())
+    keeper->parent()->remove_child(keeper);
   _tree.provide<Services>(nullptr);
   if (_own_resources) _tree.provide<engine::Resources>(nullptr);
   if (_own_audio) _tree.provide<engine::AudioBackend>(nullptr);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/node.hpp"
+#include "engine/core/node_ref.hpp"
 #include "game/audio/music_player.hpp"
 #include "game/audio/sound_effects.hpp"
 #include "game/audio/voice_over.hpp"
@@ -81,10 +82,8 @@ class Services {
 
  private:
   engine::SceneTree& _tree;
-  ServicesRunner* _runner = nullptr;
-  std::weak_ptr<const bool> _runner_life;
-  SettingsKeeper* _keeper = nullptr;
-  std::weak_ptr<const bool> _keeper_life;
+  engine::NodeRef<ServicesRunner> _runner;
+  engine::NodeRef<SettingsKeeper> _keeper;
 };
 
 }  // namespace game

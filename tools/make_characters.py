@@ -62,7 +62,7 @@ class Body:
             for v in geom_verts:
                 v[self.deform][group] = 1.0
 
-    def ellipsoid(self, center, radii, bone, mat, segments=24, rings=14):
+    def ellipsoid(self, center, radii, bone, mat, segments=16, rings=10):
         out = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings,
                                         radius=1.0)
         verts = out["verts"]
@@ -70,7 +70,7 @@ class Body:
         bmesh.ops.translate(self.bm, vec=Vector(center), verts=verts)
         self._finish(verts, bone, mat)
 
-    def limb(self, a, b, radius_a, radius_b, bone, mat, segments=16):
+    def limb(self, a, b, radius_a, radius_b, bone, mat, segments=10):
         """A tapered tube from a to b with rounded ends."""
         a, b = Vector(a), Vector(b)
         axis = b - a
@@ -81,8 +81,8 @@ class Body:
         rot = Vector((0, 0, 1)).rotation_difference(axis.normalized()).to_matrix().to_4x4()
         bmesh.ops.transform(self.bm, matrix=Matrix.Translation((a + b) / 2) @ rot, verts=verts)
         self._finish(verts, bone, mat)
-        self.ellipsoid(a, (radius_a,) * 3, bone, mat, 12, 8)
-        self.ellipsoid(b, (radius_b,) * 3, bone, mat, 12, 8)
+        self.ellipsoid(a, (radius_a,) * 3, bone, mat, 10, 6)
+        self.ellipsoid(b, (radius_b,) * 3, bone, mat, 10, 6)
 
     def box(self, center, size, bone, mat):
         out = bmesh.ops.create_cube(self.bm, size=1.0)
@@ -220,7 +220,7 @@ def build_humanoid_mesh(arm):
     body.ellipsoid((0, 1.3, 0), (0.2, 0.14, 0.13), P + "Spine1", shirt)
     body.ellipsoid((0, 1.41, 0), (0.22, 0.07, 0.12), P + "Spine2", shirt)
     body.limb((0, 1.45, 0), (0, 1.55, 0), 0.05, 0.05, P + "Neck", skin)
-    body.ellipsoid((0, 1.66, 0.01), (0.11, 0.13, 0.12), P + "Head", skin)
+    body.ellipsoid((0, 1.66, 0.01), (0.11, 0.13, 0.12), P + "Head", skin, 20, 12)
     body.ellipsoid((0, 1.7, -0.01), (0.118, 0.115, 0.125), P + "Head", hair)
     for s in (1, -1):
         side = "Left" if s > 0 else "Right"
@@ -404,8 +404,8 @@ def make_chibi(out):
     y = lambda v: v - half
     body.ellipsoid((0, y(0.47), 0), (0.17, 0.09, 0.14), "Hips", shorts)
     body.ellipsoid((0, y(0.62), 0), (0.18, 0.15, 0.15), "Chest", hoodie)
-    body.ellipsoid((0, y(0.99), 0), (0.3, 0.28, 0.28), "Head", skin, 32, 18)
-    body.ellipsoid((0, y(1.05), -0.03), (0.315, 0.25, 0.3), "Head", hair, 32, 18)
+    body.ellipsoid((0, y(0.99), 0), (0.3, 0.28, 0.28), "Head", skin, 24, 14)
+    body.ellipsoid((0, y(1.05), -0.03), (0.315, 0.25, 0.3), "Head", hair, 24, 14)
     for s, side in ((1, "L"), (-1, "R")):
         body.ellipsoid((0.1 * s, y(0.98), 0.255), (0.045, 0.06, 0.03), "Head", eyes)
         body.ellipsoid((0.17 * s, y(0.9), 0.22), (0.045, 0.025, 0.02), "Head", cheeks)

@@ -2,11 +2,44 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace engine {
+namespace {
+
+// The sound libraries print their own start-up complaints (ALSA's eight lines when there
+// is no card); the game says in one line what it means for the player instead.
+class QuietStderr {
+ public:
+  QuietStderr() : _saved(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (_saved >= 0) {
+      ::dup2(_saved, STDERR_FILENO);
+      ::close(_saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int _saved;
+};
+
+}  // namespace
 
 // The open mixer. Clips and players hold it, so it closes only after the last of them.
 struct SdlAudio::Device {
@@ -154,10 +187,17 @@ class SdlAudio::Player : public AudioPlayer {
 };
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Mix_Quit();
+  bool opened = false;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+      opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+      if (!opened) Mix_Quit();
+    }
+  }
+  if (!opened) {
+    std::fprintf(stderr, "dodgeroom: no sound device (%s); sound is off\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -172,12 +212,18 @@ SdlAudio::~SdlAudio() = default;
 
 std::shared_ptr<AudioClip> SdlAudio::load_clip(const std::filesystem::path& file, ClipKind kind) {
   const std::string name = file.string();
+  std::shared_ptr<AudioClip> clip;
   if (kind == ClipKind::STREAM) {
-    Mix_Music* music = Mix_LoadMUS(name.c_str());
-    return music ? std::make_shared<SdlClip>(name, music, _device) : nullptr;
+    if (Mix_Music* music = Mix_LoadMUS(name.c_str()))
+      clip = std::make_shared<SdlClip>(name, music, _device);
+  } else if (Mix_Chunk* chunk = Mix_LoadWAV(name.c_str())) {
+    clip = std::make_shared<SdlClip>(name, chunk, _device);
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(name.c_str());
-  return chunk ? std::make_shared<SdlClip>(name, chunk, _device) : nullptr;
+  // A missing file is a lookup that found nothing; a file that does not decode is a fault.
+  if (std::error_code ec; !clip && std::filesystem::is_regular_file(file, ec))
+    std::fprintf(stderr, "dodgeroom: cannot decode the sound %s (%s); playing on without it\n",
+                 name.c_str(), Mix_GetError());
+  return clip;
 }
 
 std::unique_ptr<AudioPlayer> SdlAudio::create_player() {

@@ -23,9 +23,10 @@ double FrameStats::percentile(double share) const {
 }
 
 std::string FrameStats::summary() const {
-  char line[96];
-  std::snprintf(line, sizeof line, "frames %zu, median %.1f ms, p99 %.1f ms", count(), median(),
-                percentile(0.99));
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "frames %zu, median %.1f ms, p99 %.1f ms, longest %.1f ms, first %.0f ms after start",
+                count(), median(), percentile(0.99), percentile(1.0), _first_frame_at);
   return line;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/node.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -13,6 +15,12 @@ Node::~Node() {
   // Coroutines first: they may refer to the children.
   _tasks.clear();
   _children.clear();
+}
+
+void Node::missing_part(std::string_view path) const {
+  std::fprintf(stderr, "dodgeroom: %s has no part \"%.*s\" of the kind it needs\n", _name.c_str(),
+               static_cast<int>(path.size()), path.data());
+  std::abort();
 }
 
 Node* Node::find_path(std::string_view path) const {
@@ -140,7 +148,9 @@ Task& Node::start(Task task) {
   return t;
 }
 
-std::shared_ptr<Tween> Node::create_tween() { return _tree->create_tween_for(*this); }
+std::shared_ptr<Tween> Node::create_tween() {
+  return _tree->create_tween_for(*this);
+}
 
 void Node::propagate_process(double delta) {
   if (can_process()) _process(delta);

@@ -16,7 +16,7 @@ class InputEvent;
 enum class ProcessMode { INHERIT, PAUSABLE, ALWAYS };
 
 // An object of the scene tree. A node owns its children; everything else refers to it
-// through a plain pointer that must not outlive it, or through life() for a weak check.
+// through a plain pointer that must not outlive it, or through a NodeRef where it may go first.
 class Node : public LifetimeOwner {
  public:
   explicit Node(std::string name = "Node");
@@ -32,6 +32,16 @@ class Node : public LifetimeOwner {
   template <class T = Node>
   T* get_node(std::string_view path) const {
     return dynamic_cast<T*>(find_path(path));
+  }
+  // A part that the scene's own builder always makes: its absence is a fault of the
+  // builder, stopped at once in debug builds; release builds answer null, as get_node does.
+  template <class T = Node>
+  T* get_required_node(std::string_view path) const {
+    T* node = get_node<T>(path);
+#ifndef NDEBUG
+    if (!node) missing_part(path);
+#endif
+    return node;
   }
   // The first descendant of type T, depth first (this node excluded).
   template <class T>
@@ -62,17 +72,29 @@ class Node : public LifetimeOwner {
 
   // Removed and destroyed at the end of the current frame.
   void queue_free();
-  bool is_queued_for_deletion() const { return _queued_free; }
+  bool is_queued_for_deletion() const {
+    return _queued_free;
+  }
 
   void add_to_group(const std::string& group);
   void remove_from_group(const std::string& group);
   bool is_in_group(std::string_view group) const;
-  const std::vector<std::string>& groups() const { return _groups; }
+  const std::vector<std::string>& groups() const {
+    return _groups;
+  }
 
-  bool is_inside_tree() const { return _tree != nullptr; }
-  bool is_ready() const { return _ready_done; }
-  SceneTree& tree() const { return *_tree; }
-  SceneTree* tree_or_null() const { return _tree; }
+  bool is_inside_tree() const {
+    return _tree != nullptr;
+  }
+  bool is_ready() const {
+    return _ready_done;
+  }
+  SceneTree& tree() const {
+    return *_tree;
+  }
+  SceneTree* tree_or_null() const {
+    return _tree;
+  }
 
   ProcessMode process_mode = ProcessMode::INHERIT;
   // Whether this node runs now, given the pause flag and the inherited modes.
@@ -114,6 +136,7 @@ class Node : public LifetimeOwner {
   void insert_child_at(size_t index, std::unique_ptr<Node> child);
 
   Node* find_path(std::string_view path) const;
+  [[noreturn]] void missing_part(std::string_view path) const;
   void propagate_ready();
 
   std::string _name;

@@ -99,7 +99,8 @@ void SceneTree::process_frame(double delta) {
     if (!entry.owner->can_process()) continue;
     entry.tween->advance(delta);
   }
-  std::erase_if(_tweens, [](const OwnedTween& t) { return t.life.expired() || !t.tween->is_running(); });
+  std::erase_if(_tweens,
+                [](const OwnedTween& t) { return t.life.expired() || !t.tween->is_running(); });
 }
 
 void SceneTree::flush_deletions() {

@@ -57,7 +57,10 @@ class SceneTree {
   bool paused() const { return _paused; }
   void set_paused(bool paused) { _paused = paused; }
 
-  void quit(int exit_code = 0) { _quit = true; _exit_code = exit_code; }
+  void quit(int exit_code = 0) {
+    _quit = true;
+    _exit_code = exit_code;
+  }
   bool quit_requested() const { return _quit; }
   int exit_code() const { return _exit_code; }
 

@@ -38,9 +38,8 @@ class Signal {
 
   // The connections whose owners are alive.
   size_t connection_count() const {
-    return static_cast<size_t>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) {
-      return !s.owned || !s.life.expired();
-    }));
+    return static_cast<size_t>(std::count_if(
+        _slots.begin(), _slots.end(), [](const Slot& s) { return !s.owned || !s.life.expired(); }));
   }
   // Connections held, dead ones not yet dropped included: at most about twice the live ones.
   size_t slot_count() const { return _slots.size(); }

@@ -9,6 +9,53 @@ namespace {
 constexpr size_t MIN_TABLE = 64;
 }  // namespace
 
+uint32_t SphereGrid::List::push(const Entry& e) {
+  const uint32_t index = count++;
+  const int lane = int(index % WIDTH);
+  if (lane == 0) {
+    const float none = std::nanf("");
+    blocks.push_back({Lanes{} + none, Lanes{} + none, Lanes{} + none, Lanes{}, {}, {}});
+  }
+  Block& b = blocks[index / WIDTH];
+  b.x[lane] = e.x;
+  b.y[lane] = e.y;
+  b.z[lane] = e.z;
+  b.r[lane] = e.r;
+  b.id[lane] = e.id;
+  b.user[lane] = e.user;
+  return index;
+}
+
+SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
+  const uint32_t last = --count;
+  Block& from = blocks[last / WIDTH];
+  const int l = int(last % WIDTH);
+  Block& to = blocks[index / WIDTH];
+  const int k = int(index % WIDTH);
+  to.x[k] = from.x[l];
+  to.y[k] = from.y[l];
+  to.z[k] = from.z[l];
+  to.r[k] = from.r[l];
+  to.id[k] = from.id[l];
+  to.user[k] = from.user[l];
+  const Id moved = from.id[l];
+  if (l == 0) {
+    blocks.pop_back();
+  } else {
+    const float none = std::nanf("");
+    from.x[l] = from.y[l] = from.z[l] = none;
+  }
+  return moved;
+}
+
+void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
+  Block& b = blocks[index / WIDTH];
+  const int k = int(index % WIDTH);
+  b.x[k] = float(centre.x());
+  b.y[k] = float(centre.y());
+  b.z[k] = float(centre.z());
+}
+
 SphereGrid::SphereGrid(float cell_size)
     : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE, Bucket{0, 0}) {}
 
@@ -57,7 +104,7 @@ uint32_t SphereGrid::cell_for(uint64_t key) {
 
 void SphereGrid::rehash(size_t table_size) {
   // Cells left empty are dropped here, so a sphere that wanders far leaves no trail.
-  std::erase_if(_cells, [](const Cell& c) { return c.entries.empty(); });
+  std::erase_if(_cells, [](const Cell& c) { return c.list.empty(); });
   _empty_cells = 0;
   _reach = 0.0f;
   while (2 * (_cells.size() + 1) > table_size) table_size *= 2;
@@ -67,15 +114,17 @@ void SphereGrid::rehash(size_t table_size) {
     size_t b = bucket(_cells[i].key, mask);
     while (_table[b].cell != 0) b = (b + 1) & mask;
     _table[b] = {_cells[i].key, uint32_t(i + 1)};
-    for (const Entry& e : _cells[i].entries) {
-      _spheres[e.id].cell = uint32_t(i);
-      _reach = std::max(_reach, e.r);
+    const List& list = _cells[i].list;
+    for (uint32_t k = 0; k < list.count; ++k) {
+      const Block& block = list.blocks[k / WIDTH];
+      _spheres[block.id[k % WIDTH]].cell = uint32_t(i);
+      _reach = std::max(_reach, float(block.r[k % WIDTH]));
     }
   }
 }
 
-std::vector<SphereGrid::Entry>& SphereGrid::list_of(const Slot& s) {
-  return s.cell == LARGE ? _large : _cells[s.cell].entries;
+SphereGrid::List& SphereGrid::list_of(const Slot& s) {
+  return s.cell == LARGE ? _large : _cells[s.cell].list;
 }
 
 void SphereGrid::place(Id id) {
@@ -84,21 +133,17 @@ void SphereGrid::place(Id id) {
   if (cell_of(s.sphere.centre, s.sphere.radius, s.key)) {
     s.cell = cell_for(s.key);
     _reach = std::max(_reach, s.sphere.radius);
-    if (_cells[s.cell].entries.empty()) --_empty_cells;
+    if (_cells[s.cell].list.empty()) --_empty_cells;
   }
-  std::vector<Entry>& list = list_of(s);
-  s.index = uint32_t(list.size());
   const btVector3& c = s.sphere.centre;
-  list.push_back({float(c.x()), float(c.y()), float(c.z()), s.sphere.radius, id, s.sphere.user});
+  s.index = list_of(s).push(
+      {float(c.x()), float(c.y()), float(c.z()), s.sphere.radius, id, s.sphere.user});
 }
 
 void SphereGrid::unplace(Id id) {
   const Slot& s = _spheres[id];
-  std::vector<Entry>& list = list_of(s);
-  const Entry last = list.back();
-  list[s.index] = last;
-  _spheres[last.id].index = s.index;
-  list.pop_back();
+  List& list = list_of(s);
+  _spheres[list.remove(s.index)].index = s.index;
   if (s.cell != LARGE && list.empty() && ++_empty_cells > _cells.size() / 2 + MIN_TABLE)
     rehash(_table.size());
 }
@@ -124,10 +169,7 @@ void SphereGrid::move(Id id, const btVector3& centre) {
   uint64_t key = 0;
   const bool in_cell = cell_of(centre, s.sphere.radius, key);
   if (in_cell == (s.cell != LARGE) && (!in_cell || key == s.key)) {
-    Entry& e = list_of(s)[s.index];
-    e.x = float(centre.x());
-    e.y = float(centre.y());
-    e.z = float(centre.z());
+    list_of(s).set_centre(s.index, centre);
     return;
   }
   unplace(id);

@@ -16,7 +16,7 @@ class SphereGrid {
     float radius;
     void* user;
   };
-  // A sphere as its cell keeps it, so that looking through a cell reads one array.
+  // What a query reports of a sphere.
   struct Entry {
     float x, y, z, r;
     Id id;
@@ -40,39 +40,62 @@ class SphereGrid {
   // included), once each. The visitor must not change the grid.
   template <class Visit>
   void query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
-    const float lx = float(lo.x()), ly = float(lo.y()), lz = float(lo.z());
-    const float hx = float(hi.x()), hy = float(hi.y()), hz = float(hi.z());
-    auto look = [&](const std::vector<Entry>& entries) {
-      // One test of all six sides: most entries miss, and a branch per side mispredicts.
-      for (const Entry& e : entries)
-        if ((e.x + e.r >= lx) & (e.x - e.r <= hx) & (e.y + e.r >= ly) & (e.y - e.r <= hy) &
-            (e.z + e.r >= lz) & (e.z - e.r <= hz))
-          visit(e);
+    const Lanes lx = Lanes{} + float(lo.x()), ly = Lanes{} + float(lo.y()),
+                lz = Lanes{} + float(lo.z());
+    const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
+                hz = Lanes{} + float(hi.z());
+    auto look = [&](const List& list) {
+      for (const Block& b : list.blocks) {
+        const auto meets = (b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
+                           (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz);
+        if (!(meets[0] | meets[1] | meets[2] | meets[3])) continue;
+        for (int k = 0; k < WIDTH; ++k)
+          if (meets[k]) visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], b.user[k]});
+      }
     };
     look(_large);
     int from[3], to[3];
     if (!cell_range(lo, hi, from, to)) {
-      for (const Cell& cell : _cells) look(cell.entries);
+      for (const Cell& cell : _cells) look(cell.list);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
       for (int y = from[1]; y <= to[1]; ++y)
         for (int z = from[2]; z <= to[2]; ++z)
           if (const int32_t cell = find_cell(pack(x, y, z)); cell >= 0)
-            look(_cells[size_t(cell)].entries);
+            look(_cells[size_t(cell)].list);
   }
 
  private:
   static constexpr uint32_t LARGE = ~0u;
+  static constexpr int WIDTH = 4;
+  using Lanes = float __attribute__((vector_size(WIDTH * sizeof(float))));
+  // Four spheres side by side, so that one test looks at all four. An empty lane's centre
+  // is not a number, and meets nothing.
+  struct Block {
+    Lanes x, y, z, r;
+    Id id[WIDTH];
+    void* user[WIDTH];
+  };
+  struct List {
+    std::vector<Block> blocks;
+    uint32_t count = 0;
+    // Returns the new entry's index.
+    uint32_t push(const Entry& e);
+    // Moves the last entry into index; returns its id.
+    Id remove(uint32_t index);
+    void set_centre(uint32_t index, const btVector3& centre);
+    bool empty() const { return count == 0; }
+  };
   struct Slot {
     Sphere sphere;
     uint64_t key = 0;       // of its cell
     uint32_t cell = LARGE;  // the index of its cell, or LARGE for the large list
-    uint32_t index = 0;     // in that cell's entries or the large list
+    uint32_t index = 0;     // in that list
   };
   struct Cell {
     uint64_t key;
-    std::vector<Entry> entries;
+    List list;
   };
 
   // Cell coordinates take 21 bits each.
@@ -97,7 +120,7 @@ class SphereGrid {
     }
   }
   uint32_t cell_for(uint64_t key);
-  std::vector<Entry>& list_of(const Slot& s);
+  List& list_of(const Slot& s);
   void place(Id id);
   void unplace(Id id);
   void rehash(size_t table_size);
@@ -108,7 +131,7 @@ class SphereGrid {
   float _reach = 0.0f;
   std::vector<Slot> _spheres;
   std::vector<Id> _free;
-  std::vector<Entry> _large;
+  List _large;
   std::vector<Cell> _cells;
   // Open addressing, the size a power of two.
   struct Bucket {

@@ -11,12 +11,13 @@ namespace engine {
 
 void SpringArm3D::add_excluded_object(const CollisionObject3D& object) {
   remove_excluded_object(object);
-  _excluded.push_back({&object, object.life()});
+  _excluded.emplace_back(&object);
 }
 
 void SpringArm3D::remove_excluded_object(const CollisionObject3D& object) {
-  std::erase_if(_excluded,
-                [&](const Excluded& e) { return e.object == &object || e.life.expired(); });
+  std::erase_if(_excluded, [&](const NodeRef<const CollisionObject3D>& e) {
+    return e.refers_to(&object) || !e;
+  });
 }
 
 void SpringArm3D::_physics_process(double) {
@@ -29,8 +30,8 @@ void SpringArm3D::update() {
   if (world && length > 0.0f) {
     QueryFilter filter;
     filter.mask = collision_mask;
-    for (const Excluded& e : _excluded)
-      if (!e.life.expired()) filter.exclude.push_back(e.object);
+    for (const NodeRef<const CollisionObject3D>& e : _excluded)
+      if (const CollisionObject3D* object = e.get()) filter.exclude.push_back(object);
     const glm::mat4 at = global_transform();
     const glm::vec3 origin(at[3]);
     const glm::vec3 back = glm::normalize(glm::vec3(at[2])) * length;

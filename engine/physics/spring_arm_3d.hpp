@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/node_ref.hpp"
 #include "engine/core/node3d.hpp"
 
 namespace engine {
@@ -35,11 +36,7 @@ class SpringArm3D : public Node3D {
   void _physics_process(double delta) override;
 
  private:
-  struct Excluded {
-    const CollisionObject3D* object;
-    std::weak_ptr<const bool> life;
-  };
-  std::vector<Excluded> _excluded;
+  std::vector<NodeRef<const CollisionObject3D>> _excluded;
   float _hit_length = 0.0f;
 };
 

@@ -21,7 +21,10 @@ App::App(AppOptions options)
       _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
   if (!_options.headless) _window = Window::open(_options, "Dodge Room");
   if (_window) {
-    _renderer = std::make_unique<Renderer>();
+    Renderer::Settings settings = Renderer::Settings::for_current_driver();
+    if (auto cache = Os::default_cache_dir("dodgeroom"); !cache.empty())
+      settings.program_cache = cache / "shaders";
+    _renderer = std::make_unique<Renderer>(settings);
     if (!_renderer->ok()) {
       std::fputs("dodgeroom: the renderer cannot start; running without a window\n", stderr);
       _renderer.reset();
@@ -29,6 +32,9 @@ App::App(AppOptions options)
     }
   }
   _headless = !_window;
+  if (_headless && !_options.screenshot.empty())
+    std::fprintf(stderr, "dodgeroom: no window, so no screenshot is saved to %s\n",
+                 _options.screenshot.c_str());
   _tree.provide<FrameStats>(&_frame_stats);
   if (_window) {
     _display.fullscreen = _window->fullscreen();
@@ -55,7 +61,9 @@ App::~App() = default;
 
 int App::run() {
   const int code = _headless ? run_headless() : run_windowed();
-  if (_options.frame_stats) std::fprintf(stderr, "dodgeroom: %s\n", _frame_stats.summary().c_str());
+  if (_options.frame_stats)
+    std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
+                 Os::peak_memory_mb());
   return code;
 }
 
@@ -84,7 +92,8 @@ int App::run_windowed() {
     // F11 switched the window itself: the game learns of it.
     if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
     const auto now = Clock::now();
-    const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
+    const double delta =
+        std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
     last = now;
     if (!_tree.quit_requested()) {
       _tree.frame(delta);
@@ -105,6 +114,7 @@ int App::run_windowed() {
     _window->swap();
     // From one finished frame to the next: everything a player waits for.
     const auto swapped = Clock::now();
+    if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());
     _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
     last_swap = swapped;
   }

@@ -21,19 +21,33 @@ class Os {
 
   const std::filesystem::path& data_dir() const { return _data_dir; }
   void set_data_dir(std::filesystem::path dir) { _data_dir = std::move(dir); }
+  // Why nothing can be saved in dir (made if missing), or an empty string when it can.
+  static std::string data_dir_problem(const std::filesystem::path& dir);
   // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
   static std::filesystem::path default_data_dir(const std::string& app);
+  // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again.
+  static std::filesystem::path default_cache_dir(const std::string& app);
 
   // Milliseconds since the start of the game; replaceable (simulated or test clocks).
   uint64_t ticks_msec() const { return _clock(); }
   void set_clock(std::function<uint64_t()> clock) { _clock = std::move(clock); }
 
+  // Milliseconds since this process started (to the kernel's clock tick); -1 where that
+  // cannot be read.
+  static double process_age_msec();
+  // The most memory this process has held at once (its peak resident size), in MB.
+  static double peak_memory_mb();
+
   std::mt19937_64& rng() { return _rng; }
   void seed(uint64_t seed) { _rng.seed(seed); }
   double randf() { return std::uniform_real_distribution<double>(0.0, 1.0)(_rng); }
-  double randf_range(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(_rng); }
+  double randf_range(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(_rng);
+  }
   // Uniform in lo..hi, both included.
-  int64_t randi_range(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(_rng); }
+  int64_t randi_range(int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(_rng);
+  }
 
   bool headless() const { return _headless; }
   void set_headless(bool headless) { _headless = headless; }
@@ -41,7 +55,9 @@ class Os {
   // Opens a web link with the desktop's handler: the handler program is started
   // directly with the link as its one argument, never through a shell. Replaceable in tests.
   void open_link(const std::string& link) const { _link_opener(link); }
-  void set_link_opener(std::function<void(const std::string&)> opener) { _link_opener = std::move(opener); }
+  void set_link_opener(std::function<void(const std::string&)> opener) {
+    _link_opener = std::move(opener);
+  }
   static void open_with_desktop_handler(const std::string& link);
 
  private:

@@ -68,8 +68,8 @@ void main() {
 
 }  // namespace
 
-GlCanvas::GlCanvas(GpuCache& gpu) : _gpu(gpu) {
-  _program = std::make_unique<GlProgram>(CANVAS_VS, CANVAS_FS, "canvas");
+GlCanvas::GlCanvas(GpuCache& gpu, const ProgramCache* cache) : _gpu(gpu) {
+  _program = std::make_unique<GlProgram>(CANVAS_VS, CANVAS_FS, "canvas", cache);
   glGenVertexArrays(1, &_vao);
   glGenBuffers(1, &_buffer);
   glBindVertexArray(_vao);

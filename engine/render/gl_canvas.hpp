@@ -10,12 +10,14 @@ namespace engine {
 
 class GpuCache;
 class GlProgram;
+class ProgramCache;
 
 // The UI canvas on GL: records a frame's drawing as batches, then draws them over what is
 // in the default framebuffer, alpha blended, in painter's order.
 class GlCanvas : public CanvasBatcher {
  public:
-  explicit GlCanvas(GpuCache& gpu);
+  // cache: where its shader program is kept between runs, or null.
+  GlCanvas(GpuCache& gpu, const ProgramCache* cache);
   ~GlCanvas() override;
 
   bool ok() const;

@@ -1,6 +1,9 @@
 #include "engine/render/gl_program.hpp"
 
 #include <cstdio>
+#include <string>
+
+#include "engine/render/program_cache.hpp"
 
 namespace engine {
 namespace {
@@ -30,19 +33,24 @@ GLuint compile(GLenum type, const char* source, const char* label) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertex_source, const char* fragment_source, const char* label) {
+GlProgram::GlProgram(const char* vertex_source, const char* fragment_source, const char* label,
+                     const ProgramCache* cache) {
+  const std::string key = cache ? ProgramCache::key(vertex_source, fragment_source) : "";
+  if (cache && (_program = cache->load(key)) != 0) return;
   GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, label);
   GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, label);
   if (vs && fs) {
     _program = glCreateProgram();
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
+    if (cache) glProgramParameteri(_program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(_program);
     if (!succeeded(_program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, label, "link")) {
       glDeleteProgram(_program);
       _program = 0;
     }
   }
+  if (cache && _program) cache->store(key, _program);
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
 }

@@ -7,10 +7,14 @@
 
 namespace engine {
 
-// A linked GLSL program with its uniform locations looked up once each.
+class ProgramCache;
+
+// A linked GLSL program with its uniform locations looked up once each; taken from the
+// cache when it holds the program, and put there when it is built.
 class GlProgram {
  public:
-  GlProgram(const char* vertex_source, const char* fragment_source, const char* label);
+  GlProgram(const char* vertex_source, const char* fragment_source, const char* label,
+            const ProgramCache* cache = nullptr);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

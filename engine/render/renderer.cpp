@@ -13,6 +13,7 @@
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/gl_program.hpp"
 #include "engine/render/gpu_cache.hpp"
+#include "engine/render/program_cache.hpp"
 #include "engine/render/render_targets.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/shadow_map.hpp"
@@ -69,9 +70,10 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
 
 Renderer::Renderer(Settings settings) : _settings(settings) {
   _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels);
+  _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
   make_programs();
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
-  _canvas = std::make_unique<GlCanvas>(*_gpu);
+  _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get());
   _ok = _ok && _canvas->ok();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
@@ -91,7 +93,7 @@ void Renderer::make_programs() {
   std::vector<GlProgram*> made;
   auto make = [&](std::unique_ptr<GlProgram>& out, const std::string& vs, const std::string& fs,
                   const char* label) {
-    out = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), label);
+    out = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), label, _program_cache.get());
     made.push_back(out.get());
   };
   make(_scene, shaders::scene_vs(v), shaders::scene_fs(v), "scene");
@@ -126,6 +128,13 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   frame.env = world_env ? world_env->environment : Environment{};
   frame.light = find_light(tree.root());
 
+  if (!_drawn_3d_before && !_drawn_ui_before) {
+    // The very first frame shows the interface over the sky's colour at once; the 3D view,
+    // with its textures and shaders still to be readied, follows from the next frame on.
+    draw_ui_only(tree, size, ui_size, frame.env);
+    return;
+  }
+  _drawn_3d_before = true;
   _list.clear();
   _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
   _stats.objects = _list.items().size();
@@ -177,12 +186,27 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   }
   glDisable(GL_DEPTH_TEST);
 
+  draw_ui(tree, size, ui_size);
+}
+
+void Renderer::draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   if (auto* ui = tree.find<UiSystem>()) {
     _canvas->clear();
     ui->draw(*_canvas);
     _canvas->flush(glm::max(ui_size, glm::vec2(1.0f)), size);
     _stats.ui_draw_calls = _canvas->batches().size();
   }
+  _drawn_ui_before = true;
+}
+
+void Renderer::draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size,
+                            const Environment& env) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  const Color& c = env.sky_top;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_ui(tree, size, ui_size);
 }
 
 void Renderer::set_lighting(GlProgram& p, const Frame& frame) {

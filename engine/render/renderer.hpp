@@ -18,6 +18,7 @@ class GpuCache;
 class GlCanvas;
 class GlProgram;
 class RenderTargets;
+class ProgramCache;
 class Camera3D;
 class DirectionalLight3D;
 
@@ -40,6 +41,8 @@ class Renderer {
     int shadow_taps = 9;  // 9, 4 or 1
     // Textures blend between their two nearest mipmap levels (else they take the nearer).
     bool blend_mip_levels = true;
+    // Where the linked shader programs are kept between runs; empty: nowhere.
+    std::filesystem::path program_cache;
     // What suits the driver of the current context: a software rasteriser, which pays for
     // every pixel and every vertex on the CPU, gets all of the cheaper ways above and no
     // multisampling or anisotropic filtering.
@@ -52,15 +55,15 @@ class Renderer {
     size_t ui_draw_calls = 0;
   };
 
-  Renderer() : Renderer(Settings::for_current_driver()) {}
-  explicit Renderer(Settings settings);
+  explicit Renderer(Settings settings = Settings::for_current_driver());
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   bool ok() const { return _ok; }
   // One frame into the default framebuffer (size in pixels): the 3D view, then the tree's
-  // user interface (its UiSystem, when there is one) on a canvas of ui_size pixels.
+  // user interface (its UiSystem, when there is one) on a canvas of ui_size pixels. The
+  // first frame of all has the interface alone, so that it shows as early as it can.
   void draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
   const Stats& stats() const { return _stats; }
 
@@ -79,6 +82,8 @@ class Renderer {
   };
 
   void make_programs();
+  void draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
+  void draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size, const Environment& env);
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
   void draw_sky(const Frame& frame);
   void set_lighting(GlProgram& program, const Frame& frame);
@@ -97,6 +102,7 @@ class Renderer {
   bool _ok = false;
   Stats _stats;
   std::unique_ptr<GpuCache> _gpu;
+  std::unique_ptr<ProgramCache> _program_cache;
   std::unique_ptr<GlProgram> _scene, _sphere, _depth, _sphere_depth, _sky, _bright, _blur,
       _composite, _glow_add;
   std::unique_ptr<ShadowMap> _shadow_map;  // made with the first shadow
@@ -113,6 +119,8 @@ class Renderer {
   std::vector<Batch> _batches;
   ShadowFit _shadow_fit;
   bool _shadows_on = false;
+  bool _drawn_ui_before = false;
+  bool _drawn_3d_before = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #include "engine/render/texture.hpp"
 
+#include <stb_image.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
-
-#include <stb_image.h>
 
 namespace engine {
 namespace {
@@ -22,7 +23,13 @@ TextureCache& cache() {
 std::shared_ptr<Texture> decode(const std::filesystem::path& file) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!data) return nullptr;
+  if (!data) {
+    // A missing file is a lookup that found nothing; a file that does not decode is a fault.
+    if (std::error_code ec; std::filesystem::is_regular_file(file, ec))
+      std::fprintf(stderr, "dodgeroom: cannot decode the picture %s (%s); drawing without it\n",
+                   file.c_str(), stbi_failure_reason());
+    return nullptr;
+  }
   std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);
   return std::make_shared<Texture>(w, h, std::move(pixels));

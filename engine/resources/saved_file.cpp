@@ -51,14 +51,14 @@ int lock_file(const fs::path& path, std::chrono::milliseconds wait) {
     }
     // A copy of the game stopped in the middle of its save must not freeze this one: after
     // a while this save gives up, and the next one tries again.
-    int locked = -1;
+    int error = EWOULDBLOCK;
     for (auto waited = std::chrono::milliseconds{0}; waited <= wait; waited += LOCK_RETRY) {
-      locked = ::flock(fd, LOCK_EX | LOCK_NB);
-      if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+      error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+      if (error != EWOULDBLOCK && error != EINTR) break;
       std::this_thread::sleep_for(LOCK_RETRY);
     }
     // A file system without locks still gets its saves, one copy at a time as before.
-    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
+    if (error != 0 && error != ENOLCK && error != EOPNOTSUPP) {
       ::close(fd);
       return -1;
     }

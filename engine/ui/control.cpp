@@ -9,14 +9,6 @@
 
 namespace engine {
 
-ControlRef::ControlRef(Control* c) : _ptr(c) {
-  if (c) _life = c->life();
-}
-
-Control* ControlRef::get() const {
-  return _life.expired() ? nullptr : _ptr;
-}
-
 Control::Control(std::string name) : Node(std::move(name)) {}
 
 Control::~Control() = default;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/node.hpp"
+#include "engine/core/node_ref.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/canvas.hpp"
@@ -45,18 +46,6 @@ enum class LayoutPreset {
 };
 enum class HorizontalAlignment { LEFT, CENTER, RIGHT };
 enum class VerticalAlignment { TOP, CENTER, BOTTOM };
-
-// A plain pointer to a control that reads as null once the control is gone.
-class ControlRef {
- public:
-  ControlRef() = default;
-  ControlRef(class Control* c);
-  class Control* get() const;
-
- private:
-  class Control* _ptr = nullptr;
-  std::weak_ptr<const bool> _life;
-};
 
 // A node of the user interface: a rectangle placed in its parent control (or in the
 // window, for a control whose parent is no control) by anchors and offsets. Anchors are
@@ -270,7 +259,7 @@ class Control : public Node {
   bool _clip_contents = false;
   MouseFilter _mouse_filter = MouseFilter::PASS;
   FocusMode _focus_mode = FocusMode::NONE;
-  std::array<ControlRef, 4> _neighbors;
+  std::array<NodeRef<Control>, 4> _neighbors;
 
   std::map<std::string, glm::vec4, std::less<>> _color_overrides;
   std::map<std::string, int, std::less<>> _font_size_overrides;

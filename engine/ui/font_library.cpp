@@ -2,7 +2,9 @@
 
 #include <ft2build.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include FT_FREETYPE_H
 
 namespace engine {
@@ -41,6 +43,12 @@ void FontLibrary::load() {
   _loaded = true;
   if (FT_Init_FreeType(&_library) != 0) _library = nullptr;
   auto regular = open_first("DejaVuSans.ttf");
+  if (!regular) {
+    std::string searched;
+    for (const auto& dir : _dirs) searched += (searched.empty() ? "" : ", ") + dir.string();
+    std::fprintf(stderr, "dodgeroom: no font DejaVuSans.ttf in %s; texts are not drawn\n",
+                 searched.c_str());
+  }
   auto bold = open_first("DejaVuSans-Bold.ttf");
   auto emoji = open_first("NotoColorEmoji.ttf");
   std::vector<FontFace*> regular_chain{regular.get(), emoji.get()};

@@ -185,7 +185,7 @@ Control* UiSystem::focus_owner() const {
 void UiSystem::set_focus(Control* control) {
   Control* old = _focus.get();
   if (old == control) return;
-  _focus = ControlRef(control);
+  _focus = NodeRef<Control>(control);
   if (old) old->notify_focus(false);
   if (control) {
     control->notify_focus(true);
@@ -198,7 +198,7 @@ void UiSystem::update_hover(glm::vec2 p) {
   Control* now = control_at(p);
   Control* old = _hovered.get();
   if (now == old) return;
-  _hovered = ControlRef(now);
+  _hovered = NodeRef<Control>(now);
   if (old) old->notify_hover(false);
   if (now) now->notify_hover(true);
 }
@@ -206,7 +206,7 @@ void UiSystem::update_hover(glm::vec2 p) {
 void UiSystem::subtree_hidden(const Node* node) {
   if (Control* f = _focus.get(); f && is_inside(f, node)) set_focus(nullptr);
   if (Control* h = _hovered.get(); h && is_inside(h, node)) {
-    _hovered = ControlRef();
+    _hovered = NodeRef<Control>();
     h->notify_hover(false);
   }
   for (auto it = _holds.begin(); it != _holds.end();) {
@@ -236,7 +236,7 @@ void UiSystem::dispatch_pointer(Control* target, InputEvent& event, bool wheel) 
   bool stopped = false;
   for (Control* c = target; c;) {
     if (c->_mouse_filter != MouseFilter::IGNORE) {
-      ControlRef alive(c);
+      NodeRef<Control> alive(c);
       c->deliver_gui_input(event);
       if (event.handled || !alive.get()) return;
       if (c->_mouse_filter == MouseFilter::STOP) {
@@ -254,7 +254,7 @@ void UiSystem::pointer_press(int pointer, glm::vec2 position, bool grabs_focus, 
   auto it = _holds.find(pointer);
   Control* target = it != _holds.end() ? it->second.target.get() : control_at(position);
   if (!target) return;
-  if (it == _holds.end()) _holds[pointer] = Hold{ControlRef(target), position, false};
+  if (it == _holds.end()) _holds[pointer] = Hold{NodeRef<Control>(target), position, false};
   if (grabs_focus && target->_focus_mode != FocusMode::NONE) target->grab_focus();
   dispatch_pointer(target, event, false);
 }
@@ -280,7 +280,7 @@ void UiSystem::pointer_move(int pointer, glm::vec2 position, InputEvent& event) 
     for (Control* a = target->parent_control(); a; a = a->parent_control()) {
       if (a->_takes_over_drags()) {
         target->_pointer_cancelled();
-        hold.target = ControlRef(a);
+        hold.target = NodeRef<Control>(a);
         hold.taken_over = true;
         target = a;
         break;
@@ -294,7 +294,7 @@ void UiSystem::dispatch_focus_event(InputEvent& event) {
   Control* focus = focus_owner();
   if (!focus) return;
   for (Control* c = focus; c;) {
-    ControlRef alive(c);
+    NodeRef<Control> alive(c);
     c->deliver_gui_input(event);
     if (event.handled || !alive.get()) return;
     c = c->parent_control();

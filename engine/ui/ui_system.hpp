@@ -100,7 +100,7 @@ class UiSystem {
     std::optional<Rect2> clip;
   };
   struct Hold {
-    ControlRef target;
+    NodeRef<Control> target;
     glm::vec2 press_position;
     bool taken_over = false;
   };
@@ -132,8 +132,8 @@ class UiSystem {
   float _max_scale = 1.0f;
   bool _layout_dirty = true;
   bool _in_layout = false;
-  ControlRef _focus;
-  ControlRef _hovered;
+  NodeRef<Control> _focus;
+  NodeRef<Control> _hovered;
   std::map<int, Hold> _holds;
   uint32_t _mouse_buttons = 0;
 };

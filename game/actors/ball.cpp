@@ -113,10 +113,9 @@ void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
 }
 
 engine::CollisionShape3D* Ball::_find_hurtbox() {
-  if (!_player || _player_life.expired()) {
+  if (!_player) {
     _player = tree().get_first_node_in_group("player");
     if (!_player) return nullptr;
-    _player_life = _player->life();
   }
   return _player->get_node<engine::CollisionShape3D>("Hurtbox");
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/node_ref.hpp"
 #include "engine/physics/character_body_3d.hpp"
 #include "engine/physics/kinematic_collision_3d.hpp"
 #include "engine/render/color.hpp"
@@ -76,8 +77,7 @@ class Ball : public engine::CharacterBody3D {
   void _play(const char* category);
 
   bool _near_player = false;
-  engine::Node* _player = nullptr;
-  std::weak_ptr<const bool> _player_life;
+  engine::NodeRef<engine::Node> _player;
   float _radius = RADIUS;
   Services* _services = nullptr;
 };

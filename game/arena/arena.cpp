@@ -85,8 +85,8 @@ bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
 void Arena::_ready() {
   _services = tree().find<Services>();
   if (!_services) return;
-  _ball = get_node<Ball>("Ball");
-  _player = get_node<Player>("Player");
+  _ball = get_required_node<Ball>("Ball");
+  _player = get_required_node<Player>("Player");
   _room_builder = get_node<RoomBuilder>("RoomBuilder");
   _hud = get_node<HUD>("HUD");
   for (size_t i = 0; i < child_count() && !_overview_camera; ++i)

@@ -10,12 +10,10 @@ DoorObjective::DoorObjective(double target_value, EscapeDoor* escape_door,
                              engine::Area3D* exit_trigger)
     : LevelObjective(target_value, "DoorObjective"),
       _escape_door(escape_door),
-      _exit_trigger(exit_trigger) {
-  if (_escape_door) _door_life = _escape_door->life();
-}
+      _exit_trigger(exit_trigger) {}
 
 EscapeDoor* DoorObjective::escape_door() const {
-  return _door_life.expired() ? nullptr : _escape_door;
+  return _escape_door.get();
 }
 
 void DoorObjective::_ready() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/node_ref.hpp"
 #include "game/campaign/level_objective.hpp"
 
 namespace engine {
@@ -31,8 +32,7 @@ class DoorObjective : public LevelObjective {
   void _process(double delta) override;
 
  private:
-  EscapeDoor* _escape_door;
-  std::weak_ptr<const bool> _door_life;
+  engine::NodeRef<EscapeDoor> _escape_door;
   engine::Area3D* _exit_trigger;
   bool _shattered = false;
 };

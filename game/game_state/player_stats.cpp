@@ -46,7 +46,7 @@ PlayerStats::PlayerStats(const std::filesystem::path& data_dir)
   for (const char* name : PRESET_NAMES) preset_bests[name] = PresetBest{};
   const engine::ConfigFile content = _file.load();
   if (const int repairs = read_from(content))
-    std::fprintf(stderr, "dodgeroom: %d value(s) in %s made no sense and were reset\n", repairs,
+    std::fprintf(stderr, "dodgeroom: %d value(s) in %s made no sense and were repaired\n", repairs,
                  _file.path().c_str());
   _remember_saved_counts();
 }

@@ -86,31 +86,31 @@ void HUD::_ready() {
 }
 
 void HUD::_find_children() {
-  _prompt_label = get_node<engine::Label>("PromptLabel");
-  _throw_button = get_node<engine::Button>("ThrowButton");
-  _settings_button = get_node<engine::Button>("SettingsButton");
-  _stats_button = get_node<engine::Button>("StatsButton");
-  _home_button = get_node<engine::Button>("HomeButton");
-  _view_toggle_button = get_node<engine::Button>("ViewToggleButton");
-  _pause_button = get_node<engine::Button>("PauseButton");
-  _quit_button = get_node<engine::Button>("QuitButton");
-  _options_button = get_node<engine::Button>("OptionsButton");
-  _options_panel = get_node<OptionsPanel>("OptionsPanel");
-  _restart_button = get_node<engine::Button>("RestartButton");
-  _stats_label = get_node<engine::Label>("StatsLabel");
-  _level_status_label = get_node<engine::Label>("StatsLabel/LevelStatusLabel");
-  _game_over_label = get_node<engine::RichTextLabel>("GameOverLabel");
-  _pause_label = get_node<engine::Label>("PauseLabel");
-  _wave_banner = get_node<engine::Label>("WaveBanner");
-  _countdown_label = get_node<engine::Label>("CountdownLabel");
-  _crosshair = get_node<Crosshair>("Crosshair");
-  touch_joystick = get_node<TouchJoystick>("TouchJoystick");
-  duck_button = get_node<TouchActionButton>("DuckButton");
-  jump_button = get_node<TouchActionButton>("JumpButton");
-  sprint_button = get_node<TouchActionButton>("SprintButton");
-  _stats_panel = get_node<StatsPanelUI>("StatsPanel");
-  _settings_panel = get_node<SettingsPanel>("SettingsPanel");
-  _level_clear_banner = get_node<LevelClearBanner>("LevelClearBanner");
+  _prompt_label = get_required_node<engine::Label>("PromptLabel");
+  _throw_button = get_required_node<engine::Button>("ThrowButton");
+  _settings_button = get_required_node<engine::Button>("SettingsButton");
+  _stats_button = get_required_node<engine::Button>("StatsButton");
+  _home_button = get_required_node<engine::Button>("HomeButton");
+  _view_toggle_button = get_required_node<engine::Button>("ViewToggleButton");
+  _pause_button = get_required_node<engine::Button>("PauseButton");
+  _quit_button = get_required_node<engine::Button>("QuitButton");
+  _options_button = get_required_node<engine::Button>("OptionsButton");
+  _options_panel = get_required_node<OptionsPanel>("OptionsPanel");
+  _restart_button = get_required_node<engine::Button>("RestartButton");
+  _stats_label = get_required_node<engine::Label>("StatsLabel");
+  _level_status_label = get_required_node<engine::Label>("StatsLabel/LevelStatusLabel");
+  _game_over_label = get_required_node<engine::RichTextLabel>("GameOverLabel");
+  _pause_label = get_required_node<engine::Label>("PauseLabel");
+  _wave_banner = get_required_node<engine::Label>("WaveBanner");
+  _countdown_label = get_required_node<engine::Label>("CountdownLabel");
+  _crosshair = get_required_node<Crosshair>("Crosshair");
+  touch_joystick = get_required_node<TouchJoystick>("TouchJoystick");
+  duck_button = get_required_node<TouchActionButton>("DuckButton");
+  jump_button = get_required_node<TouchActionButton>("JumpButton");
+  sprint_button = get_required_node<TouchActionButton>("SprintButton");
+  _stats_panel = get_required_node<StatsPanelUI>("StatsPanel");
+  _settings_panel = get_required_node<SettingsPanel>("SettingsPanel");
+  _level_clear_banner = get_required_node<LevelClearBanner>("LevelClearBanner");
 }
 
 void HUD::_subscribe_to_game_state() {

@@ -19,6 +19,22 @@ refuse --quit-after=nan
 refuse --size=4294967297x300
 refuse --data-dir=
 refuse -- --headless
+# Runs that go on as before but say once, in one line, what they cannot do.
+warn() {
+  local pattern="$1" err code
+  shift
+  err="$("$GAME" --headless --quit-after=0.1 "$@" 2>&1 >/dev/null)"
+  code=$?
+  if [[ $code != 0 || $(printf '%s\n' "$err" | wc -l) != 1 || $err != *"$pattern"* ]]; then
+    echo "FAIL: $* gave status $code and: $err"
+    fail=1
+  fi
+}
+touch "$DATA/file"
+warn "cannot save in $DATA/file" --data-dir="$DATA/file"
+warn "cannot save in $DATA/file/sub" --data-dir="$DATA/file/sub"
+warn "no screenshot" --data-dir="$DATA" --screenshot="$DATA/shot.png"
+warn "no content folder" --data-dir="$DATA" --assets="$DATA/none"
 help="$("$GAME" --help)" || { echo "FAIL: --help gave status $?"; fail=1; }
 for name in --headless --quit-after --autostart --scene --room-shape --look --door; do
   grep -q -- "^  $name" <<<"$help" || { echo "FAIL: --help omits $name"; fail=1; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,8 +42,14 @@ TEST_F(SdlAudioTest, LoadsWaveClipsAndRefusesOtherFiles) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->path(), wav.string());
   EXPECT_EQ(clip->kind(), ClipKind::SOUND);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(audio->load_clip(text), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("b.ogg"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(audio->load_clip(dir.path() / "missing.wav"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   auto stream = audio->load_clip(wav, ClipKind::STREAM);
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->kind(), ClipKind::STREAM);
@@ -99,4 +106,17 @@ TEST_F(SdlAudioTest, TakingOverTheStreamStopsTheOtherPlayerWithoutAnEnd) {
   EXPECT_FALSE(first->is_playing());
   EXPECT_TRUE(second->is_playing());
   EXPECT_EQ(ended, 0);
+}
+
+TEST(SdlAudioWithoutADevice, SaysInOneLineThatSoundIsOffAndNothingElse) {
+  // ALSA with no card prints eight lines of its own when it is asked for a device.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "/nonexistent-card", 1);
+  testing::internal::CaptureStderr();
+  const std::unique_ptr<SdlAudio> audio = SdlAudio::open();
+  const std::string said = testing::internal::GetCapturedStderr();
+  unsetenv("AUDIODEV");
+  if (audio) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_NE(said.find("sound is off"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }

@@ -9,7 +9,7 @@ using engine::FrameStats;
 TEST(FrameStats, MedianAndP99AreRanksOfTheFramesDrawn) {
   FrameStats stats;
   EXPECT_EQ(stats.median(), 0.0);
-  EXPECT_EQ(stats.summary(), "frames 0, median 0.0 ms, p99 0.0 ms");
+  EXPECT_EQ(stats.summary(), "frames 0, median 0.0 ms, p99 0.0 ms, longest 0.0 ms, first 0 ms after start");
   // 1..100 ms in a shuffled order, then one long stall.
   for (int i = 0; i < 100; ++i) stats.add((i * 37) % 100 + 1);
   EXPECT_EQ(stats.median(), 50.0);
@@ -19,7 +19,9 @@ TEST(FrameStats, MedianAndP99AreRanksOfTheFramesDrawn) {
   EXPECT_EQ(stats.median(), 51.0);
   EXPECT_EQ(stats.percentile(0.99), 100.0);
   EXPECT_EQ(stats.percentile(1.0), 1000.0);
-  EXPECT_EQ(stats.summary(), "frames 101, median 51.0 ms, p99 100.0 ms");
+  stats.set_first_frame_at(212.4);
+  EXPECT_EQ(stats.summary(),
+            "frames 101, median 51.0 ms, p99 100.0 ms, longest 1000.0 ms, first 212 ms after start");
 }
 
 TEST(FrameStats, ReadoutFollowsRecentFramesSmoothly) {

@@ -1,9 +1,9 @@
+#include "engine/core/scene_tree.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
-
-#include "engine/core/scene_tree.hpp"
 
 using namespace engine;
 
@@ -185,4 +185,15 @@ TEST(SceneTree, GroupsListTheirNodesInTreeOrder) {
   EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, inner, first}));
   first->remove_from_group("g");
   EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, inner}));
+}
+
+TEST(SceneTree, AMissingRequiredPartStopsADebugBuild) {
+  SceneTree tree;
+  Node* part = tree.root().emplace_child<Counter>("Part");
+  EXPECT_EQ(tree.root().get_required_node<Counter>("Part"), part);
+#ifndef NDEBUG
+  EXPECT_DEATH(tree.root().get_required_node<Counter>("Missing"), "root has no part \"Missing\"");
+#else
+  EXPECT_EQ(tree.root().get_required_node<Counter>("Missing"), nullptr);
+#endif
 }

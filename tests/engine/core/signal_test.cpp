@@ -1,7 +1,8 @@
+#include "engine/core/signal.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/node.hpp"
-#include "engine/core/signal.hpp"
 
 using namespace engine;
 

@@ -1,10 +1,11 @@
 #include "engine/render/texture.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -22,8 +23,8 @@ class TextureTest : public ::testing::Test {
 
   // A 3x2 picture: red, green, blue on top; white, black, half-transparent grey below.
   std::filesystem::path write_png(const std::string& name) {
-    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                          255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};
+    const uint8_t px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                          255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
     const auto path = _dir / name;
     EXPECT_NE(stbi_write_png(path.c_str(), 3, 2, 4, px, 3 * 4), 0);
     return path;
@@ -38,11 +39,11 @@ TEST_F(TextureTest, DecodesPngRowsFromTheTop) {
   EXPECT_EQ(tex->width(), 3);
   EXPECT_EQ(tex->height(), 2);
   ASSERT_EQ(tex->pixels().size(), 3u * 2 * 4);
-  EXPECT_EQ(tex->pixels()[0], 255);        // top left red
-  EXPECT_EQ(tex->pixels()[4 + 1], 255);    // top middle green
-  EXPECT_EQ(tex->pixels()[8 + 2], 255);    // top right blue
-  EXPECT_EQ(tex->pixels()[20 + 3], 128);   // bottom right alpha
-  EXPECT_EQ(tex->gpu, nullptr);            // nothing uploaded without a draw
+  EXPECT_EQ(tex->pixels()[0], 255);       // top left red
+  EXPECT_EQ(tex->pixels()[4 + 1], 255);   // top middle green
+  EXPECT_EQ(tex->pixels()[8 + 2], 255);   // top right blue
+  EXPECT_EQ(tex->pixels()[20 + 3], 128);  // bottom right alpha
+  EXPECT_EQ(tex->gpu, nullptr);           // nothing uploaded without a draw
 }
 
 TEST_F(TextureTest, CachedByPathFailuresToo) {
@@ -59,13 +60,21 @@ TEST_F(TextureTest, CachedByPathFailuresToo) {
   EXPECT_EQ(Texture::load(missing), nullptr);  // a failed load is not tried again
 }
 
-TEST_F(TextureTest, NotAnImageGivesNull) {
+TEST_F(TextureTest, NotAnImageGivesNullAndSaysSoOnce) {
   const auto path = _dir / "fake.png";
   std::ofstream(path) << "this is text, not a picture";
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Texture::load(path), nullptr);
+  EXPECT_EQ(Texture::load(path), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("fake.png"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   std::ofstream(_dir / "empty.jpg");
   EXPECT_EQ(Texture::load(_dir / "empty.jpg"), nullptr);
-  EXPECT_EQ(Texture::load(_dir), nullptr);  // a folder
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Texture::load(_dir), nullptr);                 // a folder
+  EXPECT_EQ(Texture::load(_dir / "absent.png"), nullptr);  // a lookup that finds nothing
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(TextureRawTest, RawPixelsAndRevisions) {

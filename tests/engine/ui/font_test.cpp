@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/font_library.hpp"
 
 using namespace engine;
@@ -89,9 +91,14 @@ TEST_F(FontTest, WrapsAtWordsNewlinesAndInsideOverlongWords) {
   EXPECT_EQ(whole, "Supercalifragilistic");
 }
 
-TEST(FontLibrary, MissingFontFilesMeasureAsEmptyWithoutCrashing) {
+TEST(FontLibrary, MissingFontFilesSaySoOnceAndMeasureAsEmptyWithoutCrashing) {
   FontLibrary fonts({"/nonexistent/fonts"});
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(fonts.font().is_loaded());
+  fonts.font(FontStyle::BOLD);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("/nonexistent/fonts"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_FLOAT_EQ(fonts.font().measure_width("abc", 20), 0.0f);
   EXPECT_TRUE(fonts.font().shape("abc", 20).quads.empty());
   EXPECT_EQ(fonts.font().wrap("a b", 20, 10).size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/movement_mode.hpp"
@@ -13,6 +14,7 @@
 #include "game/arena/arena.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/ui/find_named.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/text_format.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -43,6 +45,8 @@ TEST_F(ArenaHudTest, TheOverlaysRequestsReachTheArena) {
   EXPECT_EQ(state().room_skin_name, "none");
   hud->character_skin_change_requested.emit("robot");
   EXPECT_EQ(state().character_skin_name, "robot");
+  ASSERT_EQ(arena->player()->mesh()->child_count(), 1u);
+  EXPECT_EQ(arena->player()->mesh()->child(0)->name(), "robot");
   state().set_ball_skin("none");
   hud->ball_skin_change_requested.emit("none");
   EXPECT_EQ(arena->first_ball()->mesh->material->albedo_texture, nullptr);
@@ -52,6 +56,24 @@ TEST_F(ArenaHudTest, TheOverlaysRequestsReachTheArena) {
   hud->throw_requested.emit();
   EXPECT_EQ(state().phase, Phase::PLAYING);
   EXPECT_GT(glm::length(arena->first_ball()->travel_velocity), 0.0f);
+}
+
+TEST_F(ArenaHudTest, TheSettingsArrowsChangeTheCharacterAtOnce) {
+  Arena* arena = open();
+  auto* settings = arena->hud()->get_node<game::SettingsPanel>("SettingsPanel");
+  ASSERT_NE(settings, nullptr);
+  settings->open();
+  auto* next = game::find_named<engine::Button>(*settings, "NextCharacterButton");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(arena->player()->mesh()->child(0)->name(), "chibi");
+  next->pressed.emit();  // the folders are chibi, mixamo_default, robot
+  EXPECT_EQ(state().character_skin_name, "mixamo_default");
+  EXPECT_EQ(arena->player()->mesh()->child(0)->name(), "mixamo_default");
+  EXPECT_NE(arena->player()->animation_player(), nullptr);
+  next->pressed.emit();
+  EXPECT_EQ(arena->player()->mesh()->child(0)->name(), "robot");
+  EXPECT_EQ(arena->player()->animation_player(), nullptr);
+  EXPECT_FLOAT_EQ(arena->player()->character_native_offset(), 0.0f);
 }
 
 TEST_F(ArenaHudTest, NothingThrowsWhileAnOverlayIsOpen) {

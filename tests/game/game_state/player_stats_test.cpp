@@ -125,7 +125,7 @@ TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
   testing::internal::CaptureStderr();
   PlayerStats stats(dir.path());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dodgeroom: 6 value(s) in " + file().string() + " made no sense and were reset\n");
+            "dodgeroom: 6 value(s) in " + file().string() + " made no sense and were repaired\n");
   // The dropped all-time values are then raised to what the presets hold.
   EXPECT_EQ(stats.rounds_played, 3);
   EXPECT_EQ(stats.highest_score, 80.5);

@@ -1,6 +1,5 @@
-#include <malloc.h>
-
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "game/arena/arena_fixture.hpp"
 #include "game/scenes/scene_registry.hpp"
