@@ -63,6 +63,7 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.direct = true;
     s.exact_spheres = true;
     s.shadow_taps = 4;
+    s.shadow_resolution = 1024;
     s.blend_mip_levels = false;
   }
   return s;
