@@ -33,6 +33,15 @@ std::filesystem::path make_replay_data_dir(const engine::Replay& replay) {
 }  // namespace
 
 std::unique_ptr<Game> Game::create(engine::AppOptions options, std::string& error) {
+  if (!options.record_path.empty()) {
+    // Said before the game is played, not after.
+    const std::filesystem::path folder = options.record_path.parent_path();
+    if (const std::string why = engine::Os::data_dir_problem(folder.empty() ? "." : folder);
+        !why.empty()) {
+      error = "cannot record into " + options.record_path.string() + " (" + why + ")";
+      return nullptr;
+    }
+  }
   if (options.replay_path.empty()) return std::unique_ptr<Game>(new Game(std::move(options), std::nullopt));
   const std::string file = options.replay_path.string();
   if (!options.record_path.empty()) {

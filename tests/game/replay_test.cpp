@@ -192,20 +192,38 @@ TEST(Replay, ARecordingWhoseEventsWereChangedGoesAnotherWayAndSaysSo) {
   EXPECT_LE(*diverged_at, 120u);
 }
 
-TEST(Replay, AnotherVersionsRecordingIsRefusedWithOneLine) {
+TEST(Replay, WhatCannotBePlayedOrRecordedIsRefusedWithOneLineBeforeTheGame) {
   test_support::TempDir dir;
   engine::Replay other;
   other.game_version = "0.0.1";
   other.window_size = {1280, 720};
   ASSERT_TRUE(other.save(dir.path() / "old.replay"));
+  const auto not_a_folder = dir.write("file");
+  const struct {
+    const char* record;
+    std::filesystem::path replay;
+    std::string reason;
+  } cases[] = {
+      {"", dir.path() / "old.replay",
+       "it was recorded by version 0.0.1 of the game, this is version " DODGEROOM_VERSION},
+      {"", dir.path() / "missing.replay", "there is no such file"},
+      {"", dir.path(), "it is not a file"},
+      {"x.replay", dir.path() / "old.replay", "--record and --replay go one at a time"},
+  };
+  for (const auto& c : cases) {
+    engine::AppOptions options = headless({});
+    options.record_path = c.record;
+    options.replay_path = c.replay;
+    std::string error;
+    EXPECT_EQ(game::Game::create(options, error), nullptr) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
   engine::AppOptions options = headless({});
-  options.replay_path = dir.path() / "old.replay";
+  options.record_path = not_a_folder / "round.replay";
   std::string error;
   EXPECT_EQ(game::Game::create(options, error), nullptr);
-  EXPECT_NE(error.find("recorded by version 0.0.1 of the game, this is version " DODGEROOM_VERSION),
-            std::string::npos)
-      << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(error.find("cannot record into " + options.record_path.string()), 0u) << error;
 }
 
 }  // namespace
