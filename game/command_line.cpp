@@ -113,6 +113,8 @@ constexpr std::array COMMAND_LINE{
                       .value = Value::CHOICE,
                       .help = "room view: the look of the ball spawner"},
     CommandLineOption{.name = "--door", .help = "room view: build the escape door and face it"},
+    CommandLineOption{.name = "--open-door",
+                      .help = "room view: the escape door shattered, its doorway open"},
     CommandLineOption{.name = "--bots",
                       .value_name = "N",
                       .value = Value::NUMBER,
