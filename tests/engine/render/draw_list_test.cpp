@@ -163,6 +163,26 @@ TEST_F(DrawListTest, MirroredTransformsAndMaterialModesSplitBatches) {
   EXPECT_EQ(mirrored, 1);
 }
 
+TEST_F(DrawListTest, OnlyRoughNonMetalLitSurfacesAreMatte) {
+  struct Case {
+    float roughness, metallic;
+    bool unshaded, matte;
+  };
+  const Case cases[] = {
+      {1.0f, 0.0f, false, true},   {0.9f, 0.0f, false, true},  {0.85f, 0.0f, false, false},
+      {1.0f, 0.3f, false, false}, {1.0f, 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    StandardMaterial m;
+    m.roughness = c.roughness;
+    m.metallic = c.metallic;
+    m.unshaded = c.unshaded;
+    const DrawItem item =
+        DrawList::make_item(*Mesh::box({1, 1, 1})->geometry(), m, glm::mat4(1.0f), {}, {0, 0, -1});
+    EXPECT_EQ(item.key.matte, c.matte) << c.roughness << " " << c.metallic << " " << c.unshaded;
+  }
+}
+
 TEST_F(DrawListTest, ShadowCastersSplitByTheFacesTheyDrawButNotByColour) {
   auto box = Mesh::box({1, 1, 1});
   auto red = opaque->duplicate();
