@@ -52,6 +52,10 @@ App::App(AppOptions options)
     std::fprintf(stderr, "dodgeroom: no window, so no screenshot is saved to %s\n",
                  _options.screenshot.c_str());
   _tree.provide<FrameStats>(&_frame_stats);
+  if (_window) {
+    _display.fullscreen = _window->fullscreen();
+    _tree.provide<DisplayState>(&_display);
+  }
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
   _seed = _options.seed ? *_options.seed : fresh_seed();
@@ -207,7 +211,10 @@ int App::run_windowed() {
   // Real time not yet played as steps; the first step comes before the first frame drawn.
   double unstepped = STEP;
   while (true) {
+    const bool was_fullscreen = _window->fullscreen();
     pump_window();
+    // F11 switched the window itself: the game learns of it.
+    if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
     const auto now = Clock::now();
     unstepped += std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
     last = now;
@@ -217,6 +224,10 @@ int App::run_windowed() {
     _step_once = false;
     // A replay never takes the watcher's pointer.
     _window->follow_mouse_mode(_playback ? MouseMode::VISIBLE : _tree.input().mouse_mode());
+    if (_display.fullscreen != _window->fullscreen()) {
+      _window->set_fullscreen(_display.fullscreen);
+      _display.fullscreen = _window->fullscreen();  // what the display allowed
+    }
     _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
     if (_tree.quit_requested()) {
       if (!_options.screenshot.empty() &&

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/frame_stats.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
 #include "engine/platform/external_event.hpp"
@@ -92,6 +93,7 @@ class App {
   SceneTree _tree;
   UiSystem _ui;
   FrameStats _frame_stats;
+  DisplayState _display;
   bool _headless = true;
   uint64_t _seed = 0;
   uint64_t _steps = 0;

@@ -38,4 +38,8 @@ void MusicPlayer::stop_theme() {
   if (enabled && _player) _player->stop();
 }
 
+void MusicPlayer::set_volume(float volume) {
+  if (_player) _player->set_volume(volume);
+}
+
 }  // namespace game

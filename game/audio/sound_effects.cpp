@@ -27,7 +27,8 @@ void SoundEffects::play(const std::string& category) {
     _picks.set_played_at(category, now);
   }
   const std::string& path = _picks.pick(category, _os.presentation_randf());
-  if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _audio.play_oneshot(clip);
+  if (auto clip = engine::load_cached_clip(_resources, _audio, path))
+    _audio.play_oneshot(clip, volume);
 }
 
 }  // namespace game

@@ -116,4 +116,12 @@ double VoiceOver::seconds_now(const engine::Os& os) {
   return static_cast<double>(os.ticks_msec()) / 1000.0;
 }
 
+void VoiceOver::set_volume(float volume) {
+  if (_player) _player->set_volume(volume);
+}
+
+bool VoiceOver::is_speaking() const {
+  return _player && _player->is_playing();
+}
+
 }  // namespace game
