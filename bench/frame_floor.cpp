@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
   auto window = engine::Window::open(options, "Dodge Room floor");
   if (!window) return 1;
   engine::SceneTree tree;  // only to take the window's events
+  std::vector<engine::ExternalEvent> events;
   engine::FrameStats stats;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto last = start;
   while (std::chrono::duration<double>(last - start).count() < seconds) {
-    window->pump_events(tree);
+    window->pump_events(tree, events);
+    events.clear();
     const glm::ivec2 size = window->drawable_size();
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.2f, 0.2f, 0.25f, 1.0f);

@@ -1,9 +1,12 @@
 #include "game/services.hpp"
 
 #include "engine/audio/null_audio.hpp"
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/platform/app_options.hpp"
 #include "engine/resources/resources.hpp"
+#include "game/audio/audio_mix.hpp"
 
 namespace game {
 namespace {
@@ -34,6 +37,37 @@ void ServicesRunner::_process(double delta) {
   _services.game_state.process(delta);
 }
 
+SettingsKeeper::SettingsKeeper(Services& services) : Node("Settings"), _services(services) {
+  process_mode = engine::ProcessMode::ALWAYS;
+  const GameOptions& options = services.settings.options;
+  _frame_time_shown = options.show_frame_time;
+  _fullscreen = options.fullscreen;
+}
+
+void SettingsKeeper::_process(double /*delta*/) {
+  GameOptions& options = _services.settings.options;
+  // A key switched the readout or the window since the last frame: that is the option now.
+  if (const auto* stats = tree().find<engine::FrameStats>();
+      stats && stats->show_on_screen != _frame_time_shown)
+    options.show_frame_time = stats->show_on_screen;
+  if (const auto* display = tree().find<engine::DisplayState>();
+      display && display->fullscreen != _fullscreen)
+    options.fullscreen = display->fullscreen;
+  _services.apply_options();
+  _frame_time_shown = options.show_frame_time;
+  _fullscreen = options.fullscreen;
+  _services.settings.save_if_changed(_services.game_state);
+}
+
+void Services::apply_options() {
+  const GameOptions& options = settings.options;
+  music_player.set_volume(AudioMix::music(options, voice_over.is_speaking()));
+  voice_over.set_volume(AudioMix::voice(options));
+  sound_effects.volume = AudioMix::effects(options);
+  if (auto* stats = _tree.find<engine::FrameStats>()) stats->show_on_screen = options.show_frame_time;
+  if (auto* display = _tree.find<engine::DisplayState>()) display->fullscreen = options.fullscreen;
+}
+
 Services::Services(engine::SceneTree& tree)
     : _resources(provided_resources(tree, _own_resources)),
       _audio(provided_audio(tree, _own_audio)),
@@ -43,7 +77,11 @@ Services::Services(engine::SceneTree& tree)
       sound_effects(_resources, _audio, tree.os(), tree.os().headless()),
       music_player(_resources, _audio, tree.os(), tree.os().headless()),
       game_state(tree, player_stats, level_progress, music_player),
+      settings(tree.os().data_dir()),
       _tree(tree) {
+  settings.apply_loaded(game_state);
+  apply_options();
+  _keeper = tree.root().emplace_child<SettingsKeeper>(*this);
   _runner = tree.root().emplace_child<ServicesRunner>(*this);
   tree.provide<Services>(this);
 }
@@ -53,6 +91,8 @@ Services::~Services() {
   _tree.set_current_scene(nullptr, _tree.current_scene_name());
   if (ServicesRunner* runner = _runner.get(); runner && runner->parent())
     runner->parent()->remove_child(runner);
+  if (SettingsKeeper* keeper = _keeper.get(); keeper && keeper->parent())
+    keeper->parent()->remove_child(keeper);
   _tree.provide<Services>(nullptr);
   if (_own_resources) _tree.provide<engine::Resources>(nullptr);
   if (_own_audio) _tree.provide<engine::AudioBackend>(nullptr);

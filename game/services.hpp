@@ -8,6 +8,7 @@
 #include "game/audio/voice_over.hpp"
 #include "game/game_state/game_state.hpp"
 #include "game/game_state/level_progress.hpp"
+#include "game/game_state/player_settings.hpp"
 #include "game/game_state/player_stats.hpp"
 
 namespace engine {
@@ -31,6 +32,22 @@ class ServicesRunner : public engine::Node {
 
  private:
   Services& _services;
+};
+
+// Keeps the player's settings in force and on disk, every frame, paused or not: it hands
+// the options to the sound, the frame-time readout and the window, takes back what F3 and
+// F11 switched, and saves the settings file the moment something in it changes.
+class SettingsKeeper : public engine::Node {
+ public:
+  explicit SettingsKeeper(Services& services);
+
+ protected:
+  void _process(double delta) override;
+
+ private:
+  Services& _services;
+  bool _frame_time_shown = false;
+  bool _fullscreen = false;
 };
 
 // The process-wide services, created before the first scene and alive until exit.
@@ -59,10 +76,14 @@ class Services {
   SoundEffects sound_effects;
   MusicPlayer music_player;
   GameState game_state;
+  PlayerSettings settings;
+  // Puts the options into effect at once (the keeper does so every frame as well).
+  void apply_options();
 
  private:
   engine::SceneTree& _tree;
   engine::NodeRef<ServicesRunner> _runner;
+  engine::NodeRef<SettingsKeeper> _keeper;
 };
 
 }  // namespace game

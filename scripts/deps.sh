@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji
-  libassimp-dev libbullet-dev
+  libassimp-dev libbullet-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
   desktop-file-utils appstream

@@ -48,7 +48,7 @@ def main():
         length = reach * rng.uniform(0.7, 1.0)
         pts = jagged(rng, cx, cy, a, length, size * 0.025)
         spokes.append(pts)
-        lines.append((pts, 2.6))
+        lines.append((pts, 10.0))
         # forks that split off the outer half of a fracture
         for _ in range(rng.randint(1, 3)):
             k = rng.randint(len(pts) // 3, len(pts) - 2)
@@ -56,7 +56,7 @@ def main():
             fa = a + rng.choice((-1, 1)) * rng.uniform(0.35, 0.8)
             flen = (length - math.hypot(bx - cx, by - cy)) * rng.uniform(0.4, 0.9)
             if flen > size * 0.03:
-                lines.append((jagged(rng, bx, by, fa, flen, size * 0.02), 1.6))
+                lines.append((jagged(rng, bx, by, fa, flen, size * 0.02), 6.5))
     # concentric cracks between neighbouring fractures
     for ring_r in (0.10, 0.2, 0.33):
         for i in range(count):
@@ -72,11 +72,11 @@ def main():
             d = math.hypot(dx, dy) or 1.0
             bow = rng.uniform(0.02, 0.08) * d
             mid = (mx + dx / d * bow + rng.uniform(-3, 3), my + dy / d * bow + rng.uniform(-3, 3))
-            lines.append(([(x1, y1), mid, (x2, y2)], 1.4))
+            lines.append(([(x1, y1), mid, (x2, y2)], 5.5))
     out = ["stroke-linecap round", "stroke-linejoin round"]
     # a dark under-stroke keeps the crack visible against bright backgrounds
     for pts, w in lines:
-        out.append(polyline(pts, w + 2.2, "rgba(40,55,70,0.45)"))
+        out.append(polyline(pts, w + 8.0, "rgba(30,45,60,0.6)"))
     for pts, w in lines:
         out.append(polyline(pts, w, "rgba(255,255,255,0.95)"))
     # the crushed spot where the ball struck

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the door and exit pictures into ASSETS/vfx (default: assets/vfx).
-# All three are 640 x 220 RGBA PNGs. The crack and the EXIT sign are shown on
-# square quads on the glass door, so they are drawn on a square canvas and
-# squeezed to 640 x 220: stretched back onto the square they look right.
+# The signs are 640 x 220 RGBA PNGs; the EXIT sign is shown on a square quad on
+# the glass door, so it is drawn on a square canvas and squeezed to 640 x 220:
+# stretched back onto the square it looks right. The crack is square, 512 x 512,
+# with lines bold enough to read across the room.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="${1:-$here/../assets}/vfx"
@@ -16,7 +17,7 @@ python3 "$here/make_crack.py" 1280 7 > "$tmp/crack.mvg"
 convert -size 1280x1280 xc:none -draw "$(cat "$tmp/crack.mvg")" \
   \( +clone -alpha extract -blur 0x3 -level 0,60% \
      -background 'rgb(200,230,255)' -alpha shape \) +swap -compose over -composite \
-  -resize '640x220!' -strip "PNG32:$out/glass_crack.png"
+  -resize '512x512' -strip "PNG32:$out/glass_crack.png"
 
 # EXIT sign: a wide green panel on a square canvas.
 convert -size 640x640 xc:none \

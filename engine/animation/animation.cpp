@@ -51,17 +51,17 @@ glm::quat Animation::sample_rotation(const AnimationTrack& track, double time) {
   return glm::normalize(glm::slerp(track.rotations[i], track.rotations[i + 1], t));
 }
 
-std::vector<Node3D*> Animation::resolve(Node& root) const {
-  std::vector<Node3D*> targets;
+std::vector<NodeRef<Node3D>> Animation::resolve(Node& root) const {
+  std::vector<NodeRef<Node3D>> targets;
   targets.reserve(tracks.size());
   for (const AnimationTrack& track : tracks) targets.push_back(find_named(root, track.path));
   return targets;
 }
 
-void Animation::apply(const std::vector<Node3D*>& targets, double time) const {
+void Animation::apply(const std::vector<NodeRef<Node3D>>& targets, double time) const {
   for (size_t i = 0; i < tracks.size() && i < targets.size(); ++i) {
     const AnimationTrack& track = tracks[i];
-    Node3D* target = targets[i];
+    Node3D* target = targets[i].get();
     if (track.times.empty() || !target) continue;
     switch (track.type) {
       case TrackType::POSITION:

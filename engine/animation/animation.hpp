@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/node_ref.hpp"
+
 namespace engine {
 
 class Node;
@@ -34,10 +36,11 @@ class Animation {
 
   // The first track of the type whose path contains the text; -1 if none.
   int find_track(std::string_view path_part, TrackType type) const;
-  // The node each track moves, in track order (null where the root holds none).
-  std::vector<Node3D*> resolve(Node& root) const;
-  // The pose at a time (seconds, already wrapped or clamped) put on the resolved nodes.
-  void apply(const std::vector<Node3D*>& targets, double time) const;
+  // The node each track moves, in track order (empty where the root holds none).
+  std::vector<NodeRef<Node3D>> resolve(Node& root) const;
+  // The pose at a time (seconds, already wrapped or clamped) put on the resolved nodes that
+  // are still there.
+  void apply(const std::vector<NodeRef<Node3D>>& targets, double time) const;
 
   static glm::vec3 sample_vector(const AnimationTrack& track, double time);
   static glm::quat sample_rotation(const AnimationTrack& track, double time);

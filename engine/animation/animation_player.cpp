@@ -64,13 +64,8 @@ void AnimationPlayer::_apply_current() {
   const std::shared_ptr<Animation> clip = get_animation(_current);
   Node* root = parent();
   if (!clip || !root) return;
-  bool stale = _resolved_for != clip || _targets.size() != clip->tracks.size();
-  for (size_t i = 0; i < _targets.size() && !stale; ++i)
-    stale = _targets[i] && _target_lives[i].expired();
-  if (stale) {
+  if (_resolved_for != clip || _targets.size() != clip->tracks.size()) {
     _targets = clip->resolve(*root);
-    _target_lives.clear();
-    for (Node3D* t : _targets) _target_lives.push_back(t ? t->life() : std::weak_ptr<const bool>());
     _resolved_for = clip;
   }
   clip->apply(_targets, _position);

@@ -53,8 +53,7 @@ class AnimationPlayer : public Node {
   double _position = 0.0;
   // The nodes the current clip moves, found once per clip.
   std::shared_ptr<const Animation> _resolved_for;
-  std::vector<Node3D*> _targets;
-  std::vector<std::weak_ptr<const bool>> _target_lives;
+  std::vector<NodeRef<Node3D>> _targets;
 };
 
 }  // namespace engine

@@ -36,6 +36,9 @@ class AudioPlayer {
   virtual void stop() = 0;
   // True from play() until the clip ends or is stopped, paused or not.
   virtual bool is_playing() const = 0;
+  // The player's level, 0 (silent) to 1 (the clip as recorded); heard at once.
+  virtual void set_volume(float volume) = 0;
+  virtual float volume() const = 0;
   // The clip played to its end; emitted on the game thread, from AudioBackend::update().
   Signal<> finished;
 };
@@ -49,8 +52,9 @@ class AudioBackend {
   virtual std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& file,
                                                ClipKind kind = ClipKind::SOUND) = 0;
   virtual std::unique_ptr<AudioPlayer> create_player() = 0;
-  // A short-lived player that frees itself when its clip ends; any number may overlap.
-  virtual void play_oneshot(const std::shared_ptr<AudioClip>& clip) = 0;
+  // A short-lived player at a level of 0..1 that frees itself when its clip ends; any
+  // number may overlap.
+  virtual void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f) = 0;
   // Pauses or resumes every sound that is playing (the game's pause).
   virtual void set_paused(bool paused) = 0;
   virtual bool paused() const = 0;

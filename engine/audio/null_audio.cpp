@@ -24,6 +24,8 @@ class NullAudio::Player : public AudioPlayer {
     if (_registry->audio) ++_registry->audio->stops;
   }
   bool is_playing() const override { return _playing; }
+  void set_volume(float volume) override { _volume = volume; }
+  float volume() const override { return _volume; }
 
   void reach_end() {
     if (!_playing) return;
@@ -38,6 +40,7 @@ class NullAudio::Player : public AudioPlayer {
 
  private:
   std::shared_ptr<Registry> _registry;
+  float _volume = 1.0f;
   std::shared_ptr<AudioClip> _clip;
   bool _playing = false;
   bool _end_pending = false;
@@ -61,9 +64,10 @@ std::unique_ptr<AudioPlayer> NullAudio::create_player() {
   return std::make_unique<Player>(_registry);
 }
 
-void NullAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip) {
+void NullAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume) {
   if (!clip) return;
   oneshot_plays.push_back(clip->path());
+  oneshot_volumes.push_back(volume);
   _oneshots.push_back(OneShot{clip, false});
 }
 

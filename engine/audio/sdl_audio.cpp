@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -101,6 +102,10 @@ const SdlClip* as_sdl(const std::shared_ptr<AudioClip>& clip) {
   return dynamic_cast<const SdlClip*>(clip.get());
 }
 
+int mixer_level(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
 }  // namespace
 
 class SdlAudio::Player : public AudioPlayer {
@@ -125,8 +130,10 @@ class SdlAudio::Player : public AudioPlayer {
       if (_device->music_owner && _device->music_owner != this)
         _device->music_owner->_playing = false;
       _device->music_owner = this;
+      apply_volume();
       _playing = Mix_PlayMusic(sdl->music, 0) == 0;
     } else {
+      apply_volume();
       _playing = Mix_PlayChannel(_channel, sdl->chunk, 0) >= 0;
     }
   }
@@ -135,6 +142,11 @@ class SdlAudio::Player : public AudioPlayer {
     _playing = false;
   }
   bool is_playing() const override { return _playing && sounding(); }
+  void set_volume(float volume) override {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    apply_volume();
+  }
+  float volume() const override { return _volume; }
 
   // Delivers the end of a clip that has run out since the last frame.
   void poll() {
@@ -145,6 +157,15 @@ class SdlAudio::Player : public AudioPlayer {
 
  private:
   bool streaming() const { return _clip && as_sdl(_clip)->music; }
+  // The mixer's one stream has one level: that of the player that holds it.
+  void apply_volume() {
+    const int level = mixer_level(_volume);
+    if (streaming()) {
+      if (_device->music_owner == this) Mix_VolumeMusic(level);
+    } else {
+      Mix_Volume(_channel, level);
+    }
+  }
   bool sounding() const {
     if (streaming()) return _device->music_owner == this && Mix_PlayingMusic();
     return Mix_Playing(_channel) != 0;
@@ -162,6 +183,7 @@ class SdlAudio::Player : public AudioPlayer {
   int _channel;
   std::shared_ptr<AudioClip> _clip;
   bool _playing = false;
+  float _volume = 1.0f;
 };
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
@@ -208,10 +230,14 @@ std::unique_ptr<AudioPlayer> SdlAudio::create_player() {
   return std::make_unique<Player>(_device);
 }
 
-void SdlAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip) {
+void SdlAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume) {
   const SdlClip* sdl = as_sdl(clip);
   if (!sdl || !sdl->chunk) return;
+  // Under the device's lock, so that not a sample of it sounds at the channel's old level.
+  SDL_LockAudio();
   const int channel = _device->play_free(sdl->chunk);
+  if (channel >= 0) Mix_Volume(channel, mixer_level(volume));
+  SDL_UnlockAudio();
   if (channel >= 0) _oneshots.push_back(OneShot{channel, clip});
 }
 

@@ -1,8 +1,13 @@
 #include "engine/platform/app.hpp"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <thread>
 
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
@@ -13,13 +18,24 @@ namespace {
 
 // Longer frames (a stall, a dragged window) count as this much game time.
 constexpr double MAX_FRAME = 0.1;
+constexpr const char* TITLE = "Dodge Room";
+
+uint64_t fresh_seed() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
 
 }  // namespace
 
 App::App(AppOptions options)
     : _options(std::move(options)),
       _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
-  if (!_options.headless) _window = Window::open(_options, "Dodge Room");
+  if (!_options.headless) _window = Window::open(_options, TITLE);
   if (_window) {
     Renderer::Settings settings = Renderer::Settings::for_current_driver();
     if (auto cache = Os::default_cache_dir("dodgeroom"); !cache.empty())
@@ -36,63 +52,182 @@ App::App(AppOptions options)
     std::fprintf(stderr, "dodgeroom: no window, so no screenshot is saved to %s\n",
                  _options.screenshot.c_str());
   _tree.provide<FrameStats>(&_frame_stats);
+  if (_window) {
+    _display.fullscreen = _window->fullscreen();
+    _tree.provide<DisplayState>(&_display);
+  }
   _tree.os().set_args(_options.user_args);
   _tree.os().set_headless(_headless);
-  if (_options.seed) _tree.os().seed(*_options.seed);
-  if (_headless) {
-    // The simulated clock: whole milliseconds of game time.
-    _tree.os().set_clock([this] { return static_cast<uint64_t>(_game_time * 1000.0); });
-  } else {
-    const auto start = std::chrono::steady_clock::now();
-    _tree.os().set_clock([start] {
-      return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                       .count());
-    });
+  _seed = _options.seed ? *_options.seed : fresh_seed();
+  _tree.os().seed(_seed);
+  // The game's clock: whole milliseconds of the steps played, in a window as headless.
+  _tree.os().set_clock([this] { return _steps * 1000 / STEPS_PER_SECOND; });
+  if (_options.quit_after >= 0.0)
+    _quit_at_step = static_cast<uint64_t>(std::ceil(_options.quit_after * STEPS_PER_SECOND - 1e-6));
+  if (_window) {
     _tree.provide<Renderer>(_renderer.get());
+    _ui.set_window_size(glm::vec2(_window->window_size()));
   }
+  _window_size = glm::ivec2(_ui.window_size());
 }
 
 App::~App() = default;
 
 int App::run() {
-  const int code = _headless ? run_headless() : run_windowed();
+  int code = _headless ? run_headless() : run_windowed();
   if (_options.frame_stats)
     std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
                  Os::peak_memory_mb());
+  if (_recording && !finish_recording().save(_recording_path)) {
+    std::fprintf(stderr, "dodgeroom: cannot write the recording %s\n", _recording_path.c_str());
+    if (code == 0) code = 1;
+  }
+  if (_diverged_at && code == 0) code = 1;
   return code;
 }
 
-void App::count_game_time(double delta) {
-  _game_time += delta;
-  if (_options.quit_after >= 0.0 && _game_time + 1e-9 >= _options.quit_after) _tree.quit();
+void App::queue_window_size(glm::ivec2 size) {
+  if (size == _window_size) return;
+  _window_size = size;
+  queue_event(WindowSize{size});
+}
+
+void App::start_recording(Replay header, std::filesystem::path path) {
+  header.seed = _seed;
+  header.window_size = _window_size;
+  _recording = std::move(header);
+  _recording_path = std::move(path);
+}
+
+Replay App::finish_recording() {
+  Replay replay = *_recording;
+  if (_digest && (replay.checkpoints.empty() || replay.checkpoints.back().step != _steps))
+    replay.checkpoints.push_back({_steps, _digest()});
+  replay.end_step = _steps;
+  return replay;
+}
+
+void App::start_playback(Replay replay) {
+  _ui.set_window_size(glm::vec2(replay.window_size));
+  _window_size = replay.window_size;
+  _playback = std::move(replay);
+  show_playback_title();
+  if (_playback->end_step == _steps) _tree.quit();
+}
+
+void App::step() {
+  if (_playback) {
+    const auto& events = _playback->events;
+    while (_next_event < events.size() && events[_next_event].step == _steps)
+      deliver(events[_next_event++].event);
+  } else {
+    const std::vector<ExternalEvent> events = std::move(_queued);
+    _queued.clear();
+    for (const ExternalEvent& event : events) {
+      if (_recording) _recording->events.push_back({_steps, event});
+      deliver(event);
+    }
+  }
+  _tree.frame(STEP);
+  ++_steps;
+  if (_steps % CHECKPOINT_STEPS == 0 || (_playback && _steps == _playback->end_step)) checkpoint();
+  if ((_quit_at_step && _steps >= *_quit_at_step) || (_playback && _steps >= _playback->end_step))
+    _tree.quit();
+}
+
+void App::deliver(const ExternalEvent& event) {
+  std::visit(Overloaded{
+                 [this](const FocusLost&) { _tree.focus_lost(); },
+                 [this](const WindowSize& v) { _ui.set_window_size(glm::vec2(v.size)); },
+                 [this](auto input) { _tree.input_event(input); },
+             },
+             event);
+}
+
+void App::checkpoint() {
+  if (!_digest) return;
+  const uint64_t digest = _digest();
+  if (_recording) _recording->checkpoints.push_back({_steps, digest});
+  if (!_playback || _diverged_at) return;
+  const auto& checkpoints = _playback->checkpoints;
+  while (_next_checkpoint < checkpoints.size() && checkpoints[_next_checkpoint].step < _steps)
+    ++_next_checkpoint;
+  if (_next_checkpoint < checkpoints.size() && checkpoints[_next_checkpoint].step == _steps &&
+      checkpoints[_next_checkpoint].digest != digest) {
+    _diverged_at = _steps;
+    std::fprintf(stderr,
+                 "dodgeroom: the replay went another way than its recording by step %llu\n",
+                 static_cast<unsigned long long>(_steps));
+  }
 }
 
 int App::run_headless() {
-  constexpr double FRAME = 1.0 / 60.0;
-  while (!_tree.quit_requested()) {
-    _tree.frame(FRAME);
-    count_game_time(FRAME);
-  }
+  while (!_tree.quit_requested()) step();
   return _tree.exit_code();
+}
+
+void App::pump_window() {
+  std::vector<ExternalEvent> events;
+  _window->pump_events(_tree, events);
+  if (_playback) {
+    for (const ExternalEvent& event : events) control_playback(event);
+    return;
+  }
+  queue_window_size(_window->window_size());
+  for (ExternalEvent& event : events) queue_event(std::move(event));
+}
+
+void App::control_playback(const ExternalEvent& event) {
+  const auto* key = std::get_if<InputEventKey>(&event);
+  if (!key || !key->pressed || key->echo) return;
+  switch (key->keycode) {
+    case SDLK_SPACE:
+    case SDLK_p:
+      _playback_paused = !_playback_paused;
+      show_playback_title();
+      break;
+    case SDLK_RIGHT:
+      _step_once = _playback_paused;
+      break;
+    case SDLK_ESCAPE:
+      _tree.quit();
+      break;
+    default:
+      break;
+  }
+}
+
+void App::show_playback_title() {
+  if (!_window) return;
+  _window->set_title(std::string(TITLE) +
+                     (_playback_paused ? " - replay, paused (Space resumes, Right steps)"
+                                       : " - replay (Space pauses, Esc ends)"));
 }
 
 int App::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto last_swap = last;
+  // Real time not yet played as steps; the first step comes before the first frame drawn.
+  double unstepped = STEP;
   while (true) {
-    _ui.set_window_size(glm::vec2(_window->window_size()));
-    _window->pump_events(_tree);
+    const bool was_fullscreen = _window->fullscreen();
+    pump_window();
+    // F11 switched the window itself: the game learns of it.
+    if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
     const auto now = Clock::now();
-    const double delta =
-        std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
+    unstepped += std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
     last = now;
-    if (!_tree.quit_requested()) {
-      _tree.frame(delta);
-      count_game_time(delta);
+    if (_playback_paused) unstepped = 0.0;
+    for (; unstepped >= STEP - 1e-9 && !_tree.quit_requested(); unstepped -= STEP) step();
+    if (_step_once && !_tree.quit_requested()) step();
+    _step_once = false;
+    // A replay never takes the watcher's pointer.
+    _window->follow_mouse_mode(_playback ? MouseMode::VISIBLE : _tree.input().mouse_mode());
+    if (_display.fullscreen != _window->fullscreen()) {
+      _window->set_fullscreen(_display.fullscreen);
+      _display.fullscreen = _window->fullscreen();  // what the display allowed
     }
-    _window->follow_mouse_mode(_tree.input().mouse_mode());
     _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
     if (_tree.quit_requested()) {
       if (!_options.screenshot.empty() &&
@@ -101,6 +236,9 @@ int App::run_windowed() {
       break;
     }
     _window->swap();
+    if (_options.max_fps > 0)
+      std::this_thread::sleep_until(last_swap + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / _options.max_fps)));
     // From one finished frame to the next: everything a player waits for.
     const auto swapped = Clock::now();
     if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());

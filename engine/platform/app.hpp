@@ -1,9 +1,16 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/core/frame_stats.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
+#include "engine/platform/external_event.hpp"
+#include "engine/platform/replay.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -11,11 +18,23 @@ namespace engine {
 class Window;
 class Renderer;
 
-// The program's frame loop around one scene tree: with a window, real frame times and a
-// drawn frame each time; with --headless, or where no display opens, fixed 1/60 s frames
-// on a simulated clock as fast as the CPU allows.
+// The program's loop around one scene tree. The game advances in fixed steps of 1/60 s:
+// each step hands the tree the external events that arrived before it, then runs one
+// frame of the tree (one physics step, one per-frame update). So the same seed and the
+// same events at the same steps give the same game, whatever the frame rate. With a
+// window, each drawn frame is preceded by as many steps as the real time since the last
+// one holds; with --headless, or where no display opens, steps run as fast as the CPU
+// allows. The game's clock counts steps, not wall time.
+//
+// It also records a game (every step's events) and plays one back in place of the
+// window's events, checking the game's state against the recording along the way.
 class App {
  public:
+  static constexpr int STEPS_PER_SECOND = 60;
+  static constexpr double STEP = 1.0 / STEPS_PER_SECOND;
+  // How often a recording stores, and a replay compares, the digest of the game's state.
+  static constexpr uint64_t CHECKPOINT_STEPS = 30;
+
   explicit App(AppOptions options);
   ~App();
 
@@ -30,13 +49,42 @@ class App {
   // The times of the frames drawn so far; the tree finds them too.
   FrameStats& frame_stats() { return _frame_stats; }
 
-  // Runs frames until the tree asks to quit or the game time is up; the exit code.
+  // Runs until the tree asks to quit, the game time is up or a replay ends; the exit code
+  // (1 when a replay went another way than its recording). Saves a recording at the end.
   int run();
+
+  // The seed of the shared random generator: --seed, or one drawn at start.
+  uint64_t seed() const { return _seed; }
+  // One step of the game.
+  void step();
+  uint64_t steps() const { return _steps; }
+  // An event that reaches the game at the next step (the window's, or a test's).
+  void queue_event(ExternalEvent event) { _queued.push_back(std::move(event)); }
+  // A new window size reaches the game at the next step, when it differs from the last.
+  void queue_window_size(glm::ivec2 size);
+
+  // From now on every step's events go into the replay given (whose header the caller has
+  // filled in); run() saves it to path at the end.
+  void start_recording(Replay header, std::filesystem::path path);
+  // The recording so far, closed at the current step (its last digest taken).
+  Replay finish_recording();
+  // From now on the replay's events stand in for the window's; the game ends where the
+  // recording did. In a window, Space or P pauses and resumes it, the right arrow steps
+  // once while it is paused, Escape ends it.
+  void start_playback(Replay replay);
+  // What a recording stores and a replay compares every CHECKPOINT_STEPS steps.
+  void set_state_digest(std::function<uint64_t()> digest) { _digest = std::move(digest); }
+  // The first step whose state differed from the recording's; none while they agree.
+  std::optional<uint64_t> diverged_at() const { return _diverged_at; }
 
  private:
   int run_headless();
   int run_windowed();
-  void count_game_time(double delta);
+  void pump_window();
+  void control_playback(const ExternalEvent& event);
+  void deliver(const ExternalEvent& event);
+  void checkpoint();
+  void show_playback_title();
 
   AppOptions _options;
   // The window outlives the tree's nodes (their GL objects go first) and the renderer.
@@ -45,8 +93,23 @@ class App {
   SceneTree _tree;
   UiSystem _ui;
   FrameStats _frame_stats;
+  DisplayState _display;
   bool _headless = true;
-  double _game_time = 0.0;
+  uint64_t _seed = 0;
+  uint64_t _steps = 0;
+  std::optional<uint64_t> _quit_at_step;
+  std::vector<ExternalEvent> _queued;
+  glm::ivec2 _window_size{0, 0};
+  std::function<uint64_t()> _digest;
+
+  std::optional<Replay> _recording;
+  std::filesystem::path _recording_path;
+  std::optional<Replay> _playback;
+  size_t _next_event = 0;
+  size_t _next_checkpoint = 0;
+  std::optional<uint64_t> _diverged_at;
+  bool _playback_paused = false;
+  bool _step_once = false;
 };
 
 }  // namespace engine

@@ -54,6 +54,9 @@ struct AppOptions {
   std::string screenshot;    // a PNG path, written before quitting
   bool fullscreen = false;
   bool frame_stats = false;  // the frame times on stderr at exit
+  uint64_t max_fps = 0;      // with a window: at most this many frames a second; 0: no cap
+  std::filesystem::path record_path;  // --record: where the game played is recorded
+  std::filesystem::path replay_path;  // --replay: the recording played back
   glm::ivec2 window_size{1280, 720};
   std::filesystem::path data_dir;    // empty: the per-user default
   std::filesystem::path assets_dir;  // empty: found beside the executable

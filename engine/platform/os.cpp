@@ -20,7 +20,7 @@ extern char** environ;
 
 namespace engine {
 
-Os::Os() : _rng(std::random_device{}()) {
+Os::Os() : _rng(std::random_device{}()), _presentation_rng(std::random_device{}()) {
   const auto start = std::chrono::steady_clock::now();
   _clock = [start] {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -39,7 +39,11 @@ class Os {
   static double peak_memory_mb();
 
   std::mt19937_64& rng() { return _rng; }
-  void seed(uint64_t seed) { _rng.seed(seed); }
+  // Seeds both generators (the presentation one with a seed of its own from this one).
+  void seed(uint64_t seed) {
+    _rng.seed(seed);
+    _presentation_rng.seed(seed ^ 0x9e3779b97f4a7c15ULL);
+  }
   double randf() { return std::uniform_real_distribution<double>(0.0, 1.0)(_rng); }
   double randf_range(double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(_rng);
@@ -48,6 +52,10 @@ class Os {
   int64_t randi_range(int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(_rng);
   }
+
+  // For what is only heard or seen (which clip of a category plays): a generator of its
+  // own, so whether there is sound never changes the draws the game's course depends on.
+  double presentation_randf() { return std::uniform_real_distribution<double>(0.0, 1.0)(_presentation_rng); }
 
   bool headless() const { return _headless; }
   void set_headless(bool headless) { _headless = headless; }
@@ -66,6 +74,7 @@ class Os {
   std::function<uint64_t()> _clock;
   std::function<void(const std::string&)> _link_opener;
   std::mt19937_64 _rng;
+  std::mt19937_64 _presentation_rng;
   bool _headless = true;
 };
 

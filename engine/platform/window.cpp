@@ -77,12 +77,14 @@ void Window::follow_mouse_mode(MouseMode mode) {
   if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0) _captured = want;
 }
 
-void Window::pump_events(SceneTree& tree) {
+void Window::pump_events(SceneTree& tree, std::vector<ExternalEvent>& events) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) deliver(tree, event);
+  while (SDL_PollEvent(&event)) take(tree, event, events);
 }
 
-void Window::deliver(SceneTree& tree, const SDL_Event& e) {
+void Window::set_title(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
+void Window::take(SceneTree& tree, const SDL_Event& e, std::vector<ExternalEvent>& events) {
   switch (e.type) {
     case SDL_QUIT:
       tree.quit();
@@ -90,12 +92,12 @@ void Window::deliver(SceneTree& tree, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         _input.reset_touches();
-        tree.focus_lost();
+        events.push_back(FocusLost{});
       }
       return;
     case SDL_APP_WILLENTERBACKGROUND:
       _input.reset_touches();
-      tree.focus_lost();
+      events.push_back(FocusLost{});
       return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -121,7 +123,8 @@ void Window::deliver(SceneTree& tree, const SDL_Event& e) {
     default:
       break;
   }
-  for (auto& ev : _input.translate(e, glm::vec2(window_size()))) tree.input_event(*ev);
+  for (auto& ev : _input.translate(e, glm::vec2(window_size())))
+    if (auto event = external_event_of(*ev)) events.push_back(std::move(*event));
 }
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+#include <vector>
+
 #include "engine/input/input.hpp"
+#include "engine/platform/external_event.hpp"
 #include "engine/platform/sdl_input.hpp"
 
 struct SDL_Window;
@@ -27,9 +31,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Delivers every pending event: input to tree.input_event, focus loss to tree.focus_lost,
-  // closing the window to tree.quit.
-  void pump_events(SceneTree& tree);
+  // Takes every pending event: input and focus loss go into events, for the game's next
+  // step; closing the window asks the tree to quit.
+  void pump_events(SceneTree& tree, std::vector<ExternalEvent>& events);
+  void set_title(const std::string& title);
   // Captures or frees the pointer (relative mouse mode) as the input state asks.
   void follow_mouse_mode(MouseMode mode);
   glm::ivec2 drawable_size() const;
@@ -40,7 +45,7 @@ class Window {
 
  private:
   Window(SDL_Window* window, SDL_GLContext context, bool fullscreen);
-  void deliver(SceneTree& tree, const SDL_Event& event);
+  void take(SceneTree& tree, const SDL_Event& event, std::vector<ExternalEvent>& events);
 
   SDL_Window* _window;
   SDL_GLContext _context;

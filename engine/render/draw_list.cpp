@@ -93,6 +93,7 @@ DrawItem DrawList::make_item(const MeshGeometry& geometry, const StandardMateria
   item.key.unshaded = m.unshaded;
   item.key.cull = m.cull_mode;
   item.key.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  item.key.matte = !m.unshaded && m.metallic <= 0.0f && m.roughness >= MATTE_ROUGHNESS;
   item.instance.model = model;
   item.instance.albedo = linear(m.albedo_color);
   item.instance.emission = glm::vec4(m.emitted_linear(), 0.0f);

@@ -32,6 +32,9 @@ struct BatchKey {
   CullMode cull = CullMode::BACK;
   // A transform with negative determinant turns the winding around.
   bool mirrored = false;
+  // Rough and not metal: its highlights and reflections are too faint to see, so a renderer
+  // that pays for every pixel may light it with diffuse light alone.
+  bool matte = false;
   // A skinned object's joints in the list's joint matrices; each is a batch of its own.
   int joint_first = -1;
   int joint_count = 0;
@@ -74,6 +77,7 @@ class DrawList {
  public:
   // Light above this (in any channel) glows; the shaders use the same threshold.
   static constexpr float GLOW_THRESHOLD = 0.9f;
+  static constexpr float MATTE_ROUGHNESS = 0.9f;
 
   // The visible MeshInstance3D nodes under root (a hidden Node3D hides its subtree), each
   // marked whether the camera of view_proj sees it.

@@ -62,7 +62,9 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.max_anisotropy = 1.0f;
     s.direct = true;
     s.exact_spheres = true;
+    s.matte_shading = true;
     s.shadow_taps = 4;
+    s.shadow_resolution = 1024;
     s.blend_mip_levels = false;
   }
   return s;
@@ -100,6 +102,11 @@ void Renderer::make_programs() {
   make(_depth, shaders::depth_vs(v), shaders::depth_fs(v), "depth");
   make(_sky, shaders::sky_vs(v), shaders::sky_fs(v), "sky");
   make(_blur, shaders::fullscreen_vs(v), shaders::blur_fs(v), "blur");
+  if (_settings.matte_shading) {
+    shaders::Variant matte = v;
+    matte.matte = true;
+    make(_matte, shaders::scene_vs(matte), shaders::scene_fs(matte), "matte");
+  }
   if (_settings.exact_spheres) {
     make(_sphere, shaders::sphere_vs(v), shaders::sphere_fs(v), "sphere");
     make(_sphere_depth, shaders::sphere_depth_vs(v), shaders::sphere_depth_fs(v), "sphere depth");
@@ -159,6 +166,7 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   upload_instances(_instances);
 
   set_lighting(*_scene, frame);
+  if (_matte) set_lighting(*_matte, frame);
   if (_sphere) set_lighting(*_sphere, frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -322,7 +330,9 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass) {
   for (const Batch& b : batches) {
     const bool sphere = is_exact_sphere(b);
     GlProgram& program = pass == Pass::SHADOW ? (sphere ? *_sphere_depth : *_depth)
-                                              : (sphere ? *_sphere : *_scene);
+                         : sphere                 ? *_sphere
+                         : b.key.matte && _matte  ? *_matte
+                                                  : *_scene;
     if (&program != current) {
       program.use();
       current = &program;

@@ -38,6 +38,8 @@ class Renderer {
     bool direct = false;
     // Spheres drawn exact, on a quad each, in place of their triangles.
     bool exact_spheres = false;
+    // Matte surfaces lit with diffuse light alone (see BatchKey::matte).
+    bool matte_shading = false;
     int shadow_taps = 9;  // 9, 4 or 1
     // Textures blend between their two nearest mipmap levels (else they take the nearer).
     bool blend_mip_levels = true;
@@ -103,7 +105,7 @@ class Renderer {
   Stats _stats;
   std::unique_ptr<GpuCache> _gpu;
   std::unique_ptr<ProgramCache> _program_cache;
-  std::unique_ptr<GlProgram> _scene, _sphere, _depth, _sphere_depth, _sky, _bright, _blur,
+  std::unique_ptr<GlProgram> _scene, _matte, _sphere, _depth, _sphere_depth, _sky, _bright, _blur,
       _composite, _glow_add;
   std::unique_ptr<ShadowMap> _shadow_map;  // made with the first shadow
   std::unique_ptr<RenderTargets> _targets;

@@ -5,7 +5,8 @@ namespace {
 
 std::string header(const Variant& v) {
   return "#version 330 core\n#define DIRECT " + std::string(v.direct ? "1" : "0") +
-         "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n";
+         "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n#define MATTE " +
+         std::string(v.matte ? "1" : "0") + "\n";
 }
 
 // The instance attributes every 3D object carries (see InstanceData).
@@ -119,6 +120,24 @@ vec3 glow_part(vec3 c) {
 
 // n faces the viewer.
 vec3 shade(vec3 world, vec3 n, vec4 albedo, vec3 emission, vec2 surface) {
+#if MATTE
+  // The full model below at roughness 1, where its highlight spreads evenly (D = 1/pi) and
+  // its reflection of the surroundings is a flat 4 %: the same light for less work.
+  vec3 v = normalize(u_eye - world);
+  vec3 l = -u_light_dir;
+  float ndl = max(dot(n, l), 0.0);
+  float ndv = max(dot(n, v), 1e-3);
+  vec3 direct = vec3(0.0);
+  if (ndl > 0.0) {
+    float vh = 1.0 - max(dot(v, normalize(v + l)), 0.0);
+    float vh2 = vh * vh;
+    float f = 0.04 + 0.96 * (vh2 * vh2 * vh);
+    float sh = u_shadows != 0 ? shadow_at(world, n, ndl) : 1.0;
+    direct = ((1.0 - f) * albedo.rgb + f / ((ndv + 1.0) * (ndl + 1.0))) * u_light_color * ndl * sh;
+  }
+  float hemi = 0.85 + 0.15 * n.y;
+  return direct + u_ambient * u_ambient_energy * (hemi * albedo.rgb + 0.016) + emission;
+#else
   vec3 v = normalize(u_eye - world);
   vec3 l = -u_light_dir;
   float metallic = clamp(surface.x, 0.0, 1.0);
@@ -155,6 +174,7 @@ vec3 shade(vec3 world, vec3 n, vec4 albedo, vec3 emission, vec2 surface) {
   vec3 ambient = u_ambient * u_ambient_energy * hemi * albedo.rgb * (1.0 - metallic) +
                  env * fa * (1.0 - 0.6 * rough);
   return direct + ambient + emission;
+#endif
 }
 
 // The colour written for a surface of this light.

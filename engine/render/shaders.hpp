@@ -9,6 +9,8 @@ struct Variant {
   bool direct = false;
   // Hardware-filtered shadow lookups per pixel: 9 (a rotated 3x3), 4 (a rotated 2x2) or 1.
   int shadow_taps = 9;
+  // Diffuse light alone, for matte surfaces (see BatchKey::matte).
+  bool matte = false;
 };
 
 // Sources, each with its "#version" line and the variant's defines in front.

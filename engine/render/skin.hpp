@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/node_ref.hpp"
+
 namespace engine {
 
 class Node3D;
@@ -18,8 +20,7 @@ class Skin {
   static constexpr size_t MAX_JOINTS = 64;
 
   struct Joint {
-    Node3D* bone = nullptr;
-    std::weak_ptr<const bool> life;
+    NodeRef<Node3D> bone;
     glm::mat4 inverse_bind{1.0f};
   };
 

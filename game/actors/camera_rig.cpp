@@ -74,11 +74,25 @@ float CameraRig::clamp_pitch(float current_deg, float delta_deg, float min_deg, 
   return std::clamp(current_deg + delta_deg, min_deg, max_deg);
 }
 
+const GameOptions* CameraRig::_options() const {
+  const Services* services = tree().find<Services>();
+  return services ? &services->settings.options : nullptr;
+}
+
+glm::vec2 CameraRig::_look_input(glm::vec2 look, bool mouse) const {
+  const GameOptions* options = _options();
+  if (!options) return look;
+  if (mouse) look *= options->mouse_sensitivity;
+  if (options->invert_look) look.y = -look.y;
+  return look;
+}
+
 void CameraRig::_physics_process(double delta) {
   const engine::Input& input = tree().input();
   const glm::vec2 stick(input.get_axis("look_left", "look_right") * stick_yaw_speed,
                         input.get_axis("look_up", "look_down") * stick_pitch_speed);
-  _pending_look_delta += stick * static_cast<float>(delta);
+  _pending_look_delta += _look_input(stick * static_cast<float>(delta), false);
+  if (const GameOptions* options = _options()) _camera->fov = options->field_of_view;
 }
 
 void CameraRig::_unhandled_input(engine::InputEvent& event) {
@@ -101,10 +115,10 @@ void CameraRig::_unhandled_input(engine::InputEvent& event) {
     _just_engaged_capture = true;
   } else if (const auto* motion = event.as<engine::InputEventMouseMotion>();
              enable_mouse_look && motion) {
-    _pending_look_delta += motion->relative * mouse_sensitivity;
+    _pending_look_delta += _look_input(motion->relative * mouse_sensitivity, true);
   } else if (const auto* drag = event.as<engine::InputEventScreenDrag>();
              enable_touch_look && drag) {
-    _pending_look_delta += drag->relative * touch_sensitivity;
+    _pending_look_delta += _look_input(drag->relative * touch_sensitivity, false);
   } else if (button && button->pressed) {
     if (button->button == engine::MouseButton::WHEEL_UP) _pending_zoom_delta -= 1.0f;
     if (button->button == engine::MouseButton::WHEEL_DOWN) _pending_zoom_delta += 1.0f;

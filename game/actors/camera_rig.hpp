@@ -10,6 +10,8 @@ class SpringArm3D;
 
 namespace game {
 
+struct GameOptions;
+
 // The yaw pivot of the player's view. It gathers mouse, touch and right-stick look and
 // wheel notches between physics steps for the player to apply, and captures the pointer
 // on a click. Its child "SpringArm" is the pitch pivot holding "Camera" at its end.
@@ -49,6 +51,12 @@ class CameraRig : public engine::Node3D {
   void _unhandled_input(engine::InputEvent& event) override;
 
  private:
+  // The player's options, when the game's services are there.
+  const GameOptions* _options() const;
+  // Look input as the player's options want it: the mouse's sensitivity, the vertical
+  // direction.
+  glm::vec2 _look_input(glm::vec2 look, bool mouse) const;
+
   engine::SpringArm3D* _spring_arm = nullptr;
   engine::Camera3D* _camera = nullptr;
   glm::vec2 _pending_look_delta{0.0f};

@@ -81,6 +81,9 @@ void Player::set_mesh(std::unique_ptr<engine::Node3D> mesh) {
 }
 
 void Player::_ready() {
+  // The view the player chose last time.
+  if (const Services* services = tree().find<Services>())
+    _view_mode = services->game_state.view_mode;
   // Ducking rewrites the capsule's height, which must touch no other body.
   if (_hurtbox->shape()) _hurtbox->set_shape(_hurtbox->shape()->duplicate());
   reload_character_skin();
@@ -226,6 +229,7 @@ void Player::cycle_view() {
   if (!_camera_rig) return;
   _view_mode =
       _view_mode == ViewMode::FIRST_PERSON ? ViewMode::THIRD_PERSON : ViewMode::FIRST_PERSON;
+  if (Services* services = tree().find<Services>()) services->game_state.view_mode = _view_mode;
   _apply_view_mode();
 }
 

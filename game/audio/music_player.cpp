@@ -28,7 +28,7 @@ bool MusicPlayer::is_playing() const {
 
 void MusicPlayer::play_theme() {
   if (!enabled || _tracks.empty() || is_playing()) return;
-  _last_index = VoiceOver::pick_index(static_cast<int>(_tracks.size()), _last_index, _os.randf());
+  _last_index = VoiceOver::pick_index(static_cast<int>(_tracks.size()), _last_index, _os.presentation_randf());
   const std::string& path = _tracks[static_cast<size_t>(_last_index)];
   if (auto track = engine::load_cached_clip(_resources, _audio, path, engine::ClipKind::STREAM))
     _player->play(track);
@@ -36,6 +36,10 @@ void MusicPlayer::play_theme() {
 
 void MusicPlayer::stop_theme() {
   if (enabled && _player) _player->stop();
+}
+
+void MusicPlayer::set_volume(float volume) {
+  if (_player) _player->set_volume(volume);
 }
 
 }  // namespace game

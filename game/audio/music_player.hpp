@@ -31,6 +31,8 @@ class MusicPlayer : public engine::LifetimeOwner {
   void stop_theme();
 
   bool enabled = false;
+  // The theme's level, 0..1, heard at once.
+  void set_volume(float volume);
   const std::vector<std::string>& tracks() const { return _tracks; }
   bool is_playing() const;
 

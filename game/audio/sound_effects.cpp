@@ -26,8 +26,9 @@ void SoundEffects::play(const std::string& category) {
     if (!VoiceOver::is_off_cooldown(now, _picks.last_played_at(category), cooldown->second)) return;
     _picks.set_played_at(category, now);
   }
-  const std::string& path = _picks.pick(category, _os.randf());
-  if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _audio.play_oneshot(clip);
+  const std::string& path = _picks.pick(category, _os.presentation_randf());
+  if (auto clip = engine::load_cached_clip(_resources, _audio, path))
+    _audio.play_oneshot(clip, volume);
 }
 
 }  // namespace game

@@ -27,6 +27,8 @@ class SoundEffects {
   void reload_index();
 
   bool enabled = false;
+  // The level of every effect started from now on, 0..1.
+  float volume = 1.0f;
   const CategoryPicks::Index& index() const { return _picks.index(); }
 
  private:

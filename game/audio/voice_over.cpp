@@ -106,7 +106,7 @@ void VoiceOver::play(const std::string& category) {
           now, _picks.last_played_at(category),
           cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN : cooldown->second))
     return;
-  const std::string& path = _picks.pick(category, _os.randf());
+  const std::string& path = _picks.pick(category, _os.presentation_randf());
   if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _player->play(clip);
   _picks.set_played_at(category, now);
   _last_line_at = now;
@@ -114,6 +114,14 @@ void VoiceOver::play(const std::string& category) {
 
 double VoiceOver::seconds_now(const engine::Os& os) {
   return static_cast<double>(os.ticks_msec()) / 1000.0;
+}
+
+void VoiceOver::set_volume(float volume) {
+  if (_player) _player->set_volume(volume);
+}
+
+bool VoiceOver::is_speaking() const {
+  return _player && _player->is_playing();
 }
 
 }  // namespace game

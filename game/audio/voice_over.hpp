@@ -57,6 +57,9 @@ class VoiceOver {
   void reload_index();
 
   bool enabled = false;
+  // The voice's level, 0..1, heard at once (also by a line that is being spoken).
+  void set_volume(float volume);
+  bool is_speaking() const;
   const CategoryPicks::Index& index() const { return _picks.index(); }
 
  private:

@@ -8,6 +8,7 @@
 
 #include "engine/core/lifetime.hpp"
 #include "engine/core/signal.hpp"
+#include "game/actors/view_mode.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/game_state/difficulty_presets.hpp"
 #include "game/game_state/phase.hpp"
@@ -87,6 +88,8 @@ class GameState : public engine::LifetimeOwner {
   std::string room_size_name = "Medium";
   std::string character_skin_name = "chibi";
   bool character_faces_camera = false;
+  // The view the player last chose, kept from round to round.
+  ViewMode view_mode = ViewMode::THIRD_PERSON;
   std::string ball_skin_name = "checker";
   std::string room_skin_name = "placeholder";
   std::string bot_skin_name = "Coin";

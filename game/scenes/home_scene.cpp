@@ -10,6 +10,7 @@
 #include "game/services.hpp"
 #include "game/ui/dev_contact.hpp"
 #include "game/ui/home_screen.hpp"
+#include "game/ui/options_panel.hpp"
 #include "game/ui/screen_style.hpp"
 #include "game/ui/text_format.hpp"
 
@@ -68,7 +69,11 @@ void add_endless_side(const ScreenStyle& st, engine::Node& parent, const Service
   auto* spacer = side->emplace_child<Control>("Spacer");
   spacer->set_size_flags_vertical(Control::SIZE_EXPAND_FILL);
   spacer->set_mouse_filter(engine::MouseFilter::IGNORE);
-  st.button(*side, "MusicButton", "Music: Off", 18, {0, 44});
+  auto* switches = st.row(*side, "Switches", 8);
+  for (auto [name, text] : {std::pair{"MusicButton", "Music: Off"},
+                            std::pair{"OptionsButton", "Options"}})
+    st.button(*switches, name, text, 18, {0, 44})
+        ->set_size_flags_horizontal(Control::SIZE_EXPAND_FILL);
 }
 
 void add_campaign_side(const ScreenStyle& st, engine::Node& parent) {
@@ -125,6 +130,7 @@ std::unique_ptr<engine::Node> make_home_scene(engine::SceneTree& tree) {
   add_campaign_side(st, *sides);
 
   add_corner_controls(st, *home);
+  home->add_child(make_options_panel(tree));
   home->emplace_child<DevContact>();
   return home;
 }

@@ -42,6 +42,7 @@ RoomView::Options RoomView::parse_options(const std::vector<std::string>& user_a
     take(arg, "--bots=", bots);
     take(arg, "--bot-skin=", options.bot_skin);
     if (arg == "--door") options.door = true;
+    if (arg == "--open-door") options.door = options.open_door = true;
   }
   int count = 0;
   const auto [end, ec] = std::from_chars(bots.data(), bots.data() + bots.size(), count);
@@ -76,6 +77,7 @@ void RoomView::_ready() {
   if (EscapeDoor* door = _builder->escape_door()) {
     const glm::vec3 d = door->global_position();
     _camera->look_at({d.x, EYE_HEIGHT, d.z});
+    if (_options.open_door) door->shatter();
   } else if (BallSpawner* spawner = _builder->ball_spawner()) {
     _camera->look_at(spawner->global_position());
   }

@@ -24,6 +24,8 @@ struct RoomViewOptions {
   RoomLook look = RoomLook::DORMANT;
   // Builds the escape door and turns the camera to it.
   bool door = false;
+  // The door shattered: the open doorway and the exit scenery behind it.
+  bool open_door = false;
   // Bots of a style wandering the room.
   int bots = 0;
   std::string bot_skin = "Coin";
@@ -37,7 +39,8 @@ struct RoomViewOptions {
 // the room's centre facing the spawner, a sun and ambient light. The room is the game's
 // current selection (Classic, Medium, "placeholder" at first); user arguments pick another
 // room and the ring's look, so every skin and look can be seen in a screenshot:
-//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door --bots=N --bot-skin=NAME
+//   --room-shape=NAME --room-size=NAME --room-skin=NAME --door --open-door
+//   --bots=N --bot-skin=NAME
 //   --look=dormant|warning|fire|cycle  (warning and fire begin after LOOK_DELAY seconds;
 //   cycle runs the wave order, warning, fire, dormant, over and over)
 //   --character=NAME [--clip=NAME]  (a character as the player sees it in third person,

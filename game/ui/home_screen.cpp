@@ -9,6 +9,7 @@
 #include "game/campaign/level_presets.hpp"
 #include "game/services.hpp"
 #include "game/ui/find_named.hpp"
+#include "game/ui/options_panel.hpp"
 #include "game/ui/screen_style.hpp"
 #include "game/ui/text_format.hpp"
 
@@ -64,6 +65,14 @@ void HomeScreen::_ready() {
   _level_list = find_named<engine::Control>(*this, "LevelList");
   _exit_button = find_named<engine::Button>(*this, "ExitButton");
   _level_info = find_named<engine::Label>(*this, "LevelInfoLabel");
+  auto* options_button = find_named<engine::Button>(*this, "OptionsButton");
+  if (auto* options = find_named<OptionsPanel>(*this, "OptionsPanel"); options && options_button) {
+    options_button->pressed.connect(*this, [options] { options->open(); });
+    options->back_pressed.connect(*this, [options, options_button] {
+      options->close();
+      options_button->grab_focus();
+    });
+  }
 
   Services* services = _services();
   if (services && services->game_state.music_enabled) services->music_player.play_theme();

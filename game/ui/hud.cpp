@@ -13,6 +13,7 @@
 #include "game/ui/crosshair.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
+#include "game/ui/options_panel.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/stats_panel_ui.hpp"
 #include "game/ui/text_format.hpp"
@@ -71,9 +72,10 @@ void HUD::_ready() {
   _wire_buttons();
   _wire_settings_panel();
   _wire_stats_panel();
+  _wire_options_panel();
   for (engine::Control* c : std::initializer_list<engine::Control*>{
            _game_over_label, _wave_banner, _countdown_label, _stats_panel, _settings_panel,
-           _level_clear_banner, _pause_label, _quit_button})
+           _level_clear_banner, _pause_label, _quit_button, _options_button, _options_panel})
     set_shown(c, false);
   _center_pivots();
   _wire_focus();
@@ -92,6 +94,8 @@ void HUD::_find_children() {
   _view_toggle_button = get_required_node<engine::Button>("ViewToggleButton");
   _pause_button = get_required_node<engine::Button>("PauseButton");
   _quit_button = get_required_node<engine::Button>("QuitButton");
+  _options_button = get_required_node<engine::Button>("OptionsButton");
+  _options_panel = get_required_node<OptionsPanel>("OptionsPanel");
   _restart_button = get_required_node<engine::Button>("RestartButton");
   _stats_label = get_required_node<engine::Label>("StatsLabel");
   _level_status_label = get_required_node<engine::Label>("StatsLabel/LevelStatusLabel");
@@ -171,6 +175,16 @@ void HUD::_wire_stats_panel() {
   });
 }
 
+void HUD::_wire_options_panel() {
+  if (!_options_panel) return;
+  if (_options_button)
+    _options_button->pressed.connect(*this, [this] { _options_panel->open(); });
+  _options_panel->back_pressed.connect(*this, [this] {
+    _options_panel->close();
+    if (_options_button) _options_button->grab_focus();
+  });
+}
+
 void HUD::_center_pivots() {
   // Kept at the centre when the window is resized, so the announcements always grow and
   // shrink about the middle of their place.
@@ -204,7 +218,8 @@ void HUD::_exit_tree() {
 // --- queries
 
 bool HUD::is_overlay_open() const {
-  return is_shown(_stats_panel) || is_shown(_settings_panel) || is_shown(_level_clear_banner);
+  return is_shown(_stats_panel) || is_shown(_settings_panel) || is_shown(_level_clear_banner) ||
+         is_shown(_options_panel);
 }
 
 bool HUD::is_point_over_touch_controls(glm::vec2 position) const {
@@ -242,7 +257,7 @@ void HUD::_update_visibility() {
     set_shown(c, aiming && !overlay && !captured);
   for (engine::Control* c : std::initializer_list<engine::Control*>{touch_joystick, duck_button,
                                                                     jump_button, sprint_button})
-    set_shown(c, !state.is_round_over() && !overlay);
+    set_shown(c, !state.is_round_over() && !overlay && _services->settings.options.touch_controls);
   set_shown(_pause_button, state.is_playing());
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);
@@ -333,6 +348,8 @@ void HUD::_toggle_pause() {
   tree().set_paused(paused);
   set_shown(_pause_label, paused);
   set_shown(_quit_button, paused);
+  set_shown(_options_button, paused);
+  if (!paused && _options_panel) _options_panel->close();
   tree().input().set_mouse_mode(paused ? engine::MouseMode::VISIBLE : engine::MouseMode::CAPTURED);
 }
 

@@ -19,6 +19,7 @@ namespace game {
 
 class GameState;
 class LevelClearBanner;
+class OptionsPanel;
 class PlayerStats;
 class Services;
 class Crosshair;
@@ -53,7 +54,7 @@ class HUD : public engine::CanvasLayer {
   engine::Signal<std::string> ball_skin_change_requested;
   engine::Signal<> throw_requested;
 
-  // The stats, settings or level-clear overlay is showing.
+  // The stats, settings, options or level-clear overlay is showing.
   bool is_overlay_open() const;
   // Whether a point in screen pixels lies on a visible stick or touch button.
   bool is_point_over_touch_controls(glm::vec2 position) const;
@@ -94,6 +95,7 @@ class HUD : public engine::CanvasLayer {
   void _wire_buttons();
   void _wire_settings_panel();
   void _wire_stats_panel();
+  void _wire_options_panel();
   void _center_pivots();
   void _wire_focus();
 
@@ -125,6 +127,8 @@ class HUD : public engine::CanvasLayer {
   engine::Button* _view_toggle_button = nullptr;
   engine::Button* _pause_button = nullptr;
   engine::Button* _quit_button = nullptr;
+  engine::Button* _options_button = nullptr;
+  OptionsPanel* _options_panel = nullptr;
   engine::Button* _restart_button = nullptr;
   engine::Label* _stats_label = nullptr;
   engine::Label* _level_status_label = nullptr;

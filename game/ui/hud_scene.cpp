@@ -13,6 +13,7 @@
 #include "game/ui/crosshair.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/level_clear_banner.hpp"
+#include "game/ui/options_panel.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/stats_panel_ui.hpp"
 #include "game/ui/touch_action_button.hpp"
@@ -182,6 +183,8 @@ void add_pause(HUD& hud, const Layout& at) {
 
   at.place(*at.button(hud, "QuitButton", "Quit to Home", 22), {0.5f, 0.5f, 0.5f, 0.5f},
            {-120, -6, 120, 44});
+  at.place(*at.button(hud, "OptionsButton", "Options", 22), {0.5f, 0.5f, 0.5f, 0.5f},
+           {-120, 54, 120, 104});
 }
 
 void add_game_over(HUD& hud, const Layout& at) {
@@ -215,6 +218,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   hud->add_child(make_stats_panel(tree));
   hud->add_child(make_settings_panel(tree));
   hud->add_child(make_level_clear_banner(tree));
+  hud->add_child(make_options_panel(tree));
   return hud;
 }
 

@@ -11,6 +11,7 @@
 void fuzz_records(const uint8_t* data, size_t size);
 void fuzz_progress(const uint8_t* data, size_t size);
 void fuzz_contact_settings(const uint8_t* data, size_t size);
+void fuzz_replay(const uint8_t* data, size_t size);
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,7 @@ const Target TARGETS[] = {
     {"records", fuzz_records},
     {"progress", fuzz_progress},
     {"contact_settings", fuzz_contact_settings},
+    {"replay", fuzz_replay},
 };
 
 const fs::path CORPUS = fs::path(FUZZ_SOURCE_DIR) / "corpus";

@@ -123,3 +123,12 @@ TEST(AnimationPlayerTest, SeekShowsThePoseNowAndStopKeepsIt) {
   EXPECT_FALSE(rig.player->is_playing());
   EXPECT_NEAR(rig.bone->position.x, 1.0f, 1e-5f);
 }
+
+TEST(AnimationPlayerTest, ABoneTakenAwayWhilePlayingIsLeftOut) {
+  Rig rig;
+  rig.player->library().add_animation("slide", slide_clip(true));
+  rig.player->play("slide");
+  rig.bone->parent()->remove_child(rig.bone);  // destroyed at once
+  rig.tree.frame(0.25);
+  EXPECT_NEAR(rig.player->current_position(), 0.25, 1e-9);
+}

@@ -163,6 +163,26 @@ TEST_F(DrawListTest, MirroredTransformsAndMaterialModesSplitBatches) {
   EXPECT_EQ(mirrored, 1);
 }
 
+TEST_F(DrawListTest, OnlyRoughNonMetalLitSurfacesAreMatte) {
+  struct Case {
+    float roughness, metallic;
+    bool unshaded, matte;
+  };
+  const Case cases[] = {
+      {1.0f, 0.0f, false, true},   {0.9f, 0.0f, false, true},  {0.85f, 0.0f, false, false},
+      {1.0f, 0.3f, false, false}, {1.0f, 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    StandardMaterial m;
+    m.roughness = c.roughness;
+    m.metallic = c.metallic;
+    m.unshaded = c.unshaded;
+    const DrawItem item =
+        DrawList::make_item(*Mesh::box({1, 1, 1})->geometry(), m, glm::mat4(1.0f), {}, {0, 0, -1});
+    EXPECT_EQ(item.key.matte, c.matte) << c.roughness << " " << c.metallic << " " << c.unshaded;
+  }
+}
+
 TEST_F(DrawListTest, ShadowCastersSplitByTheFacesTheyDrawButNotByColour) {
   auto box = Mesh::box({1, 1, 1});
   auto red = opaque->duplicate();
@@ -246,4 +266,45 @@ TEST(FrustumTest, SpheresInsideTouchingAndOutside) {
 }
 
 }  // namespace
+TEST_F(DrawListTest, ASkinnedMeshIsABatchOfItsOwnWithItsJointsInBothPasses) {
+  // Two triangles of one geometry, each following its own joint.
+  std::vector<MeshVertex> vertices(6);
+  for (size_t i = 0; i < 6; ++i) vertices[i].position = {float(i % 3), float(i / 3), 0.0f};
+  std::vector<SkinWeights> skin(6);
+  for (size_t i = 3; i < 6; ++i) skin[i].joints.x = 1.0f;
+  auto geometry = std::make_shared<MeshGeometry>(vertices, std::vector<uint32_t>{0, 1, 2, 3, 4, 5},
+                                                 0.0f, skin);
+  auto* bones = root.emplace_child<Node3D>("Bones");
+  auto* hip = bones->emplace_child<Node3D>("Hip");
+  auto* knee = hip->emplace_child<Node3D>("Knee");
+  knee->position = {0.0f, 0.0f, -5.0f};
+  for (int copy = 0; copy < 2; ++copy) {
+    auto* mesh = add(std::make_shared<Mesh>(geometry), opaque, {0, 0, -5});
+    mesh->skin = std::make_shared<Skin>();
+    mesh->skin->add_joint(*hip, glm::mat4(1.0f));
+    mesh->skin->add_joint(*knee, glm::mat4(1.0f));
+  }
+  collect();
+  ASSERT_EQ(list.items().size(), 2u);
+  ASSERT_EQ(list.joint_matrices().size(), 4u);
+  EXPECT_EQ(list.joint_matrices()[1][3], glm::vec4(0.0f, 0.0f, -5.0f, 1.0f));
+  // The joints carry the node's place: the instance itself stays where the bones put it.
+  EXPECT_EQ(list.items()[0].instance.model, glm::mat4(1.0f));
+  list.build_batches(instances, batches);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[1].key.joint_first, 2);
+  EXPECT_EQ(batches[1].key.joint_count, 2);
+  instances.clear();
+  batches.clear();
+  list.build_shadow_batches(instances, batches);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].key.joint_count + batches[1].key.joint_count, 4);
+
+  // A gone bone stands still where the mesh's node is.
+  bones->remove_child(hip);
+  list.clear();
+  collect();
+  EXPECT_EQ(list.joint_matrices()[0][3], glm::vec4(0.0f, 0.0f, -5.0f, 1.0f));
+}
+
 }  // namespace engine

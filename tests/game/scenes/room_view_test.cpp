@@ -12,6 +12,7 @@
 #include "engine/resources/resources.hpp"
 #include "game/actors/bot.hpp"
 #include "game/arena/ball_spawner.hpp"
+#include "game/arena/escape_door.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/services.hpp"
@@ -124,6 +125,13 @@ TEST_F(ViewFixture, DoorArgumentBuildsTheDoorAndFacesIt) {
   RoomView* view = open({"--room-shape=Corridor", "--door"});
   ASSERT_NE(view->builder()->escape_door(), nullptr);
   EXPECT_NEAR(glm::dot(view->camera()->view_direction(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+  EXPECT_FALSE(view->builder()->escape_door()->is_shattered());
+}
+
+TEST_F(ViewFixture, OpenDoorArgumentShowsTheDoorway) {
+  RoomView* view = open({"--room-shape=Corridor", "--open-door"});
+  ASSERT_NE(view->builder()->escape_door(), nullptr);
+  EXPECT_TRUE(view->builder()->escape_door()->is_shattered());
 }
 
 TEST_F(ViewFixture, LooksBeginAfterTheDelay) {

@@ -488,6 +488,23 @@ TEST_F(HudTest, PauseKeyTogglesThePauseWhilePlaying) {
   EXPECT_EQ(tree.input().mouse_mode(), engine::MouseMode::CAPTURED);
 }
 
+// The pause menu reaches the Options screen; going back from it leaves the game paused.
+TEST_F(HudTest, ThePauseMenuOpensTheOptions) {
+  state().phase = Phase::PLAYING;
+  frames(1);
+  EXPECT_FALSE(shown("OptionsButton"));
+  tap(SDLK_ESCAPE);
+  ASSERT_TRUE(tree.paused());
+  ASSERT_TRUE(shown("OptionsButton"));
+  click("OptionsButton");
+  EXPECT_TRUE(shown("OptionsPanel"));
+  EXPECT_TRUE(hud->is_overlay_open());
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(shown("OptionsPanel"));
+  EXPECT_TRUE(tree.paused());
+  EXPECT_TRUE(child("OptionsButton")->has_focus());
+}
+
 TEST_F(HudTest, PauseButtonTogglesToo) {
   state().phase = Phase::PLAYING;
   frames(1);

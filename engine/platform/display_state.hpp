@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// What the game asks of its window, provided on the tree by the App (absent headless).
+// The App applies a change at the end of the frame, and writes back what the player
+// switched on the window itself (F11), so both always agree.
+struct DisplayState {
+  bool fullscreen = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/external_event.hpp"
+
+namespace engine {
+
+// A recorded game: what it started from (the game's version, the random seed, the user
+// arguments, the player's selections, the saved files it read, the window size) and every
+// external event with the step it arrived in, plus digests of the game's state along the
+// way, so that a replay can tell when it goes another way than the recording did.
+//
+// On disk: a small binary file. Magic and format version, then the fields in order with
+// variable-length integers, deflated, and a checksum of everything before it at the end,
+// so a damaged file is refused whole instead of being half played.
+struct Replay {
+  static constexpr uint32_t FORMAT_VERSION = 1;
+  // Larger files are refused unread, larger contents unpacked: a minute of play takes a
+  // few kilobytes on disk and a few tens unpacked.
+  static constexpr uint64_t MAX_FILE_BYTES = 16ull << 20;
+  static constexpr uint64_t MAX_BODY_BYTES = 64ull << 20;
+
+  struct TimedEvent {
+    uint64_t step = 0;
+    ExternalEvent event;
+  };
+  struct Checkpoint {
+    uint64_t step = 0;
+    uint64_t digest = 0;
+  };
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+  std::string game_version;
+  uint64_t seed = 0;
+  std::vector<std::string> user_args;
+  Pairs selections;  // name, value
+  Pairs data_files;  // file name, its bytes
+  glm::ivec2 window_size{0, 0};
+  std::vector<TimedEvent> events;  // in step order
+  std::vector<Checkpoint> checkpoints;  // in step order
+  uint64_t end_step = 0;  // the step at which the recorded game ended
+
+  std::string encode() const;
+  // The replay in the bytes, or the one-line reason they are not one this game reads.
+  static std::variant<Replay, std::string> decode(std::string_view bytes);
+  // As decode, from a file; the reason names no path (the caller does).
+  static std::variant<Replay, std::string> load(const std::filesystem::path& path);
+  // Writes the whole file the way every saved file is written (a temporary file beside it,
+  // renamed into place), so a crash never leaves half a replay. False when any of it fails;
+  // an old file then stays.
+  bool save(const std::filesystem::path& path) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "game/game.hpp"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "engine/audio/audio_backend.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/resources/resources.hpp"
+#include "game/input_bindings.hpp"
+#include "game/replay_state.hpp"
+#include "game/scenes/scene_registry.hpp"
+#include "game/services.hpp"
+#include "game/ui/screen_style.hpp"
+
+namespace game {
+namespace {
+
+constexpr const char* APP_NAME = "dodgeroom";
+
+// A fresh private folder holding the replay's saved files; empty when none can be made.
+std::filesystem::path make_replay_data_dir(const engine::Replay& replay) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "dodgeroom-replay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  const std::filesystem::path dir = pattern;
+  for (const auto& [name, bytes] : replay.data_files)
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  return dir;
+}
+
+}  // namespace
+
+std::unique_ptr<Game> Game::create(engine::AppOptions options, std::string& error) {
+  if (!options.record_path.empty()) {
+    // Said before the game is played, not after.
+    const std::filesystem::path folder = options.record_path.parent_path();
+    if (const std::string why = engine::Os::data_dir_problem(folder.empty() ? "." : folder);
+        !why.empty()) {
+      error = "cannot record into " + options.record_path.string() + " (" + why + ")";
+      return nullptr;
+    }
+  }
+  if (options.replay_path.empty()) return std::unique_ptr<Game>(new Game(std::move(options), std::nullopt));
+  const std::string file = options.replay_path.string();
+  if (!options.record_path.empty()) {
+    error = "--record and --replay go one at a time";
+    return nullptr;
+  }
+  auto loaded = engine::Replay::load(options.replay_path);
+  if (const auto* why = std::get_if<std::string>(&loaded)) {
+    error = "cannot replay " + file + ": " + *why;
+    return nullptr;
+  }
+  auto& replay = std::get<engine::Replay>(loaded);
+  if (replay.game_version != DODGEROOM_VERSION) {
+    error = "cannot replay " + file + ": it was recorded by version " + replay.game_version +
+            " of the game, this is version " + DODGEROOM_VERSION;
+    return nullptr;
+  }
+  // The game starts as the recorded one did.
+  options.seed = replay.seed;
+  options.user_args = replay.user_args;
+  options.window_size = replay.window_size;
+  return std::unique_ptr<Game>(new Game(std::move(options), std::move(replay)));
+}
+
+Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
+  if (replay) {
+    _replay_data_dir = make_replay_data_dir(*replay);
+    options.data_dir = _replay_data_dir;
+  }
+  const std::filesystem::path record_path = options.record_path;
+  _app = std::make_unique<engine::App>(options);
+  engine::SceneTree& tree = _app->tree();
+  // Without a folder of its own a replay keeps its records in memory.
+  tree.os().set_data_dir(replay                     ? _replay_data_dir
+                         : options.data_dir.empty() ? engine::Os::default_data_dir(APP_NAME)
+                                                    : options.data_dir);
+  if (const std::string why = engine::Os::data_dir_problem(tree.os().data_dir()); !replay && !why.empty())
+    std::fprintf(stderr, "dodgeroom: cannot save in %s (%s); nothing is kept after this run\n",
+                 tree.os().data_dir().c_str(), why.c_str());
+  install_input_bindings(tree.input().map());
+  ScreenStyle::lay_out_for_design(_app->ui());
+
+  _resources = std::make_unique<engine::Resources>(options);
+  if (std::error_code ec; !std::filesystem::is_directory(_resources->root(), ec))
+    std::fprintf(stderr, "dodgeroom: no content folder at %s; playing without pictures and sound\n",
+                 _resources->root().c_str());
+  tree.provide<engine::Resources>(_resources.get());
+  _audio = engine::create_audio_backend(_app->headless());
+  engine::attach_audio(tree, *_audio);
+  // The bodies of every scene collide in this one world.
+  _physics = std::make_unique<engine::PhysicsWorld>(tree);
+
+  // Read before the services load (and may set aside) them.
+  engine::Replay header;
+  if (!record_path.empty()) header.data_files = saved_files_in(tree.os().data_dir());
+  // Before the first scene, and alive until the loop ends.
+  _services = std::make_unique<Services>(tree);
+  if (replay) apply_selections(_services->game_state, replay->selections);
+  _app->set_state_digest([this] { return state_digest(_app->tree(), _services->game_state); });
+  if (!record_path.empty()) {
+    header.game_version = DODGEROOM_VERSION;
+    header.user_args = tree.os().user_args();
+    header.selections = selections_of(_services->game_state);
+    _app->start_recording(std::move(header), record_path);
+  }
+  if (replay) _app->start_playback(std::move(*replay));
+  register_scenes(tree);
+  open_first_scene(tree);
+}
+
+Game::~Game() {
+  _services.reset();
+  if (!_replay_data_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(_replay_data_dir, ec);
+  }
+}
+
+}  // namespace game

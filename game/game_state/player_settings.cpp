@@ -1,0 +1,169 @@
+#include "game/game_state/player_settings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "game/actors/bot_skins.hpp"
+#include "game/game_state/game_state.hpp"
+
+namespace game {
+namespace {
+
+constexpr const char* CHOICES = "choices";
+constexpr const char* OPTIONS = "options";
+
+const std::vector<std::string> DIFFICULTIES{"Easy", "Medium", "Hard"};
+const std::vector<std::string> SHAPES{"Classic", "Corridor", "Octagon"};
+const std::vector<std::string> SIZES{"Small", "Medium", "Large", "Huge"};
+
+// Each reader leaves `value` as it is when the key is absent, and also, counting a repair,
+// when the file holds something that makes no sense for it.
+struct Reader {
+  const engine::ConfigFile& content;
+  int repairs = 0;
+
+  const engine::ConfigFile::Value* find(const char* section, const char* key) {
+    return content.get_value(section, key);
+  }
+  void name(const char* section, const char* key, std::string& value,
+            const std::vector<std::string>* allowed = nullptr) {
+    const auto* v = find(section, key);
+    if (!v) return;
+    const auto* s = std::get_if<std::string>(v);
+    const bool ok = s && !s->empty() && s->size() <= 200 &&
+                    (!allowed || std::find(allowed->begin(), allowed->end(), *s) != allowed->end());
+    if (ok) {
+      value = *s;
+    } else {
+      ++repairs;
+    }
+  }
+  void flag(const char* section, const char* key, bool& value) {
+    const auto* v = find(section, key);
+    if (!v) return;
+    const auto* i = std::get_if<int64_t>(v);
+    if (i && (*i == 0 || *i == 1)) {
+      value = *i == 1;
+    } else {
+      ++repairs;
+    }
+  }
+  void real(const char* section, const char* key, float& value, float lo, float hi) {
+    if (!find(section, key)) return;
+    const double r = content.get_real(section, key, std::nan(""));
+    if (std::isfinite(r) && r >= lo && r <= hi) {
+      value = static_cast<float>(r);
+    } else {
+      ++repairs;
+    }
+  }
+};
+
+}  // namespace
+
+PlayerSettings::PlayerSettings(const std::filesystem::path& data_dir)
+    : _file(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
+  _loaded = _file.load();
+}
+
+void PlayerSettings::apply_loaded(GameState& state) {
+  if (const int repairs = read_from(_loaded, state, options))
+    std::fprintf(stderr, "dodgeroom: %d value(s) in %s made no sense and keep their defaults\n",
+                 repairs, _file.path().c_str());
+  // What is in effect now counts as saved: a first start writes nothing until a change.
+  _saved_text = to_config(state, options).to_text();
+}
+
+int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& state,
+                              GameOptions& options) {
+  Reader r{content};
+  // The endless choices: a level sets its own room and difficulty when it starts.
+  std::string difficulty = state.saved_endless_difficulty_preset_name;
+  std::string shape = state.saved_endless_room_shape_name;
+  std::string size = state.saved_endless_room_size_name;
+  r.name(CHOICES, "difficulty", difficulty, &DIFFICULTIES);
+  r.name(CHOICES, "room_shape", shape, &SHAPES);
+  r.name(CHOICES, "room_size", size, &SIZES);
+  state.saved_endless_difficulty_preset_name = difficulty;
+  state.saved_endless_room_shape_name = shape;
+  state.saved_endless_room_size_name = size;
+  state.set_difficulty_preset(difficulty);
+  state.set_room_shape(shape);
+  state.set_room_size(size);
+
+  std::string room_skin = state.room_skin_name, ball_skin = state.ball_skin_name,
+              character = state.character_skin_name, bot_style = state.bot_skin_name;
+  r.name(CHOICES, "room_skin", room_skin);
+  r.name(CHOICES, "ball_skin", ball_skin);
+  r.name(CHOICES, "character", character);
+  r.name(CHOICES, "bot_style", bot_style, &BotSkins::NAMES);
+  state.set_room_skin(room_skin);
+  state.set_ball_skin(ball_skin);
+  state.set_character_skin(character);
+  state.set_bot_skin(bot_style);
+
+  bool music = state.music_enabled;
+  r.flag(CHOICES, "music", music);
+  if (music != state.music_enabled) state.set_music_enabled(music);
+  bool first_person = state.view_mode == ViewMode::FIRST_PERSON;
+  r.flag(CHOICES, "first_person", first_person);
+  state.view_mode = first_person ? ViewMode::FIRST_PERSON : ViewMode::THIRD_PERSON;
+  r.flag(CHOICES, "faces_camera", state.character_faces_camera);
+
+  r.real(OPTIONS, "master_volume", options.master_volume, 0.0f, 1.0f);
+  r.real(OPTIONS, "music_volume", options.music_volume, 0.0f, 1.0f);
+  r.real(OPTIONS, "effects_volume", options.effects_volume, 0.0f, 1.0f);
+  r.real(OPTIONS, "mouse_sensitivity", options.mouse_sensitivity, GameOptions::SENSITIVITY_MIN,
+         GameOptions::SENSITIVITY_MAX);
+  r.flag(OPTIONS, "invert_look", options.invert_look);
+  r.real(OPTIONS, "field_of_view", options.field_of_view, GameOptions::FOV_MIN,
+         GameOptions::FOV_MAX);
+  r.flag(OPTIONS, "fullscreen", options.fullscreen);
+  r.flag(OPTIONS, "touch_controls", options.touch_controls);
+  r.flag(OPTIONS, "show_frame_time", options.show_frame_time);
+  return r.repairs;
+}
+
+engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameOptions& options) {
+  engine::ConfigFile c;
+  const bool level = state.campaign_mode;
+  c.set_value(CHOICES, "difficulty",
+              level ? state.saved_endless_difficulty_preset_name : state.difficulty_preset_name);
+  c.set_value(CHOICES, "room_shape",
+              level ? state.saved_endless_room_shape_name : state.room_shape_name);
+  c.set_value(CHOICES, "room_size",
+              level ? state.saved_endless_room_size_name : state.room_size_name);
+  c.set_value(CHOICES, "room_skin", state.room_skin_name);
+  c.set_value(CHOICES, "ball_skin", state.ball_skin_name);
+  c.set_value(CHOICES, "character", state.character_skin_name);
+  c.set_value(CHOICES, "bot_style", state.bot_skin_name);
+  auto flag = [](bool b) { return int64_t{b ? 1 : 0}; };
+  // The options lie on grids of steps: written as the short decimals they are.
+  auto real = [](float v) { return std::round(double{v} * 10000.0) / 10000.0; };
+  c.set_value(CHOICES, "music", flag(state.music_enabled));
+  c.set_value(CHOICES, "first_person", flag(state.view_mode == ViewMode::FIRST_PERSON));
+  c.set_value(CHOICES, "faces_camera", flag(state.character_faces_camera));
+  c.set_value(OPTIONS, "master_volume", real(options.master_volume));
+  c.set_value(OPTIONS, "music_volume", real(options.music_volume));
+  c.set_value(OPTIONS, "effects_volume", real(options.effects_volume));
+  c.set_value(OPTIONS, "mouse_sensitivity", real(options.mouse_sensitivity));
+  c.set_value(OPTIONS, "invert_look", flag(options.invert_look));
+  c.set_value(OPTIONS, "field_of_view", real(options.field_of_view));
+  c.set_value(OPTIONS, "fullscreen", flag(options.fullscreen));
+  c.set_value(OPTIONS, "touch_controls", flag(options.touch_controls));
+  c.set_value(OPTIONS, "show_frame_time", flag(options.show_frame_time));
+  return c;
+}
+
+bool PlayerSettings::save_if_changed(const GameState& state) {
+  const engine::ConfigFile content = to_config(state, options);
+  std::string text = content.to_text();
+  if (text == _saved_text || _file.path().empty()) return false;
+  // A failed write is tried again at the next change, never every frame.
+  _saved_text = std::move(text);
+  return _file.save(content);
+}
+
+}  // namespace game

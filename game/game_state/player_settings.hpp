@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/resources/saved_file.hpp"
+
+namespace game {
+
+class GameState;
+
+// The options of the Options screen, in plain values.
+struct GameOptions {
+  static constexpr float VOLUME_STEP = 0.1f;
+  static constexpr float SENSITIVITY_MIN = 0.25f;
+  static constexpr float SENSITIVITY_MAX = 3.0f;
+  static constexpr float SENSITIVITY_STEP = 0.25f;
+  static constexpr float FOV_MIN = 60.0f;
+  static constexpr float FOV_MAX = 110.0f;
+  static constexpr float FOV_STEP = 5.0f;
+
+  float master_volume = 1.0f;  // each volume 0..1
+  float music_volume = 1.0f;
+  float effects_volume = 1.0f;
+  // Times the camera rig's own sensitivity.
+  float mouse_sensitivity = 1.0f;
+  bool invert_look = false;
+  float field_of_view = 75.0f;  // vertical, degrees
+  bool fullscreen = false;
+  // The on-screen stick and buttons: shown always (on every device), or never.
+  bool touch_controls = true;
+  bool show_frame_time = false;
+
+  bool operator==(const GameOptions&) const = default;
+};
+
+// The player's choices (kept in GameState) and options, kept between runs in
+// "settings.cfg" beside the records. Read once when created; save_if_changed() writes the
+// file the moment anything in it differs from what was last read or written, atomically
+// and with the records' handling of a damaged file. Without a file the game starts on its
+// defaults, exactly as on a first start, and nothing is written until something changes.
+class PlayerSettings {
+ public:
+  static constexpr const char* SAVE_PATH = "settings.cfg";
+
+  // Without a data directory (an empty path) the settings live in memory only.
+  explicit PlayerSettings(const std::filesystem::path& data_dir);
+
+  GameOptions options;
+
+  // Puts the loaded choices into the game state (and the options into `options`). Values
+  // that make no sense keep their defaults, with one line on standard error.
+  void apply_loaded(GameState& state);
+  // Writes the file when the choices or options differ from the file's; true when written.
+  bool save_if_changed(const GameState& state);
+
+  // The file's content for these choices and options, and the way back. read_from returns
+  // how many values it had to leave at their defaults.
+  static engine::ConfigFile to_config(const GameState& state, const GameOptions& options);
+  static int read_from(const engine::ConfigFile& content, GameState& state, GameOptions& options);
+
+ private:
+  engine::SavedFile _file;
+  engine::ConfigFile _loaded;  // as read at start, for apply_loaded
+  // The text last read or written, to tell a change.
+  std::string _saved_text;
+};
+
+}  // namespace game

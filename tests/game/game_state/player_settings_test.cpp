@@ -1,0 +1,146 @@
+#include "game/game_state/player_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/resources/saved_file.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameOptions;
+using game::ViewMode;
+
+class PlayerSettingsTest : public test_support::GameFixture {
+ protected:
+  fs::path file() { return data_dir.path() / game::PlayerSettings::SAVE_PATH; }
+  GameOptions& options() { return services->settings.options; }
+  std::vector<fs::path> kept_aside() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(data_dir.path()))
+      if (e.path().filename().string().find(engine::SavedFile::DAMAGED_MARK) != std::string::npos)
+        out.push_back(e.path());
+    return out;
+  }
+};
+
+// A first start is today's game: the defaults, and no file until something changes.
+TEST_F(PlayerSettingsTest, AFirstStartHasTheDefaultsAndWritesNothing) {
+  frames(5);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(options(), GameOptions{});
+  EXPECT_EQ(state().difficulty_preset_name, "Medium");
+  EXPECT_EQ(state().room_shape_name, "Classic");
+  EXPECT_EQ(state().room_size_name, "Medium");
+  EXPECT_EQ(state().character_skin_name, "chibi");
+  EXPECT_EQ(state().ball_skin_name, "checker");
+  EXPECT_EQ(state().room_skin_name, "placeholder");
+  EXPECT_EQ(state().bot_skin_name, "Coin");
+  EXPECT_FALSE(state().music_enabled);
+  EXPECT_EQ(state().view_mode, ViewMode::THIRD_PERSON);
+  EXPECT_FALSE(state().character_faces_camera);
+}
+
+// Every choice and option is on disk the frame it changes, and the next start has them.
+TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart) {
+  state().set_difficulty_preset("Hard");
+  state().set_room_shape("Octagon");
+  state().set_room_size("Huge");
+  state().set_room_skin("bricks");
+  state().set_ball_skin("none");
+  state().set_character_skin("robot");
+  state().set_bot_skin("Robot");
+  state().set_music_enabled(true);
+  state().view_mode = ViewMode::FIRST_PERSON;
+  state().character_faces_camera = true;
+  GameOptions changed;
+  changed.master_volume = 0.7f;
+  changed.music_volume = 0.2f;
+  changed.effects_volume = 0.0f;
+  changed.mouse_sensitivity = 1.75f;
+  changed.invert_look = true;
+  changed.field_of_view = 95.0f;
+  changed.fullscreen = true;
+  changed.touch_controls = false;
+  changed.show_frame_time = true;
+  options() = changed;
+  frames(1);
+  ASSERT_TRUE(fs::exists(file()));
+  const auto written = fs::last_write_time(file());
+  frames(3);
+  EXPECT_EQ(fs::last_write_time(file()), written) << "nothing new, nothing written";
+
+  restart_services();
+  EXPECT_EQ(options(), changed);
+  EXPECT_EQ(state().difficulty_preset_name, "Hard");
+  EXPECT_EQ(state().room_shape_name, "Octagon");
+  EXPECT_EQ(state().room_size_name, "Huge");
+  EXPECT_EQ(state().room_shape, game::RoomPresets::get_preset("Octagon", "Huge"));
+  EXPECT_EQ(state().saved_endless_room_shape_name, "Octagon");
+  EXPECT_EQ(state().room_skin_name, "bricks");
+  EXPECT_EQ(state().ball_skin_name, "none");
+  EXPECT_EQ(state().character_skin_name, "robot");
+  EXPECT_EQ(state().bot_skin_name, "Robot");
+  EXPECT_TRUE(state().music_enabled);
+  EXPECT_EQ(state().view_mode, ViewMode::FIRST_PERSON);
+  EXPECT_TRUE(state().character_faces_camera);
+}
+
+// A level sets its own room: what is kept is the player's endless choice.
+TEST_F(PlayerSettingsTest, DuringALevelTheEndlessChoicesAreTheOnesKept) {
+  state().set_difficulty_preset("Easy");
+  state().saved_endless_difficulty_preset_name = "Easy";
+  state().campaign_mode = true;
+  state().set_difficulty_preset("Hard");
+  state().set_room_size("Huge");
+  state().set_ball_skin("none");
+  frames(1);
+  restart_services();
+  EXPECT_EQ(state().difficulty_preset_name, "Easy");
+  EXPECT_EQ(state().room_size_name, "Medium");
+  EXPECT_EQ(state().ball_skin_name, "none");
+}
+
+// A file that is not one of ours is kept aside as the records' are, the game starts on its
+// defaults, and the next change writes a sound file.
+TEST_F(PlayerSettingsTest, ADamagedFileIsKeptAsideAndTheDefaultsApply) {
+  test_support::write_file(file(), "[choices\ndifficulty = \"Hard");
+  restart_services();
+  EXPECT_EQ(state().difficulty_preset_name, "Medium");
+  EXPECT_EQ(options(), GameOptions{});
+  ASSERT_EQ(kept_aside().size(), 1u);
+  EXPECT_EQ(test_support::read_file(kept_aside()[0]), "[choices\ndifficulty = \"Hard");
+  options().master_volume = 0.5f;
+  frames(1);
+  restart_services();
+  EXPECT_FLOAT_EQ(options().master_volume, 0.5f);
+  EXPECT_EQ(kept_aside().size(), 1u);
+}
+
+// Values that make no sense keep their defaults one by one; the rest is taken.
+TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
+  test_support::write_file(file(),
+                           "[choices]\ndifficulty = \"Insane\"\nroom_size = \"Large\"\n"
+                           "bot_style = 3\nmusic = 7\nfirst_person = 1\n"
+                           "[options]\nmaster_volume = 4.0\nmusic_volume = 0.5\n"
+                           "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n");
+  testing::internal::CaptureStderr();
+  restart_services();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("5 value(s)"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(state().difficulty_preset_name, "Medium");
+  EXPECT_EQ(state().room_size_name, "Large");
+  EXPECT_EQ(state().bot_skin_name, "Coin");
+  EXPECT_FALSE(state().music_enabled);
+  EXPECT_EQ(state().view_mode, ViewMode::FIRST_PERSON);
+  EXPECT_FLOAT_EQ(options().master_volume, 1.0f);
+  EXPECT_FLOAT_EQ(options().music_volume, 0.5f);
+  EXPECT_FLOAT_EQ(options().field_of_view, 75.0f);
+  EXPECT_FLOAT_EQ(options().mouse_sensitivity, 2.0f);
+  EXPECT_TRUE(options().invert_look);
+}
+
+}  // namespace
