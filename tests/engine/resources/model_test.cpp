@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 
+#include <stb_image_write.h>
+
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/node3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "engine/render/texture.hpp"
 #include "support/temp_dir.hpp"
 
 using engine::Model;
@@ -94,4 +97,41 @@ TEST(ModelTest, AFileThatCannotBeReadGivesOneLineAndNoModel) {
     EXPECT_NE(err.find(file.filename().string()), std::string::npos) << err;
     EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+TEST(ModelTest, MaterialsBringTheirColourAndTextureFromTheFile) {
+  test_support::TempDir dir;
+  const uint8_t px[4] = {10, 200, 30, 255};
+  ASSERT_NE(stbi_write_png((dir.path() / "green.png").c_str(), 1, 1, 4, px, 4), 0);
+  // One triangle with texture coordinates, a half-linear red tint, metallic 0.25, rough 0.5.
+  const auto file = dir.write("tri.gltf", R"({
+    "asset": {"version": "2.0"},
+    "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/"}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
+                    {"buffer": 0, "byteOffset": 36, "byteLength": 24}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                   "min": [0, 0, 0], "max": [1, 1, 0]},
+                  {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"}],
+    "images": [{"uri": "green.png"}],
+    "textures": [{"source": 0}],
+    "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [0.5, 0, 0, 1],
+                   "baseColorTexture": {"index": 0}, "metallicFactor": 0.25,
+                   "roughnessFactor": 0.5}}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "material": 0}]}],
+    "nodes": [{"name": "Tri", "mesh": 0, "translation": [0, 2, 0]}],
+    "scenes": [{"nodes": [0]}], "scene": 0})");
+  const auto model = Model::load(file);
+  ASSERT_TRUE(model);
+  auto instance = model->instantiate("tri");
+  const auto meshes = meshes_under(*instance);
+  ASSERT_EQ(meshes.size(), 1u);
+  const engine::StandardMaterial* m = meshes[0]->active_material();
+  ASSERT_TRUE(m);
+  EXPECT_NEAR(m->albedo_color.r, engine::linear_to_srgb(0.5f), 1e-4f);
+  EXPECT_FLOAT_EQ(m->metallic, 0.25f);
+  EXPECT_FLOAT_EQ(m->roughness, 0.5f);
+  ASSERT_TRUE(m->albedo_texture);
+  EXPECT_EQ(m->albedo_texture->pixels()[1], 200);
+  EXPECT_EQ(meshes[0]->get_aabb().size, glm::vec3(1.0f, 1.0f, 0.0f));
+  EXPECT_FLOAT_EQ(static_cast<engine::Node3D*>(meshes[0]->parent())->position.y, 2.0f);
 }

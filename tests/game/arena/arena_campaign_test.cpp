@@ -4,12 +4,14 @@
 
 #include "engine/physics/area_3d.hpp"
 #include "game/actors/bot.hpp"
+#include "game/actors/camera_rig.hpp"
 #include "game/actors/player.hpp"
 #include "game/arena/arena_fixture.hpp"
 #include "game/arena/escape_door.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/campaign/bots_cleared_objective.hpp"
 #include "game/campaign/door_objective.hpp"
+#include "game/ui/home_screen.hpp"
 
 namespace {
 
@@ -20,8 +22,8 @@ using game::Phase;
 struct ArenaCampaignTest : ArenaFixture {
   int clears = 0;
   Arena* open_level(const char* level_id) {
-    state().campaign_mode = true;
-    state().selected_level_id = level_id;
+    // As the home screen starts it: the level's room, preset and id.
+    game::HomeScreen::choose_level(state(), level_id);
     Arena* arena = open();
     state().level_cleared.connect(*arena, [this] { ++clears; });
     return arena;
@@ -76,6 +78,30 @@ TEST_F(ArenaCampaignTest, TheDoorLevelCountsHitsShattersOnceAndClearsAtTheExit) 
   arena->player()->set_global_position(exit->global_position() + glm::vec3(0, -1.0f, 0));
   frames(2);
   EXPECT_EQ(clears, 1);
+}
+
+TEST_F(ArenaCampaignTest, OnceTheDoorIsOpenThePlayerWalksOutOverTheStripAndWins) {
+  Arena* arena = open_level("level_6");
+  arena->_on_throw_requested();
+  arena->first_ball()->travel_velocity = glm::vec3(0.0f);
+  game::Player* player = arena->player();
+  player->set_global_position({0, 1, 11});
+  // Facing the door, walking: the glass stops the player while it stands.
+  game::CameraRig* rig = player->camera_rig();
+  rig->look_at({0, 1, 30});
+  rig->set_rotation_euler({0.0f, rig->rotation_euler().y, 0.0f});
+  tree.input().action_press("move_forward");
+  frames(120);
+  EXPECT_LT(player->global_position().z, 15.0f);
+  EXPECT_EQ(clears, 0);
+  for (int i = 0; i < 20; ++i) state().register_door_hit();
+  for (int i = 0; i < 240 && clears == 0; ++i) frames(1);
+  tree.input().action_release("move_forward");
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(state().phase, Phase::WON);
+  // Out past the door's outer face, standing at floor level.
+  EXPECT_GT(player->global_position().z, 15.5f);
+  EXPECT_TRUE(player->is_on_floor());
 }
 
 TEST_F(ArenaCampaignTest, TheBotsLevelSpawnsTenBotsFirstAndClearsAtTheLast) {

@@ -188,6 +188,7 @@ TEST_F(ViewFixture, BotsOfTheStyleWanderTheShownRoom) {
   test_support::TempDir data;
   tree.os().set_data_dir(data.path());
   game::Services services(tree);
+  tree.os().seed(7);
   RoomView* view = open({"--room-shape=Octagon", "--room-size=Small", "--bots=6",
                          "--bot-skin=Creature"});
   std::vector<engine::Node*> bots = tree.get_nodes_in_group("bots");
@@ -199,8 +200,14 @@ TEST_F(ViewFixture, BotsOfTheStyleWanderTheShownRoom) {
   const game::FootprintRect expected = game::Bot::room_bounds_of(
       game::RoomPresets::get_preset("Octagon", "Small"));
   EXPECT_EQ(first->room_bounds().size, expected.size);
-  const glm::vec3 before = first->global_position();
-  run(30);
-  EXPECT_GT(glm::distance(first->global_position(), before), 0.5f);
+  // They wander: on average well over half a metre in a second. (One bot alone may jostle in
+  // place for a while against a neighbour, re-picking its heading at every contact.)
+  std::vector<glm::vec3> before;
+  for (engine::Node* bot : bots) before.push_back(static_cast<game::Bot*>(bot)->global_position());
+  run(60);
+  float travelled = 0.0f;
+  for (size_t i = 0; i < bots.size(); ++i)
+    travelled += glm::distance(static_cast<game::Bot*>(bots[i])->global_position(), before[i]);
+  EXPECT_GT(travelled / static_cast<float>(bots.size()), 0.6f);
   tree.set_current_scene(nullptr);
 }
