@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds the game into build/ (Release with debug info).
+# Configures and builds the game (Release with debug info): into build/, or into the folder
+# given first, with any further CMake settings after it, e.g.
+#   bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+dir="${1:-build}"
+shift || true
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir"

@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test (headless ones and the display tests under Xvfb).
+# Builds the game and runs every test (headless ones and the display tests under Xvfb), then
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short hunt
+# of every file reader's fuzzer. Arguments go to both ctest runs (e.g. -R Signal).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 bash scripts/build.sh
-cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build && ctest --output-on-failure -j "$(nproc)" "$@")
+
+# The sanitizer run leaves the long soaks (label "soak") and the install tests to the run above.
+# Leaks of libraries we do not own are listed, each with its reason, in tests/sanitizer/lsan.supp.
+bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
+(
+  cd build-asan
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --output-on-failure -j "$(nproc)" -LE "soak|install" "$@"
+)
 
 # A short hunt of every file reader's fuzzer (README "Fuzzing").
-cd ..
 bash scripts/fuzz.sh 20

@@ -19,11 +19,20 @@ class Signal {
   // A connection that lasts as long as the signal itself (service to service).
   void connect(Fn fn) { add(Slot{{}, false, std::move(fn)}); }
 
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  // The holder of a signal may die in one of its slots: the emissions under way stop there.
+  ~Signal() {
+    for (Emission* e = _emissions; e; e = e->outer) e->signal_gone = true;
+  }
+
   void emit(Args... args) {
     // Slots connected during this emission wait for the next one.
     const size_t count = _slots.size();
     bool any_dead = false;
-    ++_emitting;
+    Emission emission{_emissions};
+    _emissions = &emission;
     for (size_t i = 0; i < count && i < _slots.size(); ++i) {
       if (_slots[i].owned && _slots[i].life.expired()) {
         any_dead = true;
@@ -31,8 +40,9 @@ class Signal {
       }
       Fn fn = _slots[i].fn;  // a copy: the slot list may grow while it runs
       fn(args...);
+      if (emission.signal_gone) return;
     }
-    --_emitting;
+    _emissions = emission.outer;
     if (any_dead) prune();
   }
 
@@ -62,14 +72,19 @@ class Signal {
   }
   // Never while an emission walks the list: its indices must stay put.
   void prune() {
-    if (_emitting > 0) return;
+    if (_emissions) return;
     std::erase_if(_slots, [](const Slot& s) { return s.owned && s.life.expired(); });
   }
+
+  struct Emission {
+    Emission* outer;
+    bool signal_gone = false;
+  };
 
   static constexpr size_t MIN_SWEEP = 8;
   std::vector<Slot> _slots;
   size_t _sweep_at = MIN_SWEEP;
-  int _emitting = 0;
+  Emission* _emissions = nullptr;
 };
 
 }  // namespace engine

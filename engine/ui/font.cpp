@@ -144,9 +144,13 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
       if (ws == std::string_view::npos) break;
       const size_t we = std::min(para.find(' ', ws), para.size());
       const std::string_view word = para.substr(ws, we - ws);
+      // Within a line the spaces between words stay as written (a line may space its
+      // fields wider); at a break they go.
+      const std::string_view gap = para.substr(pos, ws - pos);
       pos = we;
       any_word = true;
-      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+      std::string candidate =
+          line.empty() ? std::string(word) : line + std::string(gap) + std::string(word);
       if (measure_width(candidate, size) <= max_width) {
         line = std::move(candidate);
         continue;

@@ -161,10 +161,14 @@ TEST(SceneTree, NodesRemovedDuringAnUpdateSkipNoSiblingAndRunNoneTwice) {
   EXPECT_EQ(c->processed, 2);
   EXPECT_EQ(e->processed, 1);
   // queue_free during the update: the node runs out its frame and goes at its end.
-  b->action = [&] { c->queue_free(); };
+  bool c_ran_after_queue_free = false;
+  b->action = [&] {
+    c->queue_free();
+    c->action = [&] { c_ran_after_queue_free = true; };
+  };
   tree.frame(1.0 / 60.0);
   EXPECT_EQ(root.get_node("C"), nullptr);
-  EXPECT_EQ(c->processed, 3);
+  EXPECT_TRUE(c_ran_after_queue_free);
   EXPECT_EQ(e->processed, 2);
 }
 

@@ -85,3 +85,25 @@ TEST(Signal, DeadSlotsAreNotDroppedUnderARunningEmission) {
   sig.emit();
   EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "last", "last"}));
 }
+
+TEST(Signal, TheHolderDyingInASlotEndsTheEmissionThere) {
+  struct Holder : Node {
+    Signal<> fired;
+  };
+  auto holder = std::make_unique<Holder>();
+  Node owner;
+  int later_calls = 0;
+  bool nested = false;
+  holder->fired.connect(owner, [&] {
+    if (!nested) {
+      nested = true;
+      holder->fired.emit();  // the inner emission frees the holder: both stop
+      return;
+    }
+    holder.reset();
+  });
+  holder->fired.connect(owner, [&] { ++later_calls; });
+  holder->fired.emit();
+  EXPECT_EQ(holder, nullptr);
+  EXPECT_EQ(later_calls, 0);
+}

@@ -82,6 +82,11 @@ TEST_F(FontTest, WrapsAtWordsNewlinesAndInsideOverlongWords) {
 
   EXPECT_EQ(font.wrap("one\n\ntwo", 20, 1000), (std::vector<std::string>{"one", "", "two"}));
   EXPECT_EQ(font.wrap("", 20, 100), std::vector<std::string>{""});
+  // Wider spacing between fields stays within a line and goes at a break.
+  EXPECT_EQ(font.wrap("Wave: 1   Time: 2.0s", 20, 1000),
+            std::vector<std::string>{"Wave: 1   Time: 2.0s"});
+  EXPECT_EQ(font.wrap("Wave: 1   Time: 2.0s", 20, font.measure_width("Wave: 1   Ti", 20)),
+            (std::vector<std::string>{"Wave: 1", "Time: 2.0s"}));
 
   auto pieces = font.wrap("Supercalifragilistic", 20, font.measure_width("Super", 20) + 0.5f);
   ASSERT_GE(pieces.size(), 3u);
