@@ -17,7 +17,9 @@ YELLOW="r > 0.75 && g > 0.7 && b < 0.55"
 shows_summary() { ge "$(share_in "$1" "$SUMMARY" "$YELLOW")" 0.01; }
 was_hit() { grep -q '^Player hit!' "$WORK/stdout"; }
 
-start_on_home
+# A crowd comes out with the throw, so the round is lost at once however the view was turned
+# (a single ball thrown off the ring may fly for a long while on a slow machine).
+start_on_home --balls=200
 xdotool mousemove "$LOOK_X" "$LOOK_Y"
 click_at "$ENDLESS_X" "$ENDLESS_Y"
 shoot_until 20 aiming shows_throw_button
