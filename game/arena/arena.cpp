@@ -392,6 +392,8 @@ void Arena::_fill_start_balls() {
                                        os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD)));
     ++_spawned_ball_count;
   }
+  // The round counts what is in flight: the score, the summary and the next wave start from it.
+  _state().target_ball_count = std::max(_state().target_ball_count, _spawned_ball_count);
 }
 
 void Arena::_spawn_fallback_ball(int generation) {

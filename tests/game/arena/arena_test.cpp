@@ -136,6 +136,7 @@ TEST_F(ArenaStartTest, BallsArgumentOpensTheRoundWithThatManyInFlightAllOverTheR
       tints.push_back(ball->mesh->material->albedo_color);
   }
   EXPECT_EQ(arena->spawned_ball_count(), 120);
+  EXPECT_EQ(state().target_ball_count, 120);
   EXPECT_EQ(flying, 120);
   EXPECT_EQ(near_player, 0);
   EXPECT_EQ(outside, 0);
