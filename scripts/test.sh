@@ -15,7 +15,10 @@ bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
   cd build-asan
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --output-on-failure -j "$(nproc)" -LE "soak|install" "$@"
+  ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
+  # One at a time: a sanitized game is slow enough that two sharing a small machine miss
+  # the display tests' timings.
+  ctest --output-on-failure -j 1 -L display "$@"
 )
 
 # A short hunt of every file reader's fuzzer (README "Fuzzing").
