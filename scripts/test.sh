@@ -5,8 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+counts=$(mktemp)
+trap 'rm -f "$counts"' EXIT
+
+# counted CMD...: runs CMD and keeps its closing count, so that the whole run ends on one line
+# adding up every pass (each run stops the script on a failure).
+counted() {
+  local log status=0
+  log=$(mktemp)
+  "$@" | tee "$log" || status=$?
+  grep -E '^[0-9]+% tests passed|^fuzz: [0-9]+ passed' "$log" >>"$counts" || true
+  rm -f "$log"
+  return "$status"
+}
+
 bash scripts/build.sh
-(cd build && ctest --output-on-failure -j "$(nproc)" "$@")
+(cd build && counted ctest --output-on-failure -j "$(nproc)" "$@")
 
 # The sanitizer run leaves the long soaks (label "soak") and the install tests to the run above.
 # Leaks of libraries we do not own are listed, each with its reason, in tests/sanitizer/lsan.supp.
@@ -15,11 +29,13 @@ bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
   cd build-asan
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
+  counted ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
   # One at a time: a sanitized game is slow enough that two sharing a small machine miss
   # the display tests' timings.
-  ctest --output-on-failure -j 1 -L display "$@"
+  counted ctest --output-on-failure -j 1 -L display "$@"
 )
 
 # A short hunt of every file reader's fuzzer (README "Fuzzing").
-bash scripts/fuzz.sh 20
+counted bash scripts/fuzz.sh 20
+
+awk '/tests passed/ { n += $NF } /^fuzz: / { n += $2 } END { printf "all: %d passed, 0 failed\n", n }' "$counts"
