@@ -32,7 +32,9 @@ struct Reader {
     const auto* v = find(section, key);
     if (!v) return;
     const auto* s = std::get_if<std::string>(v);
-    const bool ok = s && !s->empty() && s->size() <= 200 &&
+    // A name is one folder of the content: never a path that leads elsewhere.
+    const bool ok = s && !s->empty() && s->size() <= 200 && *s != "." && *s != ".." &&
+                    s->find_first_of("/\\") == std::string::npos &&
                     (!allowed || std::find(allowed->begin(), allowed->end(), *s) != allowed->end());
     if (ok) {
       value = *s;

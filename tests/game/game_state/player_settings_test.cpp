@@ -124,16 +124,21 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
   test_support::write_file(file(),
                            "[choices]\ndifficulty = \"Insane\"\nroom_size = \"Large\"\n"
                            "bot_style = 3\nmusic = 7\nfirst_person = 1\n"
+                           "room_skin = \"../../../etc\"\ncharacter = \"..\"\n"
+                           "ball_skin = \"marble\"\n"
                            "[options]\nmaster_volume = 4.0\nmusic_volume = 0.5\n"
                            "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n");
   testing::internal::CaptureStderr();
   restart_services();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("5 value(s)"), std::string::npos) << err;
+  EXPECT_NE(err.find("7 value(s)"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(state().difficulty_preset_name, "Medium");
   EXPECT_EQ(state().room_size_name, "Large");
   EXPECT_EQ(state().bot_skin_name, "Coin");
+  EXPECT_EQ(state().room_skin_name, "placeholder");
+  EXPECT_EQ(state().character_skin_name, "chibi");
+  EXPECT_EQ(state().ball_skin_name, "marble");
   EXPECT_FALSE(state().music_enabled);
   EXPECT_EQ(state().view_mode, ViewMode::FIRST_PERSON);
   EXPECT_FLOAT_EQ(options().master_volume, 1.0f);
