@@ -120,16 +120,19 @@ void Node::queue_free() {
 void Node::add_to_group(const std::string& group) {
   if (is_in_group(group)) return;
   _groups.push_back(group);
+  _group_bits |= group_bit(group);
   if (_tree) _tree->node_entered_group(this, group);
 }
 
 void Node::remove_from_group(const std::string& group) {
   if (!is_in_group(group)) return;
   std::erase(_groups, group);
+  _group_bits = 0;
+  for (const std::string& g : _groups) _group_bits |= group_bit(g);
   if (_tree) _tree->node_left_group(this, group);
 }
 
-bool Node::is_in_group(std::string_view group) const {
+bool Node::has_group_name(std::string_view group) const {
   return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/task.hpp"
 #include "engine/core/tween.hpp"
@@ -79,7 +80,9 @@ class Node : public LifetimeOwner {
 
   void add_to_group(const std::string& group);
   void remove_from_group(const std::string& group);
-  bool is_in_group(std::string_view group) const;
+  bool is_in_group(std::string_view group) const {
+    return (_group_bits & group_bit(group)) != 0 && has_group_name(group);
+  }
   const std::vector<std::string>& groups() const {
     return _groups;
   }
@@ -145,6 +148,12 @@ class Node : public LifetimeOwner {
   void erase_child_at(size_t index);
   void insert_child_at(size_t index, std::unique_ptr<Node> child);
 
+  static uint32_t group_bit(std::string_view group) {
+    Fnv1a hash;
+    hash.add(group);
+    return 1u << (hash.value() >> 59);
+  }
+  bool has_group_name(std::string_view group) const;
   Node* find_path(std::string_view path) const;
   [[noreturn]] void missing_part(std::string_view path) const;
   void propagate_ready();
@@ -162,6 +171,9 @@ class Node : public LifetimeOwner {
   SceneTree* _tree = nullptr;
   // Set by Node3D, so that the nearest 3D ancestor is found without a cast.
   bool _spatial = false;
+  // One bit for each group this node is in (see group_bit): a group whose bit is clear
+  // is answered without reading the names.
+  uint32_t _group_bits = 0;
   std::vector<std::unique_ptr<Node>> _children;
   ChildWalk* _walks = nullptr;
 
