@@ -13,8 +13,8 @@ BALLS=${3:-300}
 HERE=$(cd "$(dirname "$0")" && pwd)
 GAME="$BUILD/dodgeroom"
 WORK=$(mktemp -d)
+. "$HERE/../tests/display/xvfb.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  . "$HERE/../tests/display/xvfb.sh"
   start_xvfb 1280x720x24
   trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR" "$WORK"' EXIT
 else
@@ -42,15 +42,7 @@ done | sort -n | tr '\n' ' ' | awk '{ printf "start:  first home screen after %s
 # the frames from the one that changed the scene on.
 game "$WORK/enter.log" --quit-after=6 &
 GAME_PID=$!
-for _ in $(seq 100); do
-  xdotool search --name "Dodge Room" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 2
-# A click on an empty corner gives the window the keyboard before the key goes in.
-xdotool mousemove 1270 10 click 1
-sleep 0.5
-xdotool key Return
+key_after 2 Return
 wait "$GAME_PID"
 echo "home:   the home screen and the round, $(stats "$WORK/enter.log")"
 echo "enter:  $(grep '^dodgeroom: since the scene became' "$WORK/enter.log" | sed 's/^dodgeroom: since the scene became [^:]*: //')"

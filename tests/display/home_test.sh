@@ -67,15 +67,7 @@ check "played: the progress file is left as it was" $?
 
 # Enter on the focused endless button starts a round.
 run round 6 "$WORK/fresh"
-for _ in $(seq 100); do
-  xdotool search --name "Dodge Room" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 2
-# A click on an empty corner gives the window the keyboard before the key goes in.
-xdotool mousemove 1270 10 click 1
-sleep 0.5
-xdotool key Return
+key_after 2 Return
 finish round
 if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then
   diff=$(compare -metric RMSE "$WORK/home.png" "$WORK/round.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
