@@ -24,7 +24,8 @@ class SphereGrid {
   };
 
   // Each sphere lies in the cell of its centre; one whose radius is more than half a cell,
-  // or whose centre is not finite, lies in a list that every query looks through.
+  // or whose centre is not finite, lies in a list that every query looks through. Cells a
+  // little larger than the spheres' diameter keep the spheres a query looks at few.
   explicit SphereGrid(float cell_size);
 
   Id insert(const btVector3& centre, float radius, void* user);
@@ -34,7 +35,7 @@ class SphereGrid {
   size_t size() const { return _live; }
   float cell_size() const { return _cell; }
   // The cells held, some of them perhaps empty.
-  size_t cell_count() const { return _cells.size(); }
+  size_t cell_count() const { return _cell_count; }
 
   // Visits the entry of every sphere whose bounding box meets the box [lo, hi] (faces
   // included), once each. The visitor must not change the grid.
@@ -44,26 +45,29 @@ class SphereGrid {
                 lz = Lanes{} + float(lo.z());
     const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
                 hz = Lanes{} + float(hi.z());
+    auto look_block = [&](const Block& b) {
+      const auto meets = (b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
+                         (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz);
+      if (!(meets[0] | meets[1] | meets[2] | meets[3])) return;
+      for (int k = 0; k < WIDTH; ++k)
+        if (meets[k])
+          visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
+    };
     auto look = [&](const List& list) {
-      for (const Block& b : list.blocks) {
-        const auto meets = (b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
-                           (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz);
-        if (!(meets[0] | meets[1] | meets[2] | meets[3])) continue;
-        for (int k = 0; k < WIDTH; ++k)
-          if (meets[k]) visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], b.user[k]});
-      }
+      if (list.count == 0) return;
+      look_block(list.head);
+      for (const Block& b : list.more) look_block(b);
     };
     look(_large);
     int from[3], to[3];
     if (!cell_range(lo, hi, from, to)) {
-      for (const Cell& cell : _cells) look(cell.list);
+      for (const Cell& cell : _table) look(cell.list);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
       for (int y = from[1]; y <= to[1]; ++y)
         for (int z = from[2]; z <= to[2]; ++z)
-          if (const int32_t cell = find_cell(pack(x, y, z)); cell >= 0)
-            look(_cells[size_t(cell)].list);
+          if (const Cell* cell = find_cell(pack(x, y, z))) look(cell->list);
   }
 
  private:
@@ -75,26 +79,32 @@ class SphereGrid {
   struct Block {
     Lanes x, y, z, r;
     Id id[WIDTH];
-    void* user[WIDTH];
   };
+  // The spheres of a cell: the first four in the cell itself, the rest beside it.
   struct List {
-    std::vector<Block> blocks;
+    Block head = empty_block();
+    std::vector<Block> more;
     uint32_t count = 0;
     // Returns the new entry's index.
-    uint32_t push(const Entry& e);
+    uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
     void set_centre(uint32_t index, const btVector3& centre);
-    bool empty() const { return count == 0; }
+    Block& block(uint32_t index) { return index < WIDTH ? head : more[index / WIDTH - 1]; }
+    const Block& block(uint32_t index) const {
+      return index < WIDTH ? head : more[index / WIDTH - 1];
+    }
   };
+  static Block empty_block();
   struct Slot {
     Sphere sphere;
     uint64_t key = 0;       // of its cell
-    uint32_t cell = LARGE;  // the index of its cell, or LARGE for the large list
+    uint32_t cell = LARGE;  // its cell's place in the table, or LARGE for the large list
     uint32_t index = 0;     // in that list
   };
+  // One place of the table: a cell, or nothing when its key is 0 (no cell has that key).
   struct Cell {
-    uint64_t key;
+    uint64_t key = 0;
     List list;
   };
 
@@ -111,12 +121,12 @@ class SphereGrid {
   // look through one by one.
   bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
   bool cell_of(const btVector3& centre, float radius, uint64_t& key) const;
-  int32_t find_cell(uint64_t key) const {
+  const Cell* find_cell(uint64_t key) const {
     const size_t mask = _table.size() - 1;
     for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
-      const Bucket& entry = _table[b];
-      if (entry.cell == 0) return -1;
-      if (entry.key == key) return int32_t(entry.cell - 1);
+      const Cell& cell = _table[b];
+      if (cell.key == key) return &cell;
+      if (cell.key == 0) return nullptr;
     }
   }
   uint32_t cell_for(uint64_t key);
@@ -132,13 +142,9 @@ class SphereGrid {
   std::vector<Slot> _spheres;
   std::vector<Id> _free;
   List _large;
-  std::vector<Cell> _cells;
   // Open addressing, the size a power of two.
-  struct Bucket {
-    uint64_t key;
-    uint32_t cell;  // its index + 1; 0 for an empty bucket
-  };
-  std::vector<Bucket> _table;
+  std::vector<Cell> _table;
+  size_t _cell_count = 0;
   size_t _empty_cells = 0;
   size_t _live = 0;
 };
