@@ -22,9 +22,11 @@ namespace {
 constexpr float PENETRATION_TOLERANCE = 1e-4f;
 constexpr int RECOVERY_ITERATIONS = 4;
 constexpr float MIN_MOTION = 1e-7f;
+// Far beyond every tolerance of contact: spheres farther apart than this plainly do not touch.
+constexpr float NEAR_ENOUGH = 1e-3f;
 // Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed mostly
 // lie within one or two of them, and looking through a cell costs less than finding it.
-constexpr float SPHERE_CELL = 2.0f;
+constexpr float SPHERE_CELL = 3.0f;
 // Up to this many objects in Bullet's broad phase, a pass over their boxes finds what a
 // box meets sooner than a walk down Bullet's tree.
 constexpr size_t FLAT_LIMIT = 64;
@@ -623,9 +625,15 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   // Geometry first: most spheres near the box are neither touched nor met, and their
   // nodes need not be looked at.
   bool overlaps = false;
+  const float reciprocal = moving ? float(1.0 / step.length2()) : 0.0f;
   _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
     if (overlaps || e.id == in.grid_id) return;
     const btVector3 other(e.x, e.y, e.z);
+    // A sphere well clear of the whole move neither touches nor meets it.
+    const btVector3 from_start = other - centre;
+    const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
+    const float clear = radius + e.r + NEAR_ENOUGH;
+    if ((from_start - step * along).length2() > clear * clear) return;
     const bool overlap =
         -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
     std::optional<SphereSweepHit> h;

@@ -27,7 +27,7 @@ SphereGrid::Block SphereGrid::empty_block() {
 
 uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
-  if (index >= WIDTH && index % WIDTH == 0) more.push_back(empty_block());
+  if (index % WIDTH == 0) blocks.push_back(empty_block());
   Block& b = block(index);
   const int lane = int(index % WIDTH);
   b.x[lane] = float(centre.x());
@@ -50,8 +50,8 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   to.r[k] = from.r[l];
   to.id[k] = from.id[l];
   const Id moved = from.id[l];
-  if (last >= WIDTH && l == 0) {
-    more.pop_back();
+  if (l == 0) {
+    blocks.pop_back();
   } else {
     const float none = std::nanf("");
     from.x[l] = from.y[l] = from.z[l] = none;

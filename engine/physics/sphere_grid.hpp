@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -24,8 +27,7 @@ class SphereGrid {
   };
 
   // Each sphere lies in the cell of its centre; one whose radius is more than half a cell,
-  // or whose centre is not finite, lies in a list that every query looks through. Cells a
-  // little larger than the spheres' diameter keep the spheres a query looks at few.
+  // or whose centre is not finite, lies in a list that every query looks through.
   explicit SphereGrid(float cell_size);
 
   Id insert(const btVector3& centre, float radius, void* user);
@@ -46,17 +48,15 @@ class SphereGrid {
     const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
                 hz = Lanes{} + float(hi.z());
     auto look_block = [&](const Block& b) {
-      const auto meets = (b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
-                         (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz);
-      if (!(meets[0] | meets[1] | meets[2] | meets[3])) return;
-      for (int k = 0; k < WIDTH; ++k)
-        if (meets[k])
-          visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
+      for (unsigned meets = lanes_set((b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
+                                      (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz));
+           meets != 0; meets &= meets - 1) {
+        const int k = __builtin_ctz(meets);
+        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
+      }
     };
     auto look = [&](const List& list) {
-      if (list.count == 0) return;
-      look_block(list.head);
-      for (const Block& b : list.more) look_block(b);
+      for (const Block& b : list.blocks) look_block(b);
     };
     look(_large);
     int from[3], to[3];
@@ -65,35 +65,45 @@ class SphereGrid {
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
-      for (int y = from[1]; y <= to[1]; ++y)
+      for (int y = from[1]; y <= to[1]; ++y) {
+        const uint64_t column = field(x) | field(y) << 21;
         for (int z = from[2]; z <= to[2]; ++z)
-          if (const Cell* cell = find_cell(pack(x, y, z))) look(cell->list);
+          if (const Cell* cell = find_cell(column | field(z) << 42)) look(cell->list);
+      }
   }
 
  private:
   static constexpr uint32_t LARGE = ~0u;
   static constexpr int WIDTH = 4;
   using Lanes = float __attribute__((vector_size(WIDTH * sizeof(float))));
+  using Mask = int __attribute__((vector_size(WIDTH * sizeof(int))));
+  // One bit for each lane that is set.
+  static unsigned lanes_set(Mask m) {
+#if defined(__SSE__)
+    return unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < WIDTH; ++k) bits |= unsigned(m[k] != 0) << k;
+    return bits;
+#endif
+  }
   // Four spheres side by side, so that one test looks at all four. An empty lane's centre
   // is not a number, and meets nothing.
   struct Block {
     Lanes x, y, z, r;
     Id id[WIDTH];
   };
-  // The spheres of a cell: the first four in the cell itself, the rest beside it.
+  // The spheres of a cell.
   struct List {
-    Block head = empty_block();
-    std::vector<Block> more;
+    std::vector<Block> blocks;
     uint32_t count = 0;
     // Returns the new entry's index.
     uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
     void set_centre(uint32_t index, const btVector3& centre);
-    Block& block(uint32_t index) { return index < WIDTH ? head : more[index / WIDTH - 1]; }
-    const Block& block(uint32_t index) const {
-      return index < WIDTH ? head : more[index / WIDTH - 1];
-    }
+    Block& block(uint32_t index) { return blocks[index / WIDTH]; }
+    const Block& block(uint32_t index) const { return blocks[index / WIDTH]; }
   };
   static Block empty_block();
   struct Slot {
@@ -110,10 +120,8 @@ class SphereGrid {
 
   // Cell coordinates take 21 bits each.
   static constexpr int COORD_LIMIT = 1 << 20;
-  static uint64_t pack(int x, int y, int z) {
-    auto field = [](int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; };
-    return field(x) | field(y) << 21 | field(z) << 42;
-  }
+  static uint64_t field(int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; }
+  static uint64_t pack(int x, int y, int z) { return field(x) | field(y) << 21 | field(z) << 42; }
   static size_t bucket(uint64_t key, size_t mask) {
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
   }
