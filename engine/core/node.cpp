@@ -73,6 +73,7 @@ void Node::insert_child_at(size_t index, std::unique_ptr<Node> child) {
 Node* Node::add_child(std::unique_ptr<Node> child) {
   Node* raw = child.get();
   raw->_parent = this;
+  count_steps(raw->_step_count, +1);
   insert_child_at(_children.size(), std::move(child));
   if (_tree) {
     raw->propagate_enter_tree(_tree);
@@ -89,6 +90,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   std::unique_ptr<Node> owned = std::move(*it);
   erase_child_at(static_cast<size_t>(it - _children.begin()));
   owned->_parent = nullptr;
+  count_steps(owned->_step_count, -1);
   return owned;
 }
 
@@ -118,16 +120,19 @@ void Node::queue_free() {
 void Node::add_to_group(const std::string& group) {
   if (is_in_group(group)) return;
   _groups.push_back(group);
+  _group_bits |= group_bit(group);
   if (_tree) _tree->node_entered_group(this, group);
 }
 
 void Node::remove_from_group(const std::string& group) {
   if (!is_in_group(group)) return;
   std::erase(_groups, group);
+  _group_bits = 0;
+  for (const std::string& g : _groups) _group_bits |= group_bit(g);
   if (_tree) _tree->node_left_group(this, group);
 }
 
-bool Node::is_in_group(std::string_view group) const {
+bool Node::has_group_name(std::string_view group) const {
   return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
 }
 
@@ -152,14 +157,32 @@ std::shared_ptr<Tween> Node::create_tween() {
   return _tree->create_tween_for(*this);
 }
 
-void Node::propagate_process(double delta) {
-  if (can_process()) _process(delta);
-  walk_children(false, [delta](Node& c) { c.propagate_process(delta); });
+void Node::count_steps(const uint32_t (&counts)[STEP_KINDS], int sign) {
+  for (Node* n = this; n; n = n->_parent)
+    for (int k = 0; k < STEP_KINDS; ++k) n->_step_count[k] += uint32_t(sign) * counts[k];
 }
 
-void Node::propagate_physics_process(double delta) {
-  if (can_process()) _physics_process(delta);
-  walk_children(false, [delta](Node& c) { c.propagate_physics_process(delta); });
+void Node::has_no_step(StepKind kind) {
+  if (!_has_step[kind]) return;
+  _has_step[kind] = false;
+  uint32_t counts[STEP_KINDS] = {};
+  counts[kind] = 1;
+  count_steps(counts, -1);
+}
+
+void Node::propagate_step(StepKind kind, double delta) {
+  if (_has_step[kind] && can_process()) {
+    if (kind == PROCESS) {
+      _process(delta);
+    } else {
+      _physics_process(delta);
+    }
+  }
+  // Nothing below has a step: the children would do nothing.
+  if (_step_count[kind] == (_has_step[kind] ? 1u : 0u)) return;
+  walk_children(false, [kind, delta](Node& c) {
+    if (c._step_count[kind] != 0) c.propagate_step(kind, delta);
+  });
 }
 
 void Node::propagate_input(InputEvent& event, bool unhandled_stage) {

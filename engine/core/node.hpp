@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/task.hpp"
 #include "engine/core/tween.hpp"
@@ -78,7 +80,9 @@ class Node : public LifetimeOwner {
 
   void add_to_group(const std::string& group);
   void remove_from_group(const std::string& group);
-  bool is_in_group(std::string_view group) const;
+  bool is_in_group(std::string_view group) const {
+    return (_group_bits & group_bit(group)) != 0 && has_group_name(group);
+  }
   const std::vector<std::string>& groups() const {
     return _groups;
   }
@@ -106,8 +110,8 @@ class Node : public LifetimeOwner {
   std::shared_ptr<Tween> create_tween();
 
   // Called by the scene tree.
-  void propagate_process(double delta);
-  void propagate_physics_process(double delta);
+  void propagate_process(double delta) { propagate_step(PROCESS, delta); }
+  void propagate_physics_process(double delta) { propagate_step(PHYSICS, delta); }
   void propagate_input(InputEvent& event, bool unhandled_stage);
   void propagate_enter_tree(SceneTree* tree);
   void propagate_exit_tree();
@@ -115,14 +119,23 @@ class Node : public LifetimeOwner {
  protected:
   virtual void _enter_tree() {}
   virtual void _ready() {}
-  virtual void _process(double /*delta*/) {}
-  virtual void _physics_process(double /*delta*/) {}
   virtual void _input(InputEvent& /*event*/) {}
   virtual void _unhandled_input(InputEvent& /*event*/) {}
   virtual void _exit_tree() {}
 
  private:
   friend class Node3D;
+  // A node that keeps these defaults has no step of that kind: when the default runs, the
+  // node says so, and the walks pass it by from then on. Private, so that no override can
+  // call them and be taken for a node without the step.
+  virtual void _process(double /*delta*/) { has_no_step(PROCESS); }
+  virtual void _physics_process(double /*delta*/) { has_no_step(PHYSICS); }
+  enum StepKind { PROCESS, PHYSICS, STEP_KINDS };
+  void propagate_step(StepKind kind, double delta);
+  void has_no_step(StepKind kind);
+  // Adds to the step counts of this node and its ancestors.
+  void count_steps(const uint32_t (&counts)[STEP_KINDS], int sign);
+
   // A walk over _children under way: the children before index `next` are behind it
   // (visited, or still to visit for a walk from the end). A child removed or inserted
   // while it runs moves `next` along, so no child is skipped or visited twice.
@@ -135,21 +148,38 @@ class Node : public LifetimeOwner {
   void erase_child_at(size_t index);
   void insert_child_at(size_t index, std::unique_ptr<Node> child);
 
+  static uint32_t group_bit(std::string_view group) {
+    Fnv1a hash;
+    hash.add(group);
+    return 1u << (hash.value() >> 59);
+  }
+  bool has_group_name(std::string_view group) const;
   Node* find_path(std::string_view path) const;
   [[noreturn]] void missing_part(std::string_view path) const;
   void propagate_ready();
 
-  std::string _name;
-  Node* _parent = nullptr;
-  SceneTree* _tree = nullptr;
-  std::vector<std::unique_ptr<Node>> _children;
-  std::vector<std::string> _groups;
-  std::vector<Task> _tasks;
-  ChildWalk* _walks = nullptr;
+  // What a walk reads of every node first, so that it mostly finds them in one cache line
+  // (process_mode, declared above, comes first of all).
+  // Per kind of step: whether this node may have one (true until its default runs), and
+  // how many nodes of its subtree, itself included, may have one. A walk enters no
+  // subtree whose count is 0.
+  bool _has_step[STEP_KINDS] = {true, true};
   bool _queued_free = false;
   bool _ready_done = false;
+  uint32_t _step_count[STEP_KINDS] = {1, 1};
+  Node* _parent = nullptr;
+  SceneTree* _tree = nullptr;
   // Set by Node3D, so that the nearest 3D ancestor is found without a cast.
   bool _spatial = false;
+  // One bit for each group this node is in (see group_bit): a group whose bit is clear
+  // is answered without reading the names.
+  uint32_t _group_bits = 0;
+  std::vector<std::unique_ptr<Node>> _children;
+  ChildWalk* _walks = nullptr;
+
+  std::string _name;
+  std::vector<std::string> _groups;
+  std::vector<Task> _tasks;
 };
 
 }  // namespace engine

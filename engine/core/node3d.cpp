@@ -1,10 +1,20 @@
 #include "engine/core/node3d.hpp"
 
 #include <atomic>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace engine {
+
+namespace {
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 glm::mat4 Node3D::transform() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
@@ -21,8 +31,10 @@ const Node3D::Global& Node3D::validated() const {
   const Node3D* p = parent_3d();
   const uint64_t parent_stamp = p ? p->validated().stamp : 0;
   Global& g = _global;
-  if (g.stamp != 0 && g.parent == p && g.parent_stamp == parent_stamp && g.position == position &&
-      g.rotation == rotation && g.scale == scale)
+  // Compared by their bits: the same bits make the same transform, and a NaN field that
+  // stays as it is keeps its stamp too.
+  if (g.stamp != 0 && g.parent == p && g.parent_stamp == parent_stamp && same_bits(g.position, position) &&
+      same_bits(g.rotation, rotation) && same_bits(g.scale, scale))
     return g;
   g.global = p ? p->_global.global * transform() : transform();
   g.position = position;

@@ -55,14 +55,15 @@ class Node3D : public Node {
  private:
   // The global transform with what it was made from; the parent is known by its stamp,
   // which no other transform ever had.
+  // What the check reads comes first, beside the node's own fields.
   struct Global {
-    glm::mat4 global{1.0f};
+    uint64_t stamp = 0;  // 0: never made
+    uint64_t parent_stamp = 0;
+    const Node3D* parent = nullptr;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    const Node3D* parent = nullptr;
-    uint64_t parent_stamp = 0;
-    uint64_t stamp = 0;  // 0: never made
+    glm::mat4 global{1.0f};
   };
   const Global& validated() const;
   static uint64_t next_stamp();

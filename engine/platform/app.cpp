@@ -75,9 +75,17 @@ App::~App() = default;
 
 int App::run() {
   int code = _headless ? run_headless() : run_windowed();
-  if (_options.frame_stats)
+  if (_options.frame_stats) {
     std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
                  Os::peak_memory_mb());
+    if (_scene_changed)
+      std::fprintf(stderr,
+                   "dodgeroom: since the scene became %s: frames %zu, median %.1f ms, p99 %.1f "
+                   "ms, longest %.1f ms\n",
+                   _tree.current_scene_name().c_str(), _scene_frame_stats.count(),
+                   _scene_frame_stats.median(), _scene_frame_stats.percentile(0.99),
+                   _scene_frame_stats.percentile(1.0));
+  }
   if (_recording && !finish_recording().save(_recording_path)) {
     std::fprintf(stderr, "dodgeroom: cannot write the recording %s\n", _recording_path.c_str());
     if (code == 0) code = 1;
@@ -242,7 +250,15 @@ int App::run_windowed() {
     // From one finished frame to the next: everything a player waits for.
     const auto swapped = Clock::now();
     if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());
-    _frame_stats.add(std::chrono::duration<double, std::milli>(swapped - last_swap).count());
+    const double frame_ms = std::chrono::duration<double, std::milli>(swapped - last_swap).count();
+    _frame_stats.add(frame_ms);
+    if (_tree.current_scene() != _stats_scene || _tree.current_scene_name() != _stats_scene_name) {
+      _scene_changed = _stats_scene != nullptr;
+      _stats_scene = _tree.current_scene();
+      _stats_scene_name = _tree.current_scene_name();
+      _scene_frame_stats = FrameStats();
+    }
+    _scene_frame_stats.add(frame_ms);
     last_swap = swapped;
   }
   return _tree.exit_code();

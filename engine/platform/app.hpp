@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/frame_stats.hpp"
@@ -93,6 +94,12 @@ class App {
   SceneTree _tree;
   UiSystem _ui;
   FrameStats _frame_stats;
+  // The frames since the scene last changed, from the frame that changed it on, and what
+  // the scene was then: the way into a round, on its own.
+  FrameStats _scene_frame_stats;
+  const Node* _stats_scene = nullptr;
+  std::string _stats_scene_name;
+  bool _scene_changed = false;
   DisplayState _display;
   bool _headless = true;
   uint64_t _seed = 0;

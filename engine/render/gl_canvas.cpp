@@ -102,9 +102,16 @@ bool GlCanvas::ok() const { return _program->ok(); }
 
 GLuint GlCanvas::atlas_texture(const GlyphAtlas& atlas) {
   AtlasTexture& a = _atlases[&atlas];
-  if (!a.name) glGenTextures(1, &a.name);
+  if (a.name && a.version != atlas.version()) {
+    // New glyphs go into a new texture: the old one may still be read by the frame before,
+    // which a driver would first have to finish drawing.
+    glDeleteTextures(1, &a.name);
+    a.name = 0;
+  }
+  const bool fresh = !a.name;
+  if (fresh) glGenTextures(1, &a.name);
   glBindTexture(GL_TEXTURE_2D, a.name);
-  if (a.version != atlas.version()) {
+  if (fresh) {
     a.version = atlas.version();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/render/mip_chain.hpp"
+
 namespace engine {
 namespace {
 
@@ -41,8 +43,10 @@ T* live(const std::unique_ptr<GpuResource>& gpu, const std::shared_ptr<bool>& al
 
 }  // namespace
 
-GpuCache::GpuCache(float max_anisotropy, bool blend_mip_levels)
-    : _alive(std::make_shared<bool>(true)), _blend_mip_levels(blend_mip_levels) {
+GpuCache::GpuCache(float max_anisotropy, bool blend_mip_levels, bool cpu_mipmaps)
+    : _alive(std::make_shared<bool>(true)),
+      _blend_mip_levels(blend_mip_levels),
+      _cpu_mipmaps(cpu_mipmaps) {
   if (max_anisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_max_anisotropy);
@@ -74,8 +78,16 @@ GLuint GpuCache::texture(const Texture& tex) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-  if (tex.mipmaps) {
+  if (tex.mipmaps && _cpu_mipmaps) {
+    const auto levels = MipChain::below(tex.width(), tex.height(), tex.pixels(), tex.srgb);
+    for (size_t i = 0; i < levels.size(); ++i)
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), internal, levels[i].width,
+                   levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+  } else if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  if (tex.mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? (_blend_mip_levels ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                             : (_blend_mip_levels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST));
@@ -85,6 +97,10 @@ GLuint GpuCache::texture(const Texture& tex) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   }
   return gpu->name;
+}
+
+bool GpuCache::is_uploaded(const Texture& tex) const {
+  return live<GpuTexture>(tex.gpu, _alive) && tex.gpu_revision == tex.revision();
 }
 
 const GpuCache::MeshBuffers& GpuCache::mesh(const MeshGeometry& geometry) {

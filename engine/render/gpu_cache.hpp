@@ -13,12 +13,15 @@ namespace engine {
 class GpuCache {
  public:
   // Anisotropic filtering up to the given degree, where the driver has it; mipmapped
-  // textures blend their two nearest levels or take the nearer one.
-  GpuCache(float max_anisotropy, bool blend_mip_levels);
+  // textures blend their two nearest levels or take the nearer one, and have their levels
+  // made by the driver or here on the CPU (MipChain).
+  GpuCache(float max_anisotropy, bool blend_mip_levels, bool cpu_mipmaps);
   ~GpuCache();
 
   // Uploads at the first use and whenever the texture's pixels changed.
   GLuint texture(const Texture& texture);
+  // Whether texture() would upload nothing.
+  bool is_uploaded(const Texture& texture) const;
   // The vertex array of a geometry, with the instance attributes left to the caller.
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -33,6 +36,7 @@ class GpuCache {
   std::shared_ptr<bool> _alive;
   float _max_anisotropy = 1.0f;
   bool _blend_mip_levels = true;
+  bool _cpu_mipmaps = false;
 };
 
 // Vertex attribute slots shared by the 3D shaders.

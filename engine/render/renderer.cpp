@@ -1,6 +1,7 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -25,6 +26,12 @@ namespace {
 // How far the blurred glow spreads past what glows, in window pixels: two rounds of nine
 // taps on a picture a quarter of the size.
 constexpr int GLOW_REACH = 64;
+// Before the first 3D frame, what it needs is made over the frames before it, for about
+// this long in each, and at most over so many frames.
+constexpr std::chrono::milliseconds MADE_AHEAD_PER_FRAME{6};
+constexpr int MAX_FRAMES_MADE_AHEAD = 30;
+// Beside the shader programs: the ways of drawing that earlier runs met.
+constexpr const char* WARM_UP_FILE = "warm-up.txt";
 
 glm::vec3 linear_rgb(const Color& c) {
   return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
@@ -66,12 +73,15 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.shadow_taps = 4;
     s.shadow_resolution = 1024;
     s.blend_mip_levels = false;
+    s.cpu_mipmaps = true;
+    s.warm_up = true;
   }
   return s;
 }
 
 Renderer::Renderer(Settings settings) : _settings(settings) {
-  _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels);
+  _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels,
+                                    _settings.cpu_mipmaps);
   _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
   make_programs();
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
@@ -82,9 +92,23 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
   glGenVertexArrays(1, &_sphere_vao);
   _white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
   _white->mipmaps = false;
+  if (_settings.warm_up) {
+    _warm_up.emplace(_matte != nullptr, _sphere != nullptr,
+                     _settings.program_cache.empty() ? std::filesystem::path()
+                                                     : _settings.program_cache / WARM_UP_FILE);
+    // One triangle each, never seen: the instance that draws them is scaled to nothing.
+    const std::vector<MeshVertex> corners(3);
+    const std::vector<uint32_t> indices{0, 1, 2};
+    _warm_plain = std::make_unique<MeshGeometry>(corners, indices);
+    _warm_skinned = std::make_unique<MeshGeometry>(corners, indices, 0.0f,
+                                                   std::vector<SkinWeights>(3));
+    _warm_sphere = std::make_unique<MeshGeometry>(corners, indices, 1.0f);
+    _warm_texture = std::make_shared<Texture>(2, 2, std::vector<uint8_t>(16, 255));
+  }
 }
 
 Renderer::~Renderer() {
+  if (_warm_up) _warm_up->save();
   glDeleteBuffers(1, &_instance_buffer);
   glDeleteVertexArrays(1, &_empty_vao);
   glDeleteVertexArrays(1, &_sphere_vao);
@@ -141,10 +165,15 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
     draw_ui_only(tree, size, ui_size, frame.env);
     return;
   }
-  _drawn_3d_before = true;
   _list.clear();
   _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
   _stats.objects = _list.items().size();
+  if (!_drawn_3d_before && _settings.warm_up && make_ahead(size)) {
+    draw_ui_only(tree, size, ui_size, frame.env);
+    return;
+  }
+  const bool first_3d = !_drawn_3d_before;
+  _drawn_3d_before = true;
 
   _shadows_on = frame.light && frame.light->shadow_enabled;
   if (_shadows_on) draw_shadows(*frame.light, camera, aspect);
@@ -176,9 +205,10 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   std::stable_partition(_batches.begin(), first_transparent,
                         [this](const Batch& b) { return is_exact_sphere(b); });
   const std::span<const Batch> opaque(_batches.begin(), first_transparent);
-  draw_batches(opaque, Pass::COLOR);
+  draw_batches(opaque, Pass::COLOR, _list.joint_matrices());
   draw_sky(frame);
-  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), Pass::COLOR);
+  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), Pass::COLOR,
+               _list.joint_matrices());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -193,8 +223,34 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
     composite(size, frame.env);
   }
   glDisable(GL_DEPTH_TEST);
-
+  // The first 3D frame has enough to make on its own.
+  if (_warm_up && !first_3d)
+    if (const auto shot = _warm_up->next()) warm_up_one(*shot, size);
   draw_ui(tree, size, ui_size);
+}
+
+bool Renderer::make_ahead(glm::ivec2 size) {
+  if (++_frames_made_ahead > MAX_FRAMES_MADE_AHEAD) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  bool made = false;
+  while (Clock::now() - start < MADE_AHEAD_PER_FRAME) {
+    if (const auto shot = _warm_up->next()) {
+      warm_up_one(*shot, size);
+    } else if (const Texture* texture = next_texture_to_upload()) {
+      _gpu->texture(*texture);
+    } else {
+      break;
+    }
+    made = true;
+  }
+  return made;
+}
+
+const Texture* Renderer::next_texture_to_upload() const {
+  for (const DrawItem& item : _list.items())
+    if (item.key.texture && !_gpu->is_uploaded(*item.key.texture)) return item.key.texture;
+  return nullptr;
 }
 
 void Renderer::draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
@@ -274,7 +330,7 @@ void Renderer::draw_shadows(const DirectionalLight3D& light, const Camera3D* cam
     _sphere_depth->set("u_light_dir", glm::normalize(light.direction()));
     _sphere_depth->set("u_depth_per_metre", _shadow_fit.depth_per_metre);
   }
-  draw_batches(_batches, Pass::SHADOW);
+  draw_batches(_batches, Pass::SHADOW, _list.joint_matrices());
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   _stats.shadow_draw_calls = _batches.size();
@@ -325,14 +381,77 @@ void Renderer::bind_instances(size_t first) {
   }
 }
 
-void Renderer::draw_batches(std::span<const Batch> batches, Pass pass) {
+GlProgram& Renderer::program_for(const Batch& b, Pass pass) {
+  const bool sphere = is_exact_sphere(b);
+  if (pass == Pass::SHADOW) return sphere ? *_sphere_depth : *_depth;
+  return sphere ? *_sphere : b.key.matte && _matte ? *_matte : *_scene;
+}
+
+WarmUp::Shot Renderer::shot_of(const Batch& b, Pass pass) const {
+  WarmUp::Shot shot;
+  shot.target = pass == Pass::SHADOW ? WarmUp::Target::SHADOW
+                : pass == Pass::GLOW_SOURCE ? WarmUp::Target::GLOW
+                                            : WarmUp::Target::WINDOW;
+  shot.shader = is_exact_sphere(b)            ? WarmUp::Shader::SPHERE
+                : b.key.matte && _matte       ? WarmUp::Shader::MATTE
+                                              : WarmUp::Shader::PLAIN;
+  shot.textured = pass != Pass::SHADOW && b.key.texture;
+  shot.transparent = pass == Pass::COLOR && b.key.transparent;
+  shot.skinned = b.key.joint_count > 0;
+  return shot;
+}
+
+void Renderer::warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size) {
+  Batch batch;
+  batch.key.geometry = shot.shader == WarmUp::Shader::SPHERE ? _warm_sphere.get()
+                       : shot.skinned                        ? _warm_skinned.get()
+                                                             : _warm_plain.get();
+  batch.key.texture = shot.textured ? _warm_texture.get() : nullptr;
+  batch.key.transparent = shot.transparent;
+  batch.key.matte = shot.shader == WarmUp::Shader::MATTE;
+  const glm::mat4 joint(1.0f);
+  if (shot.skinned) {
+    batch.key.joint_first = 0;
+    batch.key.joint_count = 1;
+  }
+  batch.count = 1;
+  InstanceData nothing;
+  nothing.model = glm::mat4(0.0f);
+  upload_instances({nothing});
+  Pass pass = Pass::COLOR;
+  glEnable(GL_DEPTH_TEST);
+  // The driver's code depends on the textures bound as well: the shadow map as in a frame.
+  if (!_shadow_map) _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, _shadow_map->texture());
+  glActiveTexture(GL_TEXTURE0);
+  if (shot.target == WarmUp::Target::SHADOW) {
+    _shadow_map->bind_for_writing();
+    pass = Pass::SHADOW;
+  } else if (shot.target == WarmUp::Target::GLOW) {
+    _targets->ensure(size, false);
+    _targets->bind_glow(0);
+    pass = Pass::GLOW_SOURCE;
+  }
+  draw_batches(std::span<const Batch>(&batch, 1), pass, std::span<const glm::mat4>(&joint, 1));
+  // Whatever the driver makes of it, it is met now.
+  _warm_up->met(shot);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
+                            std::span<const glm::mat4> joints) {
   const GlProgram* current = nullptr;
   for (const Batch& b : batches) {
     const bool sphere = is_exact_sphere(b);
-    GlProgram& program = pass == Pass::SHADOW ? (sphere ? *_sphere_depth : *_depth)
-                         : sphere                 ? *_sphere
-                         : b.key.matte && _matte  ? *_matte
-                                                  : *_scene;
+    GlProgram& program = program_for(b, pass);
+    if (_warm_up) _warm_up->met(shot_of(b, pass));
     if (&program != current) {
       program.use();
       current = &program;
@@ -347,7 +466,7 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass) {
     if (!sphere) {
       program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
       if (b.key.joint_count > 0)
-        program.set("u_joints[0]", &_list.joint_matrices()[b.key.joint_first],
+        program.set("u_joints[0]", &joints[b.key.joint_first],
                     static_cast<size_t>(b.key.joint_count));
     }
     // A sphere's quad faces the eye (or the light) whichever way its corners turn.
@@ -439,7 +558,7 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<c
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  draw_batches(opaque, Pass::GLOW_SOURCE);
+  draw_batches(opaque, Pass::GLOW_SOURCE, _list.joint_matrices());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/environment.hpp"
 #include "engine/render/shadow_map.hpp"
+#include "engine/render/warm_up.hpp"
 
 namespace engine {
 
@@ -43,6 +45,14 @@ class Renderer {
     int shadow_taps = 9;  // 9, 4 or 1
     // Textures blend between their two nearest mipmap levels (else they take the nearer).
     bool blend_mip_levels = true;
+    // Mipmap levels made on the CPU: a software rasteriser's own way costs a tenth of a
+    // second at its first use, in the middle of a frame.
+    bool cpu_mipmaps = false;
+    // The ways of drawing that earlier runs met (WarmUp, kept beside the programs) are drawn
+    // ahead so that nothing appears, and the textures in view uploaded, over the frames
+    // before the first 3D one (the interface shows meanwhile); those left then, one on each
+    // later frame. So the driver has made its code for them before a round needs them.
+    bool warm_up = false;
     // Where the linked shader programs are kept between runs; empty: nowhere.
     std::filesystem::path program_cache;
     // What suits the driver of the current context: a software rasteriser, which pays for
@@ -89,7 +99,17 @@ class Renderer {
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
   void draw_sky(const Frame& frame);
   void set_lighting(GlProgram& program, const Frame& frame);
-  void draw_batches(std::span<const Batch> batches, Pass pass);
+  void draw_batches(std::span<const Batch> batches, Pass pass,
+                    std::span<const glm::mat4> joints);
+  GlProgram& program_for(const Batch& batch, Pass pass);
+  WarmUp::Shot shot_of(const Batch& batch, Pass pass) const;
+  // Before the first 3D frame: readies a few milliseconds' worth of what it needs (the
+  // warm-up's shots, then the textures in view), the interface alone showing meanwhile.
+  // False once nothing is left.
+  bool make_ahead(glm::ivec2 size);
+  const Texture* next_texture_to_upload() const;
+  // One shot of the warm-up, with nothing drawn in the end: no pixel is touched.
+  void warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size);
   void bind_instances(size_t first);
   bool is_exact_sphere(const Batch& batch) const;
   void blur_glow();
@@ -116,6 +136,10 @@ class Renderer {
   std::shared_ptr<Texture> _white;
   StandardMaterial _fallback;
 
+  std::optional<WarmUp> _warm_up;
+  std::unique_ptr<MeshGeometry> _warm_plain, _warm_skinned, _warm_sphere;
+  std::shared_ptr<Texture> _warm_texture;
+
   DrawList _list;
   std::vector<InstanceData> _instances;
   std::vector<Batch> _batches;
@@ -123,6 +147,7 @@ class Renderer {
   bool _shadows_on = false;
   bool _drawn_ui_before = false;
   bool _drawn_3d_before = false;
+  int _frames_made_ahead = 0;
 };
 
 }  // namespace engine

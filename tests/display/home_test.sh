@@ -21,7 +21,7 @@ ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 # run NAME SECONDS DATA_DIR: runs the game in the background, leaving $WORK/NAME.png at the end
 run() {
   timeout 120 "$GAME" --size=1280x720 --quit-after="$2" --screenshot="$WORK/$1.png" \
-    --data-dir="$3" >"$WORK/$1.log" 2>&1 &
+    --data-dir="$3" --frame-stats >"$WORK/$1.log" 2>&1 &
   GAME_PID=$!
 }
 finish() {  # NAME
@@ -67,15 +67,7 @@ check "played: the progress file is left as it was" $?
 
 # Enter on the focused endless button starts a round.
 run round 6 "$WORK/fresh"
-for _ in $(seq 100); do
-  xdotool search --name "Dodge Room" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 2
-# A click on an empty corner gives the window the keyboard before the key goes in.
-xdotool mousemove 1270 10 click 1
-sleep 0.5
-xdotool key Return
+key_after 2 Return
 finish round
 if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then
   diff=$(compare -metric RMSE "$WORK/home.png" "$WORK/round.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -85,4 +77,9 @@ if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then
   awk -v t="$title" 'BEGIN { exit !(t < 0.1) }'
   check "round: the title is gone (bright share $title)" $?
 fi
+# The frame times at exit tell the way into the round apart.
+grep -Eq '^dodgeroom: since the scene became arena_enclosed: frames [1-9][0-9]*, median [0-9.]+ ms, p99 [0-9.]+ ms, longest [0-9.]+ ms$' "$WORK/round.log"
+check "round: the frames since the scene changed are told at exit" $?
+grep -Eq '^dodgeroom: since the scene' "$WORK/home.log"
+check "home: no scene change is told where there was none" $((1 - $?))
 exit $fail

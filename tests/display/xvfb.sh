@@ -29,3 +29,16 @@ pixel_at() {
 bright_share() {
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 80% -format '%[fx:mean]' info:
 }
+
+# key_after SECONDS KEY: once the game's window is up, waits SECONDS, gives the window the
+# keyboard with a click on an empty corner of a 1280-wide screen and presses KEY.
+key_after() {
+  for _ in $(seq 100); do
+    xdotool search --name "Dodge Room" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep "$1"
+  xdotool mousemove 1270 10 click 1
+  sleep 0.5
+  xdotool key "$2"
+}

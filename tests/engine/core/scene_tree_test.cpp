@@ -191,6 +191,24 @@ TEST(SceneTree, GroupsListTheirNodesInTreeOrder) {
   EXPECT_EQ(tree.get_nodes_in_group("g"), (std::vector<Node*>{second, inner}));
 }
 
+TEST(SceneTree, AGroupLeftLeavesTheNodeInItsOtherGroups) {
+  Node node("N");
+  // "balls" and "bots" share the bit that answers most questions at once; "player" does not.
+  for (const char* g : {"balls", "player", "bots", ""}) node.add_to_group(g);
+  auto in = [&](std::initializer_list<const char*> names) {
+    std::vector<bool> out;
+    for (const char* g : names) out.push_back(node.is_in_group(g));
+    return out;
+  };
+  EXPECT_EQ(in({"balls", "player", "bots", "", "ball", "cameras"}),
+            (std::vector<bool>{true, true, true, true, false, false}));
+  node.remove_from_group("balls");
+  node.remove_from_group("");
+  EXPECT_EQ(in({"balls", "player", "bots", ""}), (std::vector<bool>{false, true, true, false}));
+  node.remove_from_group("bots");
+  EXPECT_EQ(in({"player", "bots"}), (std::vector<bool>{true, false}));
+}
+
 TEST(SceneTree, AMissingRequiredPartStopsADebugBuild) {
   SceneTree tree;
   Node* part = tree.root().emplace_child<Counter>("Part");
