@@ -53,7 +53,15 @@ void Node::walk_children(bool from_end, Visit visit) {
   if (from_end) {
     while (walk.next > 0) visit(*_children[--walk.next]);
   } else {
-    while (walk.next < _children.size()) visit(*_children[walk.next++]);
+    while (walk.next < _children.size()) {
+      // The next child is fetched while this one runs: a walk over many children would
+      // otherwise wait for each of them in turn.
+      if (walk.next + 1 < _children.size()) {
+        const char* next = reinterpret_cast<const char*>(_children[walk.next + 1].get());
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
+      }
+      visit(*_children[walk.next++]);
+    }
   }
   _walks = walk.outer;
 }

@@ -137,7 +137,7 @@ void collect_in_tree_order(Node& node, std::string_view group, std::vector<Node*
 }  // namespace
 
 const std::vector<Node*>* SceneTree::group_in_tree_order(std::string_view name) const {
-  auto it = _groups.find(std::string(name));
+  auto it = _groups.find(name);
   if (it == _groups.end()) return nullptr;
   Group& group = it->second;
   if (!group.in_tree_order) {

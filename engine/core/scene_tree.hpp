@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -131,7 +132,12 @@ class SceneTree {
     bool in_tree_order = true;
   };
   const std::vector<Node*>* group_in_tree_order(std::string_view group) const;
-  mutable std::unordered_map<std::string, Group> _groups;
+  // Looked up by a string_view, without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, Group, NameHash, std::equal_to<>> _groups;
 
   double _physics_accumulator = 0.0;
   uint64_t _process_frames = 0;
