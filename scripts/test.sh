@@ -20,7 +20,13 @@ counted() {
 }
 
 bash scripts/build.sh
-(cd build && counted ctest --output-on-failure -j "$(nproc)" "$@")
+(
+  cd build
+  counted ctest --output-on-failure -j "$(nproc)" -LE display "$@"
+  # One game at a time: the display tests drive a real window by its timings, and two games
+  # at once on a small machine make those timings miss.
+  counted ctest --output-on-failure -j 1 -L display "$@"
+)
 
 # The sanitizer run leaves the long soaks (label "soak") and the install tests to the run above.
 # Leaks of libraries we do not own are listed, each with its reason, in tests/sanitizer/lsan.supp.
@@ -30,8 +36,7 @@ bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   counted ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
-  # One at a time: a sanitized game is slow enough that two sharing a small machine miss
-  # the display tests' timings.
+  # One at a time, as above.
   counted ctest --output-on-failure -j 1 -L display "$@"
 )
 

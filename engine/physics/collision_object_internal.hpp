@@ -48,15 +48,20 @@ struct CollisionObject3D::Internal {
   static constexpr uint32_t NOT_IN_GRID = ~0u;
   uint32_t grid_id = NOT_IN_GRID;
   bool in_grid() const { return grid_id != NOT_IN_GRID; }
+  // Its place in the list of the boxes of Bullet's broad phase, when not in the grid.
+  uint32_t box_id = 0;
   bool dirty = true;
 
   // The world transform of part i for a body transform.
   btTransform part_transform(const btTransform& body, size_t i) const {
     return body * parts[i].local;
   }
+  // The one part sits at the body's origin, unturned (the common case): the collision
+  // object's transform is then the body's.
+  bool part_at_origin = false;
   // The collision object's own transform for a body transform.
   btTransform object_transform(const btTransform& body) const {
-    return parts.size() == 1 ? body * parts[0].local : body;
+    return parts.size() == 1 && !part_at_origin ? body * parts[0].local : body;
   }
 };
 

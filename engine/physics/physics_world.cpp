@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/area_3d.hpp"
+#include "engine/physics/box_list.hpp"
 #include "engine/physics/collision_object_internal.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/physics_body_3d.hpp"
@@ -21,9 +22,14 @@ namespace {
 constexpr float PENETRATION_TOLERANCE = 1e-4f;
 constexpr int RECOVERY_ITERATIONS = 4;
 constexpr float MIN_MOTION = 1e-7f;
+// Far beyond every tolerance of contact: spheres farther apart than this plainly do not touch.
+constexpr float NEAR_ENOUGH = 1e-3f;
 // Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed mostly
 // lie within one or two of them, and looking through a cell costs less than finding it.
-constexpr float SPHERE_CELL = 4.0f;
+constexpr float SPHERE_CELL = 3.0f;
+// Up to this many objects in Bullet's broad phase, a pass over their boxes finds what a
+// box meets sooner than a walk down Bullet's tree.
+constexpr size_t FLAT_LIMIT = 64;
 
 // The part of a motion made up to a contact at fraction, backed off by margin.
 glm::vec3 short_of(const glm::vec3& motion, float fraction, float margin) {
@@ -80,18 +86,6 @@ std::optional<RayHit> closest(const SweepCallback& cb, const glm::vec3& motion) 
   n = len > 1e-6f ? n / len : -glm::normalize(motion);
   return RayHit{to_glm(cb.point), n, node_of(cb.hit), float(cb.m_closestHitFraction)};
 }
-
-// The objects of Bullet's broad phase whose boxes meet a box.
-struct CandidateCallback : btBroadphaseAabbCallback {
-  CandidateCallback(const Filter& f, std::vector<btCollisionObject*>& out) : filter(f), found(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (filter.accepts(o)) found.push_back(o);
-    return true;
-  }
-  const Filter& filter;
-  std::vector<btCollisionObject*>& found;
-};
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
   explicit RayCallback(const Filter& f) : filter(f) {}
@@ -219,6 +213,8 @@ struct PhysicsWorld::Bullet {
   btNullPairCache pairs;
   btDbvtBroadphase broadphase{&pairs};
   btCollisionWorld world{&dispatcher, &broadphase, &config};
+  // The boxes of the objects in Bullet's broad phase, side by side.
+  BoxList boxes;
   // Objects made of one sphere (the balls) live here instead of Bullet's broad phase,
   // whose tree costs far more to keep up to date and to ask than a grid of spheres.
   SphereGrid spheres{SPHERE_CELL};
@@ -226,11 +222,44 @@ struct PhysicsWorld::Bullet {
   std::vector<btCollisionObject*> near;
   Bullet() { broadphase.m_deferedcollide = true; }
 
+  // Visits the objects of Bullet's broad phase whose boxes meet the box [lo, hi].
+  template <class Visit>
+  void solids_near(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+    if (boxes.size() <= FLAT_LIMIT) {
+      boxes.query(lo, hi, [&](void* o) { visit(static_cast<btCollisionObject*>(o)); });
+      return;
+    }
+    struct Tree : btBroadphaseAabbCallback {
+      explicit Tree(Visit& v) : visit(v) {}
+      bool process(const btBroadphaseProxy* proxy) override {
+        visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+      }
+      Visit& visit;
+    } tree(visit);
+    broadphase.aabbTest(lo, hi, tree);
+  }
+  void add(btCollisionObject& o, BoxList::Id& id) {
+    world.addCollisionObject(&o);
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    id = boxes.insert(proxy->m_aabbMin, proxy->m_aabbMax, &o);
+  }
+  void update(btCollisionObject& o, BoxList::Id id) {
+    world.updateSingleAabb(&o);
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    boxes.move(id, proxy->m_aabbMin, proxy->m_aabbMax);
+  }
+  void remove(btCollisionObject& o, BoxList::Id id) {
+    boxes.remove(id);
+    world.removeCollisionObject(&o);
+  }
+
   // The objects the filter accepts whose boxes meet the box [lo, hi], appended to out.
   void candidates(const btVector3& lo, const btVector3& hi, const Filter& filter,
                   std::vector<btCollisionObject*>& out) {
-    CandidateCallback cb(filter, out);
-    broadphase.aabbTest(lo, hi, cb);
+    solids_near(lo, hi, [&](btCollisionObject* o) {
+      if (filter.accepts(o)) out.push_back(o);
+    });
     spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
       auto* node = static_cast<CollisionObject3D*>(e.user);
       btCollisionObject* o = &node->internal().object;
@@ -240,11 +269,13 @@ struct PhysicsWorld::Bullet {
   // What of the candidates a shape at its object's transform touches or overlaps.
   void contacts(btCollisionObject& probe, const std::vector<btCollisionObject*>& found,
                 ContactCallback& cb) {
-    const bool sphere = probe.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-    const btVector3& centre = probe.getWorldTransform().getOrigin();
-    for (btCollisionObject* o : found)
-      if (!sphere || !sphere_contact(centre, sphere_radius(probe.getCollisionShape()), o, cb))
-        world.contactPairTest(&probe, o, cb);
+    for (btCollisionObject* o : found) contact(probe, o, cb);
+  }
+  void contact(btCollisionObject& probe, btCollisionObject* o, ContactCallback& cb) {
+    const btCollisionShape* shape = probe.getCollisionShape();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+        !sphere_contact(probe.getWorldTransform().getOrigin(), sphere_radius(shape), o, cb))
+      world.contactPairTest(&probe, o, cb);
   }
 };
 
@@ -303,7 +334,7 @@ void PhysicsWorld::attach(CollisionObject3D& o) {
     in.grid_id =
         _bt->spheres.insert(in.object.getWorldTransform().getOrigin(), sphere_radius(shape), &o);
   } else {
-    _bt->world.addCollisionObject(&in.object);
+    _bt->add(in.object, in.box_id);
   }
   in.in_world = true;
 }
@@ -315,7 +346,7 @@ void PhysicsWorld::detach(CollisionObject3D& o) {
     _bt->spheres.remove(in.grid_id);
     in.grid_id = CollisionObject3D::Internal::NOT_IN_GRID;
   } else {
-    _bt->world.removeCollisionObject(&in.object);
+    _bt->remove(in.object, in.box_id);
   }
   in.in_world = false;
 }
@@ -327,7 +358,7 @@ void PhysicsWorld::place(CollisionObject3D& o) {
   if (in.in_grid()) {
     _bt->spheres.move(in.grid_id, in.object.getWorldTransform().getOrigin());
   } else {
-    _bt->world.updateSingleAabb(&in.object);
+    _bt->update(in.object, in.box_id);
   }
 }
 
@@ -367,6 +398,7 @@ void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   in.dirty = false;
   if (in.parts.empty()) return;
   if (in.parts.size() == 1) {
+    in.part_at_origin = in.parts[0].local == btTransform::getIdentity();
     in.object.setCollisionShape(in.parts[0].shape.get());
   } else {
     in.compound = std::make_unique<btCompoundShape>(false, int(in.parts.size()));
@@ -590,31 +622,44 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   const Filter filter{query, &in.object};
   SweepCallback cb(step);
 
+  // Geometry first: most spheres near the box are neither touched nor met, and their
+  // nodes need not be looked at.
   bool overlaps = false;
+  const float reciprocal = moving ? float(1.0 / step.length2()) : 0.0f;
   _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
     if (overlaps || e.id == in.grid_id) return;
+    const btVector3 other(e.x, e.y, e.z);
+    // A sphere well clear of the whole move neither touches nor meets it.
+    const btVector3 from_start = other - centre;
+    const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
+    const float clear = radius + e.r + NEAR_ENOUGH;
+    if ((from_start - step * along).length2() > clear * clear) return;
+    const bool overlap =
+        -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
+    std::optional<SphereSweepHit> h;
+    if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
+    if (!overlap && !h) return;
     auto* node = static_cast<CollisionObject3D*>(e.user);
     if (!filter.accepts_node(node)) return;
-    const btVector3 other(e.x, e.y, e.z);
-    if (-sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE) {
+    if (overlap) {
       overlaps = true;
-    } else if (moving) {
-      if (auto h = sweep_sphere_sphere(centre, radius, step, other, e.r))
-        cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
+    } else {
+      cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
     }
   });
   if (overlaps) return false;
-  Candidates& near = _bt->near;
-  near.clear();
-  CandidateCallback others(filter, near);
-  _bt->broadphase.aabbTest(lo, hi, others);
-  if (!near.empty()) {
+  const btConvexShape* shape = in.parts[0].shape.get();
+  _bt->solids_near(lo, hi, [&](btCollisionObject* o) {
+    if (overlaps || !filter.accepts(o)) return;
     ContactCallback contact(&in.object, PENETRATION_TOLERANCE);
-    _bt->contacts(in.object, near, contact);
-    if (!contact.found.empty()) return false;
-    if (moving)
-      for (btCollisionObject* o : near) sweep_part(in.parts[0].shape.get(), at, step, o, cb);
-  }
+    _bt->contact(in.object, o, contact);
+    if (!contact.found.empty()) {
+      overlaps = true;
+    } else if (moving) {
+      sweep_part(shape, at, step, o, cb);
+    }
+  });
+  if (overlaps) return false;
   hit = closest(cb, motion);
   return true;
 }

@@ -7,37 +7,48 @@ namespace engine {
 
 namespace {
 constexpr size_t MIN_TABLE = 64;
+// Cell coordinates stay below this, so that no cell's key is 0 (see pack).
+constexpr float COORD_RANGE = float((1 << 20) - 1);
+
+// The cell coordinate of v, already divided by the cell size; false for coordinates out of
+// range or not a number. Cheaper than std::floor where it is a call into the library.
+bool cell_coordinate(float v, int& out) {
+  if (!(std::abs(v) < COORD_RANGE)) return false;
+  const int truncated = int(v);
+  out = truncated - (float(truncated) > v);
+  return true;
+}
 }  // namespace
 
-uint32_t SphereGrid::List::push(const Entry& e) {
+SphereGrid::Block SphereGrid::empty_block() {
+  const float none = std::nanf("");
+  return {Lanes{} + none, Lanes{} + none, Lanes{} + none, Lanes{}, {}};
+}
+
+uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
+  if (index % WIDTH == 0) blocks.push_back(empty_block());
+  Block& b = block(index);
   const int lane = int(index % WIDTH);
-  if (lane == 0) {
-    const float none = std::nanf("");
-    blocks.push_back({Lanes{} + none, Lanes{} + none, Lanes{} + none, Lanes{}, {}, {}});
-  }
-  Block& b = blocks[index / WIDTH];
-  b.x[lane] = e.x;
-  b.y[lane] = e.y;
-  b.z[lane] = e.z;
-  b.r[lane] = e.r;
-  b.id[lane] = e.id;
-  b.user[lane] = e.user;
+  b.x[lane] = float(centre.x());
+  b.y[lane] = float(centre.y());
+  b.z[lane] = float(centre.z());
+  b.r[lane] = radius;
+  b.id[lane] = id;
   return index;
 }
 
 SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   const uint32_t last = --count;
-  Block& from = blocks[last / WIDTH];
+  Block& from = block(last);
   const int l = int(last % WIDTH);
-  Block& to = blocks[index / WIDTH];
+  Block& to = block(index);
   const int k = int(index % WIDTH);
   to.x[k] = from.x[l];
   to.y[k] = from.y[l];
   to.z[k] = from.z[l];
   to.r[k] = from.r[l];
   to.id[k] = from.id[l];
-  to.user[k] = from.user[l];
   const Id moved = from.id[l];
   if (l == 0) {
     blocks.pop_back();
@@ -49,7 +60,7 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
 }
 
 void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
-  Block& b = blocks[index / WIDTH];
+  Block& b = block(index);
   const int k = int(index % WIDTH);
   b.x[k] = float(centre.x());
   b.y[k] = float(centre.y());
@@ -57,16 +68,13 @@ void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
 }
 
 SphereGrid::SphereGrid(float cell_size)
-    : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE, Bucket{0, 0}) {}
+    : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE) {}
 
 bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) const {
   if (!(radius <= _cell * 0.5f)) return false;
   int c[3];
-  for (int i = 0; i < 3; ++i) {
-    const float v = std::floor(float(centre[i]) * _inverse_cell);
-    if (!(std::abs(v) < float(COORD_LIMIT))) return false;
-    c[i] = int(v);
-  }
+  for (int i = 0; i < 3; ++i)
+    if (!cell_coordinate(float(centre[i]) * _inverse_cell, c[i])) return false;
   key = pack(c[0], c[1], c[2]);
   return true;
 }
@@ -77,54 +85,54 @@ bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3
   const float reach = _reach;
   double count = 1.0;
   for (int i = 0; i < 3; ++i) {
-    const float a = std::floor((float(lo[i]) - reach) * _inverse_cell);
-    const float b = std::floor((float(hi[i]) + reach) * _inverse_cell);
-    if (!(std::abs(a) < float(COORD_LIMIT) && std::abs(b) < float(COORD_LIMIT))) return false;
-    from[i] = int(a);
-    to[i] = int(b);
+    if (!cell_coordinate((float(lo[i]) - reach) * _inverse_cell, from[i]) ||
+        !cell_coordinate((float(hi[i]) + reach) * _inverse_cell, to[i]))
+      return false;
     count *= double(std::max(to[i] - from[i] + 1, 0));
   }
-  return count <= double(4 * (_cells.size() - _empty_cells) + 64);
+  return count <= double(4 * (_cell_count - _empty_cells) + 64);
 }
 
 uint32_t SphereGrid::cell_for(uint64_t key) {
-  if (const int32_t found = find_cell(key); found >= 0) return uint32_t(found);
-  if (2 * (_cells.size() + 1) > _table.size()) {
+  if (const Cell* found = find_cell(key)) return uint32_t(found - _table.data());
+  if (2 * (_cell_count + 1) > _table.size()) {
     rehash(_table.size() * 2);
-    if (const int32_t found = find_cell(key); found >= 0) return uint32_t(found);
+    if (const Cell* found = find_cell(key)) return uint32_t(found - _table.data());
   }
-  _cells.push_back({key, {}});
-  ++_empty_cells;
   const size_t mask = _table.size() - 1;
   size_t b = bucket(key, mask);
-  while (_table[b].cell != 0) b = (b + 1) & mask;
-  _table[b] = {key, uint32_t(_cells.size())};
-  return uint32_t(_cells.size() - 1);
+  while (_table[b].key != 0) b = (b + 1) & mask;
+  _table[b].key = key;
+  ++_cell_count;
+  ++_empty_cells;
+  return uint32_t(b);
 }
 
 void SphereGrid::rehash(size_t table_size) {
   // Cells left empty are dropped here, so a sphere that wanders far leaves no trail.
-  std::erase_if(_cells, [](const Cell& c) { return c.list.empty(); });
-  _empty_cells = 0;
+  std::vector<Cell> old(std::move(_table));
+  _cell_count = _empty_cells = 0;
+  for (const Cell& c : old) _cell_count += c.key != 0 && c.list.count != 0;
+  while (2 * (_cell_count + 1) > table_size) table_size *= 2;
+  _table = std::vector<Cell>(std::max(table_size, MIN_TABLE));
   _reach = 0.0f;
-  while (2 * (_cells.size() + 1) > table_size) table_size *= 2;
-  _table.assign(std::max(table_size, MIN_TABLE), Bucket{0, 0});
   const size_t mask = _table.size() - 1;
-  for (size_t i = 0; i < _cells.size(); ++i) {
-    size_t b = bucket(_cells[i].key, mask);
-    while (_table[b].cell != 0) b = (b + 1) & mask;
-    _table[b] = {_cells[i].key, uint32_t(i + 1)};
-    const List& list = _cells[i].list;
+  for (Cell& c : old) {
+    if (c.key == 0 || c.list.count == 0) continue;
+    size_t b = bucket(c.key, mask);
+    while (_table[b].key != 0) b = (b + 1) & mask;
+    _table[b] = std::move(c);
+    const List& list = _table[b].list;
     for (uint32_t k = 0; k < list.count; ++k) {
-      const Block& block = list.blocks[k / WIDTH];
-      _spheres[block.id[k % WIDTH]].cell = uint32_t(i);
+      const Block& block = list.block(k);
+      _spheres[block.id[k % WIDTH]].cell = uint32_t(b);
       _reach = std::max(_reach, float(block.r[k % WIDTH]));
     }
   }
 }
 
 SphereGrid::List& SphereGrid::list_of(const Slot& s) {
-  return s.cell == LARGE ? _large : _cells[s.cell].list;
+  return s.cell == LARGE ? _large : _table[s.cell].list;
 }
 
 void SphereGrid::place(Id id) {
@@ -133,18 +141,16 @@ void SphereGrid::place(Id id) {
   if (cell_of(s.sphere.centre, s.sphere.radius, s.key)) {
     s.cell = cell_for(s.key);
     _reach = std::max(_reach, s.sphere.radius);
-    if (_cells[s.cell].list.empty()) --_empty_cells;
+    if (_table[s.cell].list.count == 0) --_empty_cells;
   }
-  const btVector3& c = s.sphere.centre;
-  s.index = list_of(s).push(
-      {float(c.x()), float(c.y()), float(c.z()), s.sphere.radius, id, s.sphere.user});
+  s.index = list_of(s).push(s.sphere.centre, s.sphere.radius, id);
 }
 
 void SphereGrid::unplace(Id id) {
   const Slot& s = _spheres[id];
   List& list = list_of(s);
   _spheres[list.remove(s.index)].index = s.index;
-  if (s.cell != LARGE && list.empty() && ++_empty_cells > _cells.size() / 2 + MIN_TABLE)
+  if (s.cell != LARGE && list.count == 0 && ++_empty_cells > _cell_count / 2 + MIN_TABLE)
     rehash(_table.size());
 }
 

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -34,7 +37,7 @@ class SphereGrid {
   size_t size() const { return _live; }
   float cell_size() const { return _cell; }
   // The cells held, some of them perhaps empty.
-  size_t cell_count() const { return _cells.size(); }
+  size_t cell_count() const { return _cell_count; }
 
   // Visits the entry of every sphere whose bounding box meets the box [lo, hi] (faces
   // included), once each. The visitor must not change the grid.
@@ -44,66 +47,81 @@ class SphereGrid {
                 lz = Lanes{} + float(lo.z());
     const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
                 hz = Lanes{} + float(hi.z());
-    auto look = [&](const List& list) {
-      for (const Block& b : list.blocks) {
-        const auto meets = (b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
-                           (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz);
-        if (!(meets[0] | meets[1] | meets[2] | meets[3])) continue;
-        for (int k = 0; k < WIDTH; ++k)
-          if (meets[k]) visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], b.user[k]});
+    auto look_block = [&](const Block& b) {
+      for (unsigned meets = lanes_set((b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
+                                      (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz));
+           meets != 0; meets &= meets - 1) {
+        const int k = __builtin_ctz(meets);
+        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
       }
+    };
+    auto look = [&](const List& list) {
+      for (const Block& b : list.blocks) look_block(b);
     };
     look(_large);
     int from[3], to[3];
     if (!cell_range(lo, hi, from, to)) {
-      for (const Cell& cell : _cells) look(cell.list);
+      for (const Cell& cell : _table) look(cell.list);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
-      for (int y = from[1]; y <= to[1]; ++y)
+      for (int y = from[1]; y <= to[1]; ++y) {
+        const uint64_t column = field(x) | field(y) << 21;
         for (int z = from[2]; z <= to[2]; ++z)
-          if (const int32_t cell = find_cell(pack(x, y, z)); cell >= 0)
-            look(_cells[size_t(cell)].list);
+          if (const Cell* cell = find_cell(column | field(z) << 42)) look(cell->list);
+      }
   }
 
  private:
   static constexpr uint32_t LARGE = ~0u;
   static constexpr int WIDTH = 4;
   using Lanes = float __attribute__((vector_size(WIDTH * sizeof(float))));
+  using Mask = int __attribute__((vector_size(WIDTH * sizeof(int))));
+  // One bit for each lane that is set.
+  static unsigned lanes_set(Mask m) {
+#if defined(__SSE__)
+    return unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < WIDTH; ++k) bits |= unsigned(m[k] != 0) << k;
+    return bits;
+#endif
+  }
   // Four spheres side by side, so that one test looks at all four. An empty lane's centre
   // is not a number, and meets nothing.
   struct Block {
     Lanes x, y, z, r;
     Id id[WIDTH];
-    void* user[WIDTH];
   };
+  // The spheres of a cell.
   struct List {
     std::vector<Block> blocks;
     uint32_t count = 0;
     // Returns the new entry's index.
-    uint32_t push(const Entry& e);
+    uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
     void set_centre(uint32_t index, const btVector3& centre);
-    bool empty() const { return count == 0; }
+    Block& block(uint32_t index) { return blocks[index / WIDTH]; }
+    const Block& block(uint32_t index) const { return blocks[index / WIDTH]; }
   };
+  static Block empty_block();
   struct Slot {
     Sphere sphere;
     uint64_t key = 0;       // of its cell
-    uint32_t cell = LARGE;  // the index of its cell, or LARGE for the large list
+    uint32_t cell = LARGE;  // its cell's place in the table, or LARGE for the large list
     uint32_t index = 0;     // in that list
   };
+  // One place of the table: a cell, or nothing when its key is 0 (no cell has that key).
   struct Cell {
-    uint64_t key;
+    uint64_t key = 0;
     List list;
   };
 
   // Cell coordinates take 21 bits each.
   static constexpr int COORD_LIMIT = 1 << 20;
-  static uint64_t pack(int x, int y, int z) {
-    auto field = [](int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; };
-    return field(x) | field(y) << 21 | field(z) << 42;
-  }
+  static uint64_t field(int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; }
+  static uint64_t pack(int x, int y, int z) { return field(x) | field(y) << 21 | field(z) << 42; }
   static size_t bucket(uint64_t key, size_t mask) {
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
   }
@@ -111,12 +129,12 @@ class SphereGrid {
   // look through one by one.
   bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
   bool cell_of(const btVector3& centre, float radius, uint64_t& key) const;
-  int32_t find_cell(uint64_t key) const {
+  const Cell* find_cell(uint64_t key) const {
     const size_t mask = _table.size() - 1;
     for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
-      const Bucket& entry = _table[b];
-      if (entry.cell == 0) return -1;
-      if (entry.key == key) return int32_t(entry.cell - 1);
+      const Cell& cell = _table[b];
+      if (cell.key == key) return &cell;
+      if (cell.key == 0) return nullptr;
     }
   }
   uint32_t cell_for(uint64_t key);
@@ -132,13 +150,9 @@ class SphereGrid {
   std::vector<Slot> _spheres;
   std::vector<Id> _free;
   List _large;
-  std::vector<Cell> _cells;
   // Open addressing, the size a power of two.
-  struct Bucket {
-    uint64_t key;
-    uint32_t cell;  // its index + 1; 0 for an empty bucket
-  };
-  std::vector<Bucket> _table;
+  std::vector<Cell> _table;
+  size_t _cell_count = 0;
   size_t _empty_cells = 0;
   size_t _live = 0;
 };

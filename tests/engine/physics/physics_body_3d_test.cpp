@@ -189,6 +189,34 @@ TEST_F(MoveAndCollide, SpheresShotIntoCornersAndEdgesStayInAClosedRoom) {
 
 // Spheres are kept apart from the other bodies; a sphere still meets every kind of body on
 // its mask, and a body of any other kind meets spheres.
+TEST_F(MoveAndCollide, ASphereMeetsTheSpheresItGrazesAndNoneItClears) {
+  // A sphere of 0.5 moves from the origin to x = 10 past a sphere of 0.5; they meet
+  // wherever the centres come closer than 1.
+  struct Case {
+    glm::vec3 other;
+    bool meets;
+  };
+  const Case cases[] = {
+      {{3, 0.99f, 0}, true},   {{3, 1.01f, 0}, false},  {{3, 0, -0.99f}, true},
+      {{10.9f, 0, 0}, true},   {{11.1f, 0, 0}, false},  {{10.5f, 0.8f, 0}, true},
+      {{-1.05f, 0, 0}, false},  // behind, and left behind
+  };
+  CharacterBody3D* ball = add_ball({0, 0, 0}, 0.5f);
+  for (const Case& c : cases) {
+    CharacterBody3D* other = add_ball(c.other, 0.5f);
+    world.sync();
+    const auto hit = ball->move_and_collide({10, 0, 0}, true);
+    EXPECT_EQ(hit.has_value(), c.meets) << c.other.x << ", " << c.other.y << ", " << c.other.z;
+    if (hit && c.meets) {
+      EXPECT_EQ(hit->collider, other);
+      const glm::vec2 side(c.other.y, c.other.z);
+      const float contact_x = c.other.x - std::sqrt(1.0f - glm::dot(side, side));
+      EXPECT_NEAR(hit->travel.x, contact_x, 0.01f) << c.other.x << ", " << c.other.y;
+    }
+    tree.root().remove_child(other);
+  }
+}
+
 TEST_F(MoveAndCollide, ASphereMeetsEveryKindOfBodyOnItsMaskAndTheyMeetIt) {
   struct Case {
     const char* name;

@@ -78,6 +78,10 @@ TEST(SphereGrid, FindsWhatABruteForceSearchFindsAsSpheresMoveComeAndGo) {
     const float radius = i % 50 == 0 ? 3.5f : 0.05f + 0.95f * unit(rng);
     scene.add(at, radius);
   }
+  // A crowd in one cell, more than the cell holds side by side.
+  for (int i = 0; i < 30; ++i)
+    scene.add(btVector3(0.1f + 1.8f * unit(rng), 0.1f + 1.8f * unit(rng), 0.1f + 1.8f * unit(rng)),
+              0.3f);
   scene.expect_same_as_brute_force(0.4f, rng);
 
   for (int round = 0; round < 20; ++round) {
