@@ -191,6 +191,16 @@ void shape_box(const btCollisionObject& o, const btTransform& at, const btVector
   hi.setMax(hi + motion);
 }
 
+// No contact manifolds are kept between questions (no pair cache), so Bullet's pools need
+// only a few: its default of 4096 of each is 4 MB made and touched at start for nothing.
+// A question that needs more than the pool holds takes them from the heap.
+btDefaultCollisionConstructionInfo small_pools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+
 }  // namespace
 
 btTransform to_bt_rigid(const glm::mat4& m) {
@@ -207,7 +217,7 @@ btTransform to_bt_rigid(const glm::mat4& m) {
 }
 
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{small_pools()};
   btCollisionDispatcher dispatcher{&config};
   // No pairs are kept: every question is asked when it comes up.
   btNullPairCache pairs;

@@ -87,6 +87,8 @@ GLuint GpuCache::texture(const Texture& tex) {
   } else if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
   }
+  // The driver has its own copy now.
+  tex.release_pixels();
   if (tex.mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? (_blend_mip_levels ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)

@@ -16,6 +16,8 @@ class GpuResource {
 
 // An RGBA8 picture, decoded on the CPU, so it exists without a window. The renderer
 // uploads it (with mipmaps) at its first draw and again whenever revision() moves on.
+// A picture from a file lets its decoded pixels go once they are on the GPU and decodes
+// the file again if they are asked for later (a new window's context).
 class Texture {
  public:
   enum class Filter { LINEAR, NEAREST };
@@ -32,8 +34,14 @@ class Texture {
 
   int width() const { return _width; }
   int height() const { return _height; }
-  const std::vector<uint8_t>& pixels() const { return _pixels; }
-  // The file it came from; empty for raw pixels.
+  // Decodes the file again when the pixels were let go; a file that no longer decodes
+  // gives a transparent picture of the same size.
+  const std::vector<uint8_t>& pixels() const;
+  // Lets the decoded pixels go, for a picture from a file; raw pixels are kept, since
+  // nothing could make them again.
+  void release_pixels() const;
+  bool holds_pixels() const { return _pixels.size() == static_cast<size_t>(_width) * _height * 4; }
+  // The file it came from; empty for raw pixels and once set_pixels replaced the file's.
   const std::filesystem::path& path() const { return _path; }
 
   // Replaces the pixels (a growing glyph atlas); the next draw uploads them again.
@@ -54,7 +62,7 @@ class Texture {
   std::filesystem::path _path;
   int _width = 0;
   int _height = 0;
-  std::vector<uint8_t> _pixels;
+  mutable std::vector<uint8_t> _pixels;
   uint64_t _revision = 1;
 };
 

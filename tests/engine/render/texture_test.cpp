@@ -77,6 +77,26 @@ TEST_F(TextureTest, NotAnImageGivesNullAndSaysSoOnce) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(TextureTest, PixelsLetGoAreDecodedAgainFromTheFile) {
+  auto tex = Texture::load(write_png("again.png"));
+  ASSERT_NE(tex, nullptr);
+  const std::vector<uint8_t> decoded = tex->pixels();
+  tex->release_pixels();
+  EXPECT_FALSE(tex->holds_pixels());
+  EXPECT_EQ(tex->pixels(), decoded);
+  EXPECT_TRUE(tex->holds_pixels());
+
+  // The file gone by the time they are asked for: a transparent picture of the same size.
+  tex->release_pixels();
+  std::filesystem::remove(_dir / "again.png");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(tex->pixels(), std::vector<uint8_t>(decoded.size(), 0));
+  EXPECT_EQ(tex->pixels().size(), decoded.size());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("again.png"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST(TextureRawTest, RawPixelsAndRevisions) {
   Texture tex(2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
   EXPECT_EQ(tex.pixels()[7], 8);
@@ -85,6 +105,8 @@ TEST(TextureRawTest, RawPixelsAndRevisions) {
   tex.set_pixels(1, 1, {9, 9, 9, 9});
   EXPECT_GT(tex.revision(), r);
   EXPECT_EQ(tex.width(), 1);
+  tex.release_pixels();  // nothing could make them again
+  EXPECT_EQ(tex.pixels(), std::vector<uint8_t>(4, 9));
 
   Texture wrong(2, 2, {1, 2, 3});  // too short: a transparent picture of the size asked
   EXPECT_EQ(wrong.pixels(), std::vector<uint8_t>(16, 0));
