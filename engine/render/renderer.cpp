@@ -4,6 +4,10 @@
 #include <chrono>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
@@ -27,11 +31,22 @@ namespace {
 // taps on a picture a quarter of the size.
 constexpr int GLOW_REACH = 64;
 // Before the first 3D frame, what it needs is made over the frames before it, for about
-// this long in each, and at most over so many frames.
+// this long in each, and for at most so long in all (a driver that has lost its cache of
+// machine code takes a tenth of a second and more for each way of drawing): the rest is
+// made one a frame from then on.
 constexpr std::chrono::milliseconds MADE_AHEAD_PER_FRAME{6};
-constexpr int MAX_FRAMES_MADE_AHEAD = 30;
+constexpr std::chrono::milliseconds MADE_AHEAD_IN_ALL{250};
 // Beside the shader programs: the ways of drawing that earlier runs met.
 constexpr const char* WARM_UP_FILE = "warm-up.txt";
+
+// The driver's compiler leaves much freed memory with the allocator: it goes back to the
+// system once the code for a run's ways of drawing is made, so as not to add to the peak
+// of what follows.
+void release_free_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 glm::vec3 linear_rgb(const Color& c) {
   return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
@@ -174,6 +189,7 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   }
   const bool first_3d = !_drawn_3d_before;
   _drawn_3d_before = true;
+  if (first_3d && _warm_up) release_free_memory();
 
   _shadows_on = frame.light && frame.light->shadow_enabled;
   if (_shadows_on) draw_shadows(*frame.light, camera, aspect);
@@ -225,14 +241,18 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   glDisable(GL_DEPTH_TEST);
   // The first 3D frame has enough to make on its own.
   if (_warm_up && !first_3d)
-    if (const auto shot = _warm_up->next()) warm_up_one(*shot, size);
+    if (const auto shot = _warm_up->next()) {
+      warm_up_one(*shot, size);
+      if (!_warm_up->next()) release_free_memory();
+    }
   draw_ui(tree, size, ui_size);
 }
 
 bool Renderer::make_ahead(glm::ivec2 size) {
-  if (++_frames_made_ahead > MAX_FRAMES_MADE_AHEAD) return false;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
+  if (!_made_ahead_since) _made_ahead_since = start;
+  if (start - *_made_ahead_since > MADE_AHEAD_IN_ALL) return false;
   bool made = false;
   while (Clock::now() - start < MADE_AHEAD_PER_FRAME) {
     if (const auto shot = _warm_up->next()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -147,7 +148,7 @@ class Renderer {
   bool _shadows_on = false;
   bool _drawn_ui_before = false;
   bool _drawn_3d_before = false;
-  int _frames_made_ahead = 0;
+  std::optional<std::chrono::steady_clock::time_point> _made_ahead_since;
 };
 
 }  // namespace engine
