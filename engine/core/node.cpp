@@ -46,6 +46,24 @@ Node* Node::find_path(std::string_view path) const {
   return const_cast<Node*>(at);
 }
 
+namespace {
+
+void prefetch_lines(const Node* node) {
+  const char* at = reinterpret_cast<const char*>(node);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+}
+
+}  // namespace
+
+void Node::fetch_ahead(size_t i) const {
+  auto ahead = [&](size_t k) { return k < _children.size() ? _children[k].get() : nullptr; };
+  if (const Node* n = ahead(i + 3)) prefetch_lines(n);
+  if (const Node* n = ahead(i + 2); n && !n->_children.empty())
+    __builtin_prefetch(n->_children.data());
+  if (const Node* n = ahead(i + 1))
+    for (size_t c = 0; c < n->_children.size() && c < 2; ++c) prefetch_lines(n->_children[c].get());
+}
+
 template <class Visit>
 void Node::walk_children(bool from_end, Visit visit) {
   ChildWalk walk{from_end ? _children.size() : 0, _walks};
@@ -54,12 +72,7 @@ void Node::walk_children(bool from_end, Visit visit) {
     while (walk.next > 0) visit(*_children[--walk.next]);
   } else {
     while (walk.next < _children.size()) {
-      // The next child is fetched while this one runs: a walk over many children would
-      // otherwise wait for each of them in turn.
-      if (walk.next + 1 < _children.size()) {
-        const char* next = reinterpret_cast<const char*>(_children[walk.next + 1].get());
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
-      }
+      fetch_ahead(walk.next);
       visit(*_children[walk.next++]);
     }
   }

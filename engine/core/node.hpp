@@ -145,6 +145,11 @@ class Node : public LifetimeOwner {
   };
   template <class Visit>
   void walk_children(bool from_end, Visit visit);
+  // While child i runs, the children after it are fetched from memory in stages, each
+  // from what the stage before has fetched (the child three on, the list of children of
+  // the one two on, the first children of the next): a walk over many small subtrees (a
+  // ball and its parts) would otherwise wait for each of them in turn.
+  void fetch_ahead(size_t i) const;
   void erase_child_at(size_t index);
   void insert_child_at(size_t index, std::unique_ptr<Node> child);
 
