@@ -9,7 +9,6 @@ SCREEN_H=720
 GAME_PID=
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/dodgeroom-e2e.XXXXXX")
 DATA="$WORK/data"
-fail=0
 
 for tool in xdotool convert compare import; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
@@ -29,9 +28,6 @@ finish_drive() {
 start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
 trap finish_drive EXIT
 
-check() {  # message, condition result
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
-}
 # A step the rest of the test builds on: without it there is nothing more to look at.
 require() {  # message, condition result
   check "$1" "$2"
@@ -41,7 +37,6 @@ require() {  # message, condition result
     exit 1
   fi
 }
-ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # poll SECONDS COMMAND...: runs COMMAND every quarter second until it succeeds.

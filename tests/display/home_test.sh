@@ -12,12 +12,6 @@ GAME_PID=
 command -v convert >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
 
-fail=0
-check() {  # message, condition result
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
-}
-ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
-
 # run NAME SECONDS DATA_DIR: runs the game in the background, leaving $WORK/NAME.png at the end
 run() {
   timeout 120 "$GAME" --size=1280x720 --quit-after="$2" --screenshot="$WORK/$1.png" \

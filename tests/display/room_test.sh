@@ -5,15 +5,7 @@
 set -u
 GAME=${1:?usage: room_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb 1280x720x24
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
-command -v convert >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
-
-fail=0
-check() {  # message, condition result
-  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
-}
+start_shots 1280x720x24
 
 # shot NAME ARGS...: runs the game and leaves $WORK/NAME.png
 shot() {
@@ -33,7 +25,6 @@ shot() {
 share() {  # file, crop geometry, fx expression
   convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -colorspace gray -format '%[fx:mean]' info:
 }
-ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
 shot dormant
 if [ -s "$WORK/dormant.png" ]; then

@@ -1,5 +1,6 @@
 # Sourced by the display tests: start_xvfb starts a private X server on a free display
-# number and exports DISPLAY; it is stopped when the test's shell exits.
+# number and exports DISPLAY; it is stopped when the test's shell exits. start_shots does
+# the same and gives the test a folder $WORK for its pictures and logs, gone at the exit too.
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
   XVFB_DIR=$(mktemp -d)
@@ -14,6 +15,21 @@ start_xvfb() {
   [ -s "$XVFB_DIR/display" ] || { echo "Xvfb did not start"; cat "$XVFB_DIR/log"; exit 1; }
   export DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
 }
+
+start_shots() {
+  start_xvfb "$@"
+  command -v convert >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
+  WORK=$(mktemp -d)
+  trap 'rm -rf "$WORK"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
+}
+
+# check MESSAGE STATUS: "ok" or "FAIL" for one condition's exit status; a FAIL sets fail=1,
+# which the test exits with at its end.
+fail=0
+check() {
+  if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
+}
+ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
 # The standard deviation of a picture's pixels, 0..1; 0 for a blank picture.
 picture_spread() {
