@@ -117,7 +117,13 @@ engine::CollisionShape3D* Ball::_find_hurtbox() {
     _player = tree().get_first_node_in_group("player");
     if (!_player) return nullptr;
   }
-  return _player->get_node<engine::CollisionShape3D>("Hurtbox");
+  // The player's "Hurtbox" child, looked up again only once it has gone or moved.
+  engine::CollisionShape3D* hurtbox = _hurtbox.get();
+  if (!hurtbox || hurtbox->parent() != _player.get() || hurtbox->name() != "Hurtbox") {
+    hurtbox = _player->get_node<engine::CollisionShape3D>("Hurtbox");
+    _hurtbox = hurtbox;
+  }
+  return hurtbox;
 }
 
 void Ball::_update_near_miss(double delta) {

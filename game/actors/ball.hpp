@@ -78,6 +78,7 @@ class Ball : public engine::CharacterBody3D {
 
   bool _near_player = false;
   engine::NodeRef<engine::Node> _player;
+  engine::NodeRef<engine::CollisionShape3D> _hurtbox;
   float _radius = RADIUS;
   Services* _services = nullptr;
 };

@@ -216,6 +216,29 @@ TEST_F(BallTest, APassCloseByReportsANearMissWhenItLeavesTheBand) {
   EXPECT_EQ(reported.size(), 1u);
 }
 
+TEST_F(BallTest, TheNearBandFollowsThePlayersHurtboxWhenItIsReplacedOrGone) {
+  engine::CharacterBody3D* player = add_player({0, 1, 0});
+  // Drifting slowly past, 0.2 from the hurtbox's surface.
+  Ball* ball = add_ball({0, 1, 0.9f}, {0.6f, 0, 0});
+  step();
+  ASSERT_TRUE(ball->is_near_player());
+  // The old hurtbox renamed, a new one far off: the band follows the new one.
+  auto* old = player->get_node<engine::CollisionShape3D>("Hurtbox");
+  old->set_name("Old");
+  player->emplace_child<engine::CollisionShape3D>(
+      "Hurtbox", std::make_shared<engine::CapsuleShape3D>(0.4f, 2.0f))->position = {0, 0, -5};
+  step();
+  EXPECT_FALSE(ball->is_near_player());
+  // Back by the ball, then gone altogether: nothing to be near.
+  player->get_node<engine::CollisionShape3D>("Hurtbox")->position = {0, 0, 0};
+  step();
+  EXPECT_TRUE(ball->is_near_player());
+  player->remove_child(player->get_node("Hurtbox"));
+  player->remove_child(old);
+  step();
+  EXPECT_TRUE(ball->is_near_player());  // no hurtbox: the band keeps its last state
+}
+
 TEST_F(BallTest, StrikingThePlayerEndsTheRoundSilentlyWithoutANearMissAndEveryBallFreezes) {
   engine::CharacterBody3D* player = add_player({0, 1, 0});
   int near_misses = 0;
