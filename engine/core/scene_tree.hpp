@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/timer.hpp"
@@ -132,10 +133,15 @@ class SceneTree {
     bool in_tree_order = true;
   };
   const std::vector<Node*>* group_in_tree_order(std::string_view group) const;
-  // Looked up by a string_view, without making a string.
+  // Looked up by a string_view, without making a string; names are short, so FNV-1a is
+  // quicker than the library's hash (the balls ask for the player every step).
   struct NameHash {
     using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    size_t operator()(std::string_view name) const {
+      Fnv1a hash;
+      hash.add(name);
+      return size_t(hash.value());
+    }
   };
   mutable std::unordered_map<std::string, Group, NameHash, std::equal_to<>> _groups;
 

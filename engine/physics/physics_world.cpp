@@ -619,7 +619,8 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   auto& in = body.internal();
   const btTransform& at = in.object.getWorldTransform();
   const btVector3 centre = at.getOrigin();
-  const float radius = sphere_radius(in.object.getCollisionShape());
+  // The grid holds the radius beside the centre, nearer to hand than the shape.
+  const float radius = _bt->spheres.sphere(in.grid_id).radius;
   const btVector3 step = to_bt(motion);
   const bool moving = glm::length(motion) >= MIN_MOTION;
   const btVector3 extent(radius, radius, radius);

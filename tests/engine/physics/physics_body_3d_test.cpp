@@ -189,6 +189,30 @@ TEST_F(MoveAndCollide, SpheresShotIntoCornersAndEdgesStayInAClosedRoom) {
 
 // Spheres are kept apart from the other bodies; a sphere still meets every kind of body on
 // its mask, and a body of any other kind meets spheres.
+TEST_F(MoveAndCollide, ASphereFindsTheBodyInItsWayAmongFewOrManyAsTheyMoveAndGo) {
+  // A few bodies are looked through one by one, many by Bullet's tree: both must answer alike.
+  for (const int count : {8, 100}) {
+    std::vector<StaticBody3D*> pillars;
+    for (int i = 0; i < count; ++i) pillars.push_back(add_box({3, 0, 2.0f * i}, {1, 1, 1}));
+    CharacterBody3D* ball = add_ball({0, 0, -4}, 0.4f);
+    world.sync();
+    EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true)) << count;
+    // One pillar moved into the way from far off.
+    StaticBody3D* mover = pillars[size_t(count / 2)];
+    mover->position = {6, 0, -4};
+    world.sync();
+    auto hit = ball->move_and_collide({10, 0, 0}, true);
+    ASSERT_TRUE(hit) << count;
+    EXPECT_EQ(hit->collider, mover) << count;
+    EXPECT_NEAR(hit->travel.x, 5.1f, 0.01f) << count;
+    tree.root().remove_child(mover);
+    EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true)) << count;
+    for (StaticBody3D* p : pillars)
+      if (p != mover) tree.root().remove_child(p);
+    tree.root().remove_child(ball);
+  }
+}
+
 TEST_F(MoveAndCollide, ASphereMeetsTheSpheresItGrazesAndNoneItClears) {
   // A sphere of 0.5 moves from the origin to x = 10 past a sphere of 0.5; they meet
   // wherever the centres come closer than 1.
