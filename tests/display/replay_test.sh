@@ -13,7 +13,7 @@ REPLAY="$WORK/round.replay"
 
 # Endless play thrown at once among a crowd of balls, so the round surely ends with a hit;
 # the player looks around and dodges, before and after.
-start_game --size=$SIZE --quit-after=12 --record="$REPLAY" -- --autostart --balls=20
+start_game --size=$SIZE --quit-after=12 --record="$REPLAY" -- --autostart --balls=40
 poll 30 has_window
 require "the game opens its window" $?
 xdotool mousemove --window "$(game_window)" 240 120
