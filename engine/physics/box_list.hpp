@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/lanes.hpp"
+
 namespace engine {
 
 class BoxList {
@@ -23,22 +25,16 @@ class BoxList {
   // The visitor must not change the list.
   template <class Visit>
   void query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
-    const Lanes lx = Lanes{} + float(lo.x()), ly = Lanes{} + float(lo.y()),
-                lz = Lanes{} + float(lo.z());
-    const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
-                hz = Lanes{} + float(hi.z());
-    for (const Block& b : _blocks) {
-      const auto meets = (b.hx >= lx) & (b.lx <= hx) & (b.hy >= ly) & (b.ly <= hy) &
-                         (b.hz >= lz) & (b.lz <= hz);
-      if (!(meets[0] | meets[1] | meets[2] | meets[3])) continue;
-      for (int k = 0; k < WIDTH; ++k)
-        if (meets[k]) visit(b.user[k]);
-    }
+    const LaneBox q(lo, hi);
+    for (const Block& b : _blocks)
+      for (unsigned meets = lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) &
+                                      (b.ly <= q.hy) & (b.hz >= q.lz) & (b.lz <= q.hz));
+           meets != 0; meets &= meets - 1)
+        visit(b.user[__builtin_ctz(meets)]);
   }
 
  private:
-  static constexpr int WIDTH = 4;
-  using Lanes = float __attribute__((vector_size(WIDTH * sizeof(float))));
+  static constexpr int WIDTH = LANES;
   // An empty lane's box is not a number, and meets nothing.
   struct Block {
     Lanes lx, ly, lz, hx, hy, hz;

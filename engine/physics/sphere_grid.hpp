@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <vector>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+
+#include "engine/physics/lanes.hpp"
 
 namespace engine {
 
@@ -43,13 +42,11 @@ class SphereGrid {
   // included), once each. The visitor must not change the grid.
   template <class Visit>
   void query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
-    const Lanes lx = Lanes{} + float(lo.x()), ly = Lanes{} + float(lo.y()),
-                lz = Lanes{} + float(lo.z());
-    const Lanes hx = Lanes{} + float(hi.x()), hy = Lanes{} + float(hi.y()),
-                hz = Lanes{} + float(hi.z());
+    const LaneBox q(lo, hi);
     auto look_block = [&](const Block& b) {
-      for (unsigned meets = lanes_set((b.x + b.r >= lx) & (b.x - b.r <= hx) & (b.y + b.r >= ly) &
-                                      (b.y - b.r <= hy) & (b.z + b.r >= lz) & (b.z - b.r <= hz));
+      for (unsigned meets =
+               lanes_set((b.x + b.r >= q.lx) & (b.x - b.r <= q.hx) & (b.y + b.r >= q.ly) &
+                         (b.y - b.r <= q.hy) & (b.z + b.r >= q.lz) & (b.z - b.r <= q.hz));
            meets != 0; meets &= meets - 1) {
         const int k = __builtin_ctz(meets);
         visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
@@ -74,19 +71,7 @@ class SphereGrid {
 
  private:
   static constexpr uint32_t LARGE = ~0u;
-  static constexpr int WIDTH = 4;
-  using Lanes = float __attribute__((vector_size(WIDTH * sizeof(float))));
-  using Mask = int __attribute__((vector_size(WIDTH * sizeof(int))));
-  // One bit for each lane that is set.
-  static unsigned lanes_set(Mask m) {
-#if defined(__SSE__)
-    return unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
-#else
-    unsigned bits = 0;
-    for (int k = 0; k < WIDTH; ++k) bits |= unsigned(m[k] != 0) << k;
-    return bits;
-#endif
-  }
+  static constexpr int WIDTH = LANES;
   // Four spheres side by side, so that one test looks at all four. An empty lane's centre
   // is not a number, and meets nothing.
   struct Block {

@@ -1,0 +1,38 @@
+#pragma once
+// Four floats side by side (the GCC/Clang vector extension), so that one test looks at four
+// boxes or spheres at once. Internal to the physics sources.
+#include <LinearMath/btVector3.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace engine {
+
+constexpr int LANES = 4;
+using Lanes = float __attribute__((vector_size(LANES * sizeof(float))));
+using LaneMask = int __attribute__((vector_size(LANES * sizeof(int))));
+
+// One bit for each lane that is set.
+inline unsigned lanes_set(LaneMask m) {
+#if defined(__SSE__)
+  return unsigned(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+  unsigned bits = 0;
+  for (int k = 0; k < LANES; ++k) bits |= unsigned(m[k] != 0) << k;
+  return bits;
+#endif
+}
+
+// The box [lo, hi] in every lane, to be met against four at once.
+struct LaneBox {
+  LaneBox(const btVector3& lo, const btVector3& hi)
+      : lx(Lanes{} + float(lo.x())),
+        ly(Lanes{} + float(lo.y())),
+        lz(Lanes{} + float(lo.z())),
+        hx(Lanes{} + float(hi.x())),
+        hy(Lanes{} + float(hi.y())),
+        hz(Lanes{} + float(hi.z())) {}
+  Lanes lx, ly, lz, hx, hy, hz;
+};
+
+}  // namespace engine
