@@ -114,8 +114,15 @@ void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
 
 engine::CollisionShape3D* Ball::_find_hurtbox() {
   if (!_player) {
-    _player = tree().get_first_node_in_group("player");
-    if (!_player) return nullptr;
+    // Nobody has joined a group since the player was last looked for in vain: still none.
+    const engine::SceneTree& here = tree();
+    if (_no_player_in == &here && _no_player_since == here.group_joins()) return nullptr;
+    _player = here.get_first_node_in_group("player");
+    if (!_player) {
+      _no_player_in = &here;
+      _no_player_since = here.group_joins();
+      return nullptr;
+    }
   }
   // The player's "Hurtbox" child, looked up again only once it has gone or moved.
   engine::CollisionShape3D* hurtbox = _hurtbox.get();

@@ -9,6 +9,7 @@
 
 namespace engine {
 class CollisionShape3D;
+class SceneTree;
 class Mesh;
 class MeshInstance3D;
 class Texture;
@@ -78,6 +79,9 @@ class Ball : public engine::CharacterBody3D {
 
   bool _near_player = false;
   engine::NodeRef<engine::Node> _player;
+  // Where and when the player was last looked for and not found.
+  const engine::SceneTree* _no_player_in = nullptr;
+  uint64_t _no_player_since = 0;
   engine::NodeRef<engine::CollisionShape3D> _hurtbox;
   float _radius = RADIUS;
   Services* _services = nullptr;
