@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
@@ -103,7 +104,8 @@ void Ball::_physics_process(double delta) {
 }
 
 void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
-  if (dynamic_cast<Ball*>(collision.collider)) {
+  // Ball is final: its exact type tells, sooner than a search of the class tree.
+  if (collision.collider && typeid(*collision.collider) == typeid(Ball)) {
     _play("ball_hit");
     return;
   }

@@ -34,7 +34,7 @@ class BallImpactReceiver {
 
 // A ball flies straight at a constant speed, reflects off whatever it touches, ends the
 // round when it touches the player and reports a close pass as a near miss.
-class Ball : public engine::CharacterBody3D {
+class Ball final : public engine::CharacterBody3D {
  public:
   static constexpr double SPEED = 8.0;
   static constexpr double NEAR_MISS_ENTER_GAP = 0.35;
