@@ -90,6 +90,7 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.blend_mip_levels = false;
     s.cpu_mipmaps = true;
     s.warm_up = true;
+    s.draw_in_parts = true;
   }
   return s;
 }
@@ -218,10 +219,14 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   const auto first_transparent =
       std::find_if(_batches.begin(), _batches.end(), [](const Batch& b) { return b.key.transparent; });
   // Spheres first: whatever they hide behind them is then never shaded.
-  std::stable_partition(_batches.begin(), first_transparent,
-                        [this](const Batch& b) { return is_exact_sphere(b); });
+  const auto first_mesh = std::stable_partition(
+      _batches.begin(), first_transparent, [this](const Batch& b) { return is_exact_sphere(b); });
+  draw_batches(std::span<const Batch>(_batches.begin(), first_mesh), Pass::COLOR,
+               _list.joint_matrices());
+  hand_over_part();
+  draw_batches(std::span<const Batch>(first_mesh, first_transparent), Pass::COLOR,
+               _list.joint_matrices());
   const std::span<const Batch> opaque(_batches.begin(), first_transparent);
-  draw_batches(opaque, Pass::COLOR, _list.joint_matrices());
   draw_sky(frame);
   draw_batches(std::span<const Batch>(first_transparent, _batches.end()), Pass::COLOR,
                _list.joint_matrices());
@@ -245,7 +250,12 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
       warm_up_one(*shot, size);
       if (!_warm_up->next()) release_free_memory();
     }
+  hand_over_part();
   draw_ui(tree, size, ui_size);
+}
+
+void Renderer::hand_over_part() {
+  if (_settings.draw_in_parts) glFlush();
 }
 
 bool Renderer::make_ahead(glm::ivec2 size) {

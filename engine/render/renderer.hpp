@@ -54,6 +54,10 @@ class Renderer {
     // before the first 3D one (the interface shows meanwhile); those left then, one on each
     // later frame. So the driver has made its code for them before a round needs them.
     bool warm_up = false;
+    // The frame handed to the driver in parts (the spheres, the rest of the scene, the
+    // interface): a software rasteriser's threads start on each part while the next one is
+    // still being made, in place of waiting for all of it.
+    bool draw_in_parts = false;
     // Where the linked shader programs are kept between runs; empty: nowhere.
     std::filesystem::path program_cache;
     // What suits the driver of the current context: a software rasteriser, which pays for
@@ -99,6 +103,8 @@ class Renderer {
   void draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size, const Environment& env);
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
   void draw_sky(const Frame& frame);
+  // With draw_in_parts: what is drawn so far goes to the driver's threads now.
+  void hand_over_part();
   void set_lighting(GlProgram& program, const Frame& frame);
   void draw_batches(std::span<const Batch> batches, Pass pass,
                     std::span<const glm::mat4> joints);

@@ -51,9 +51,10 @@ uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform vec3 u_ground;
 vec3 sky(vec3 d) {
-  float y = d.y;
-  if (y >= 0.0) return mix(u_sky_horizon, u_sky_top, pow(y, 0.55));
-  return mix(u_sky_horizon, u_ground, pow(min(-y * 3.0, 1.0), 0.7));
+  // One power for either half: a software rasteriser works out both sides of a branch.
+  bool up = d.y >= 0.0;
+  float t = pow(up ? d.y : min(-d.y * 3.0, 1.0), up ? 0.55 : 0.7);
+  return mix(u_sky_horizon, up ? u_sky_top : u_ground, t);
 }
 )";
 
@@ -186,15 +187,17 @@ vec4 finish(vec3 c, float alpha) {
 #endif
 }
 
-// A surface's colour; true when it is already final (unshaded, or the glow picture's).
-bool unlit(vec4 albedo, vec3 emission, out vec4 color) {
-  if (u_glow_source != 0) {
-    color = vec4(glow_part(u_unshaded != 0 ? albedo.rgb + emission : emission), 1.0);
-    return true;
-  }
-  if (u_unshaded == 0) return false;
-  color = finish(albedo.rgb + emission, albedo.a);
+// For the glow picture, the part of a surface's light that glows; true when drawing it.
+bool glow_source(vec4 albedo, vec3 emission, out vec4 color) {
+  if (u_glow_source == 0) return false;
+  color = vec4(glow_part(u_unshaded != 0 ? albedo.rgb + emission : emission), 1.0);
   return true;
+}
+
+// The colour written for a surface: its own colour where it is unshaded, else its light.
+// One finish for both, since a software rasteriser works out both sides of a branch.
+vec4 surface(vec4 albedo, vec3 emission, vec3 light) {
+  return finish(u_unshaded != 0 ? albedo.rgb + emission : light, albedo.a);
 }
 )";
 
@@ -251,10 +254,10 @@ in vec3 v_emission;
 in vec2 v_surface;
 void main() {
   vec4 albedo = v_albedo * texture(u_albedo_tex, v_uv);
-  if (unlit(albedo, v_emission, frag)) return;
+  if (glow_source(albedo, v_emission, frag)) return;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  frag = finish(shade(v_world, n, albedo, v_emission, v_surface), albedo.a);
+  frag = surface(albedo, v_emission, shade(v_world, n, albedo, v_emission, v_surface));
 }
 )";
 
@@ -333,8 +336,8 @@ void main() {
   vec4 tex = textureGrad(u_albedo_tex, uv * v_uv_scale + v_surface.zw, dx * v_uv_scale,
                          dy * v_uv_scale);
   vec4 albedo = v_albedo * tex;
-  if (unlit(albedo, v_emission, frag)) return;
-  frag = finish(shade(p, n, albedo, v_emission, v_surface.xy), albedo.a);
+  if (glow_source(albedo, v_emission, frag)) return;
+  frag = surface(albedo, v_emission, shade(p, n, albedo, v_emission, v_surface.xy));
 }
 )";
 

@@ -85,7 +85,7 @@ void add_campaign_side(const ScreenStyle& st, engine::Node& parent) {
 }
 
 void add_title(const ScreenStyle& st, engine::Node& column) {
-  auto* title = st.label(column, "TitleLabel", 60, ScreenStyle::HEADING, true);
+  auto* title = st.label(column, "TitleLabel", HomeScreen::TITLE_FONT_SIZE, ScreenStyle::HEADING, true);
   title->set_text("DODGE ROOM");
   title->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
   auto* tagline = st.label(column, "TaglineLabel", 18, ScreenStyle::MUTED);
@@ -125,7 +125,7 @@ std::unique_ptr<engine::Node> make_home_scene(engine::SceneTree& tree) {
   auto* column = st.column(*center, "Column", 14);
   add_title(st, *column);
   auto* panel = st.panel(*column, "Menu");
-  auto* sides = st.row(*panel, "Sides", 40);
+  auto* sides = st.row(*panel, "Sides", HomeScreen::SIDES_SEPARATION);
   add_endless_side(st, *sides, services);
   add_campaign_side(st, *sides);
 

@@ -33,6 +33,12 @@ class HomeScreen : public engine::Control {
   static constexpr const char* CLEARED_SUFFIX = " \xE2\x9C\x93";
   static constexpr const char* AUTOSTART_ARG = "--autostart";
   static constexpr float LEVEL_BUTTON_MIN_HEIGHT = 48.0f;
+  static constexpr int TITLE_FONT_SIZE = 60;
+  static constexpr float SIDES_SEPARATION = 40.0f;
+  // Where the window is too short for the whole screen: a smaller title, and the two sides
+  // of the menu closer, clear of the Exit button.
+  static constexpr int SHORT_TITLE_FONT_SIZE = 40;
+  static constexpr float SHORT_SIDES_SEPARATION = 24.0f;
 
   explicit HomeScreen(std::string name = "HomeScreen");
 
@@ -60,13 +66,16 @@ class HomeScreen : public engine::Control {
   void _update_music_caption();
   void _toggle_music();
   void _show_level_info(const std::string& text);
+  // In a window too short for the whole screen, the title shrinks and the tagline and the
+  // keyboard hint make way, so that the menu is seen whole and nothing overlaps.
+  void _fit_height();
+  void _set_short(bool short_window);
 
   engine::Button* _music_button = nullptr;
   engine::Button* _endless_button = nullptr;
   engine::Control* _level_list = nullptr;
   engine::Button* _exit_button = nullptr;
   engine::Label* _level_info = nullptr;
-  // Scales the level buttons with the window, as the rest of the screen.
 };
 
 }  // namespace game

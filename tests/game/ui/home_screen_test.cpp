@@ -291,4 +291,35 @@ TEST_F(HomeScreenTest, KeyboardAndGamepadWalkTheMenuAndSkipLockedLevels) {
   EXPECT_EQ(state().selected_level_id, "level_2");
 }
 
+// The menu is seen whole and nothing overlaps at every window size down to 640x360; a
+// window too short for the whole screen gives up the tagline and the hint, and gets them
+// back once it is tall enough again.
+TEST_F(HomeScreenTest, TheScreenFitsEveryWindowAndKeepsItsExtrasWhereTheyFit) {
+  go_home();
+  struct Case {
+    glm::vec2 window;
+    bool extras;
+  } cases[] = {{{640, 360}, false}, {{1280, 720}, true}, {{800, 450}, true},
+               {{1024, 480}, true}, {{720, 400}, false}, {{1920, 1080}, true}, {{2560, 1080}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+    ui.set_window_size(c.window);
+    ui.ensure_layout();
+    EXPECT_EQ(find_named<engine::Control>(*home(), "TaglineLabel")->visible(), c.extras);
+    std::vector<const engine::Control*> shown;
+    for (const char* name : {"TitleLabel", "TaglineLabel", "Menu", "HintLabel", "ExitButton"})
+      if (const auto* control = find_named<engine::Control>(*home(), name); control->visible())
+        shown.push_back(control);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const engine::Rect2 a = shown[i]->global_rect();
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(a.position, glm::vec2(0.0f))) &&
+                  glm::all(glm::lessThanEqual(a.end(), c.window + 0.5f)))
+          << shown[i]->name();
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(a.intersection(shown[j]->global_rect()).has_area())
+            << shown[i]->name() << " and " << shown[j]->name();
+    }
+  }
+}
+
 }  // namespace
