@@ -10,14 +10,17 @@ constexpr size_t MIN_TABLE = 64;
 // Cell coordinates stay below this, so that no cell's key is 0 (see pack).
 constexpr float COORD_RANGE = float((1 << 20) - 1);
 
-// The cell coordinate of v, already divided by the cell size; false for coordinates out of
-// range or not a number. Cheaper than std::floor where it is a call into the library.
-bool cell_coordinate(float v, int& out) {
-  if (!(std::abs(v) < COORD_RANGE)) return false;
-  const int truncated = int(v);
-  out = truncated - (float(truncated) > v);
+// The cell coordinates of x, y and z (the fourth lane is left over), already divided by the
+// cell size, three at once; false when one is out of range or not a number. Cheaper than
+// std::floor where it is a call into the library.
+bool cell_coordinates(Lanes v, LaneMask& out) {
+  const Lanes limit = Lanes{} + COORD_RANGE;
+  if ((lanes_set((v > -limit) & (v < limit)) & 7u) != 7u) return false;
+  const LaneMask truncated = __builtin_convertvector(v, LaneMask);
+  out = truncated + (__builtin_convertvector(truncated, Lanes) > v);  // a true lane is -1
   return true;
 }
+Lanes lanes_of(const btVector3& v) { return Lanes{float(v.x()), float(v.y()), float(v.z()), 0.0f}; }
 }  // namespace
 
 SphereGrid::Block SphereGrid::empty_block() {
@@ -71,10 +74,9 @@ SphereGrid::SphereGrid(float cell_size)
     : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE) {}
 
 bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) const {
-  if (!(radius <= _cell * 0.5f)) return false;
-  int c[3];
-  for (int i = 0; i < 3; ++i)
-    if (!cell_coordinate(float(centre[i]) * _inverse_cell, c[i])) return false;
+  LaneMask c;
+  if (!(radius <= _cell * 0.5f) || !cell_coordinates(lanes_of(centre) * _inverse_cell, c))
+    return false;
   key = pack(c[0], c[1], c[2]);
   return true;
 }
@@ -82,12 +84,14 @@ bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) c
 bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3],
                             int to[3]) const {
   // A sphere in a cell reaches at most its radius beyond it.
-  const float reach = _reach;
+  LaneMask first, last;
+  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, first) ||
+      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, last))
+    return false;
   double count = 1.0;
   for (int i = 0; i < 3; ++i) {
-    if (!cell_coordinate((float(lo[i]) - reach) * _inverse_cell, from[i]) ||
-        !cell_coordinate((float(hi[i]) + reach) * _inverse_cell, to[i]))
-      return false;
+    from[i] = first[i];
+    to[i] = last[i];
     count *= double(std::max(to[i] - from[i] + 1, 0));
   }
   return count <= double(4 * (_cell_count - _empty_cells) + 64);

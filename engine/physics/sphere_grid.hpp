@@ -18,11 +18,10 @@ class SphereGrid {
     float radius;
     void* user;
   };
-  // What a query reports of a sphere.
+  // What a query reports of a sphere (its user is sphere(id).user, one look further).
   struct Entry {
     float x, y, z, r;
     Id id;
-    void* user;
   };
 
   // Each sphere lies in the cell of its centre; one whose radius is more than half a cell,
@@ -49,7 +48,7 @@ class SphereGrid {
                          (b.y - b.r <= q.hy) & (b.z + b.r >= q.lz) & (b.z - b.r <= q.hz));
            meets != 0; meets &= meets - 1) {
         const int k = __builtin_ctz(meets);
-        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k], _spheres[b.id[k]].sphere.user});
+        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k]});
       }
     };
     auto look = [&](const List& list) {
