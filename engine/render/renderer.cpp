@@ -101,7 +101,8 @@ Renderer::Renderer(Settings settings) : _settings(settings) {
   _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
   make_programs();
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
-  _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get());
+  _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get(),
+                                       shaders::Variant{_settings.direct, _settings.shadow_taps});
   _ok = _ok && _canvas->ok();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
