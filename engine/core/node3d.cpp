@@ -46,14 +46,20 @@ const Node3D::Global& Node3D::validated() const {
   return g;
 }
 
-void Node3D::translate_global(const glm::vec3& offset) {
-  const Global& g = validated();
+uint64_t Node3D::translate_global(const glm::vec3& offset) {
+  validated();
+  return translate_checked_global(offset);
+}
+
+uint64_t Node3D::translate_checked_global(const glm::vec3& offset) {
+  Global& g = _global;
   const glm::mat3 frame = g.parent ? glm::mat3(g.parent->_global.global) : glm::mat3(1.0f);
   position += frame == glm::mat3(1.0f) ? offset : glm::inverse(frame) * offset;
   // The transform follows at once: a move changes its translation alone.
-  _global.global[3] += glm::vec4(offset, 0.0f);
-  _global.position = position;
-  _global.stamp = next_stamp();
+  g.global[3] += glm::vec4(offset, 0.0f);
+  g.position = position;
+  g.stamp = next_stamp();
+  return g.stamp;
 }
 
 void Node3D::set_global_position(const glm::vec3& p) {

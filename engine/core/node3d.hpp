@@ -29,8 +29,8 @@ class Node3D : public Node {
   // Differs from every earlier value whenever the global transform may have changed.
   uint64_t global_stamp() const { return validated().stamp; }
   void set_global_position(const glm::vec3& p);
-  // Moves the node by offset in world space.
-  void translate_global(const glm::vec3& offset);
+  // Moves the node by offset in world space; returns the new global stamp.
+  uint64_t translate_global(const glm::vec3& offset);
   // The rotation in world space.
   glm::quat global_rotation() const;
   // Turns this node so its -z axis points at the target (world space).
@@ -51,6 +51,12 @@ class Node3D : public Node {
       if (p->_spatial) return static_cast<Node3D*>(p);
     return nullptr;
   }
+
+ protected:
+  // translate_global for a node whose global transform was asked for (global_stamp,
+  // global_transform) after its own and its ancestors' fields last changed: it need not
+  // be checked again.
+  uint64_t translate_checked_global(const glm::vec3& offset);
 
  private:
   // The global transform with what it was made from; the parent is known by its stamp,

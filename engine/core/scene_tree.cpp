@@ -186,6 +186,7 @@ void SceneTree::queue_delete(Node* node) {
 
 void SceneTree::node_entered_group(Node* node, const std::string& group) {
   Group& g = _groups[group];
+  ++_group_joins;
   g.nodes.push_back(node);
   g.in_tree_order = false;
 }

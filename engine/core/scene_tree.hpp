@@ -69,6 +69,9 @@ class SceneTree {
   // The nodes of a group, in tree order.
   std::vector<Node*> get_nodes_in_group(std::string_view group) const;
   Node* get_first_node_in_group(std::string_view group) const;
+  // Counts every joining of a group by a node in the tree: a group that had no member
+  // has none while the count stays the same.
+  uint64_t group_joins() const { return _group_joins; }
 
   TimerRef create_timer(double seconds);
   // Used by Node::create_tween.
@@ -144,6 +147,7 @@ class SceneTree {
     }
   };
   mutable std::unordered_map<std::string, Group, NameHash, std::equal_to<>> _groups;
+  uint64_t _group_joins = 0;
 
   double _physics_accumulator = 0.0;
   uint64_t _process_frames = 0;

@@ -18,8 +18,8 @@ std::optional<KinematicCollision3D> PhysicsBody3D::move_and_collide(glm::vec3 mo
   }
   PhysicsWorld::MotionResult result = w->test_motion(*this, motion, recovery_as_collision);
   if (!test_only) {
-    translate_global(result.travel);
-    w->move_object(*this, result.travel);
+    // The motion's test has just brought the body up to date with its node.
+    w->move_object(*this, result.travel, translate_checked_global(result.travel));
     _recovered = std::move(result.recovered);
   }
   return result.collision;

@@ -452,11 +452,11 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) {
   }
 }
 
-void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel) {
+void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel, uint64_t stamp) {
   auto& in = o.internal();
   in.body_transform.setOrigin(in.body_transform.getOrigin() + to_bt(travel));
   // The node has made the same move (see PhysicsBody3D::move_and_collide).
-  in.synced_stamp = o.global_stamp();
+  in.synced_stamp = stamp;
   place(o);
 }
 

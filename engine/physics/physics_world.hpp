@@ -58,7 +58,8 @@ class PhysicsWorld : public LifetimeOwner {
   std::optional<RayHit> cast_shape(const Shape3D& shape, const glm::mat4& transform,
                                    glm::vec3 motion, const QueryFilter& filter = {});
 
-  // The motion of a body (see PhysicsBody3D::move_and_collide); the body is not moved.
+  // The motion of a body (see PhysicsBody3D::move_and_collide); the body is not moved, but
+  // first brought up to date with its node (sync_object: its global transform is asked for).
   struct MotionResult {
     glm::vec3 travel{0.0f};
     std::optional<KinematicCollision3D> collision;
@@ -73,8 +74,9 @@ class PhysicsWorld : public LifetimeOwner {
   void mark_dirty(CollisionObject3D* object);
   // Brings one object up to date now.
   void sync_object(CollisionObject3D& object);
-  // Follows a move of the object's node by travel (world space) made by the physics itself.
-  void move_object(CollisionObject3D& object, const glm::vec3& travel);
+  // Follows a move of the object's node by travel (world space) made by the physics itself,
+  // which gave the node the global stamp stamp.
+  void move_object(CollisionObject3D& object, const glm::vec3& travel, uint64_t stamp);
   size_t object_count() const { return _objects.size(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
@@ -103,7 +104,8 @@ void Ball::_physics_process(double delta) {
 }
 
 void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
-  if (dynamic_cast<Ball*>(collision.collider)) {
+  // Ball is final: its exact type tells, sooner than a search of the class tree.
+  if (collision.collider && typeid(*collision.collider) == typeid(Ball)) {
     _play("ball_hit");
     return;
   }
@@ -114,8 +116,15 @@ void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
 
 engine::CollisionShape3D* Ball::_find_hurtbox() {
   if (!_player) {
-    _player = tree().get_first_node_in_group("player");
-    if (!_player) return nullptr;
+    // Nobody has joined a group since the player was last looked for in vain: still none.
+    const engine::SceneTree& here = tree();
+    if (_no_player_in == &here && _no_player_since == here.group_joins()) return nullptr;
+    _player = here.get_first_node_in_group("player");
+    if (!_player) {
+      _no_player_in = &here;
+      _no_player_since = here.group_joins();
+      return nullptr;
+    }
   }
   // The player's "Hurtbox" child, looked up again only once it has gone or moved.
   engine::CollisionShape3D* hurtbox = _hurtbox.get();

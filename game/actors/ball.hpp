@@ -9,6 +9,7 @@
 
 namespace engine {
 class CollisionShape3D;
+class SceneTree;
 class Mesh;
 class MeshInstance3D;
 class Texture;
@@ -33,7 +34,7 @@ class BallImpactReceiver {
 
 // A ball flies straight at a constant speed, reflects off whatever it touches, ends the
 // round when it touches the player and reports a close pass as a near miss.
-class Ball : public engine::CharacterBody3D {
+class Ball final : public engine::CharacterBody3D {
  public:
   static constexpr double SPEED = 8.0;
   static constexpr double NEAR_MISS_ENTER_GAP = 0.35;
@@ -78,6 +79,9 @@ class Ball : public engine::CharacterBody3D {
 
   bool _near_player = false;
   engine::NodeRef<engine::Node> _player;
+  // Where and when the player was last looked for and not found.
+  const engine::SceneTree* _no_player_in = nullptr;
+  uint64_t _no_player_since = 0;
   engine::NodeRef<engine::CollisionShape3D> _hurtbox;
   float _radius = RADIUS;
   Services* _services = nullptr;

@@ -239,6 +239,31 @@ TEST_F(BallTest, TheNearBandFollowsThePlayersHurtboxWhenItIsReplacedOrGone) {
   EXPECT_TRUE(ball->is_near_player());  // no hurtbox: the band keeps its last state
 }
 
+TEST_F(BallTest, APlayerWhoComesLaterIsFoundHoweverTheyJoinTheGroup) {
+  std::vector<double> reported;
+  state().near_miss.connect([&](double gap) { reported.push_back(gap); });
+  // Drifting slowly past where the player will stand, 0.2 from the hurtbox's surface.
+  Ball* ball = add_ball({0, 1, 0.9f}, {0.6f, 0, 0});
+  step(5);
+  EXPECT_FALSE(ball->is_near_player());
+  // One who joins the group once in the tree.
+  engine::CharacterBody3D* first = add_player({0, 1, 0});
+  step();
+  EXPECT_TRUE(ball->is_near_player());
+  arena->remove_child(first);
+  step();
+  // One who enters the tree already in the group, far off: the ball leaves the band.
+  auto later = std::make_unique<engine::CharacterBody3D>("Player");
+  later->add_to_group("player");
+  later->position = {0, 1, -6};
+  later->emplace_child<engine::CollisionShape3D>("Hurtbox",
+                                                 std::make_shared<engine::CapsuleShape3D>(0.4f, 2.0f));
+  arena->add_child(std::move(later));
+  step();
+  EXPECT_FALSE(ball->is_near_player());
+  EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(BallTest, StrikingThePlayerEndsTheRoundSilentlyWithoutANearMissAndEveryBallFreezes) {
   engine::CharacterBody3D* player = add_player({0, 1, 0});
   int near_misses = 0;
