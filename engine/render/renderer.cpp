@@ -95,7 +95,9 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
   return s;
 }
 
-Renderer::Renderer(Settings settings) : _settings(settings) {
+Renderer::Renderer(Settings settings)
+    : _settings(settings),
+      _base_instance(epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")) {
   _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels,
                                     _settings.cpu_mipmaps);
   _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
@@ -493,7 +495,11 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
     } else {
       glBindVertexArray(_gpu->mesh(*b.key.geometry).vao);
     }
-    bind_instances(b.first);
+    // With base instances the attributes always start at the buffer's start and the draw
+    // picks the batch's first instance: a software rasteriser makes new vertex code for
+    // every new start of the attributes, so batches whose starts move from frame to frame
+    // (the balls in view before them) would stall frame after frame.
+    bind_instances(_base_instance ? 0 : b.first);
     if (!sphere) {
       program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
       if (b.key.joint_count > 0)
@@ -525,14 +531,26 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
       }
       ++_stats.draw_calls;
     }
-    const auto count = static_cast<GLsizei>(b.count);
-    if (sphere)
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-    else
-      glDrawElementsInstanced(GL_TRIANGLES, _gpu->mesh(*b.key.geometry).index_count,
-                              GL_UNSIGNED_INT, nullptr, count);
+    draw_instanced(b, sphere);
   }
   glBindVertexArray(0);
+}
+
+void Renderer::draw_instanced(const Batch& b, bool sphere) {
+  const auto count = static_cast<GLsizei>(b.count);
+  const GLsizei indices = sphere ? 0 : _gpu->mesh(*b.key.geometry).index_count;
+  if (_base_instance) {
+    const auto first = static_cast<GLuint>(b.first);
+    if (sphere)
+      glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, count, first);
+    else
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count,
+                                          first);
+  } else if (sphere) {
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
+  }
 }
 
 void Renderer::blur_glow() {

@@ -118,6 +118,8 @@ class Renderer {
   // One shot of the warm-up, with nothing drawn in the end: no pixel is touched.
   void warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size);
   void bind_instances(size_t first);
+  // A batch's instances, from its first one on.
+  void draw_instanced(const Batch& batch, bool sphere);
   bool is_exact_sphere(const Batch& batch) const;
   void blur_glow();
   void draw_glow();
@@ -129,6 +131,8 @@ class Renderer {
 
   Settings _settings;
   bool _ok = false;
+  // The driver draws from a given first instance (GL 4.2).
+  bool _base_instance = false;
   Stats _stats;
   std::unique_ptr<GpuCache> _gpu;
   std::unique_ptr<ProgramCache> _program_cache;
