@@ -187,7 +187,8 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   _list.clear();
   _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
   _stats.objects = _list.items().size();
-  if (!_drawn_3d_before && _settings.warm_up && make_ahead(size)) {
+  if (!_drawn_3d_before && _settings.warm_up &&
+      make_ahead(size, frame.light && frame.light->shadow_enabled)) {
     draw_ui_only(tree, size, ui_size, frame.env);
     return;
   }
@@ -261,23 +262,44 @@ void Renderer::hand_over_part() {
   if (_settings.draw_in_parts) glFlush();
 }
 
-bool Renderer::make_ahead(glm::ivec2 size) {
+bool Renderer::make_ahead(glm::ivec2 size, bool shadows) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   if (!_made_ahead_since) _made_ahead_since = start;
   if (start - *_made_ahead_since > MADE_AHEAD_IN_ALL) return false;
   bool made = false;
   while (Clock::now() - start < MADE_AHEAD_PER_FRAME) {
-    if (const auto shot = _warm_up->next()) {
-      warm_up_one(*shot, size);
-    } else if (const Texture* texture = next_texture_to_upload()) {
+    if (const Texture* texture = next_texture_to_upload()) {
       _gpu->texture(*texture);
-    } else {
-      break;
+    } else if (!draw_next_batch_ahead(size, shadows)) {
+      const auto shot = _warm_up->next();
+      if (!shot) break;
+      warm_up_one(*shot, size);
     }
     made = true;
   }
   return made;
+}
+
+bool Renderer::draw_next_batch_ahead(glm::ivec2 size, bool shadows) {
+  std::vector<InstanceData> instances;
+  std::vector<Batch> batches;
+  for (const Pass pass : {Pass::SHADOW, Pass::COLOR, Pass::GLOW_SOURCE}) {
+    if (pass == Pass::SHADOW && !shadows) continue;
+    instances.clear();
+    batches.clear();
+    if (pass == Pass::SHADOW)
+      _list.build_shadow_batches(instances, batches);
+    else
+      _list.build_batches(instances, batches);
+    for (const Batch& b : batches) {
+      if (pass == Pass::GLOW_SOURCE && b.key.transparent) continue;
+      if (!_drawn_ahead.emplace(shot_of(b, pass), b.key.texture).second) continue;
+      draw_unseen(b, pass, size, _list.joint_matrices());
+      return true;
+    }
+  }
+  return false;
 }
 
 const Texture* Renderer::next_texture_to_upload() const {
@@ -447,28 +469,36 @@ void Renderer::warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size) {
     batch.key.joint_first = 0;
     batch.key.joint_count = 1;
   }
-  batch.count = 1;
+  const Pass pass = shot.target == WarmUp::Target::SHADOW ? Pass::SHADOW
+                    : shot.target == WarmUp::Target::GLOW ? Pass::GLOW_SOURCE
+                                                          : Pass::COLOR;
+  draw_unseen(batch, pass, size, std::span<const glm::mat4>(&joint, 1));
+  // Whatever the driver makes of it, it is met now.
+  _warm_up->met(shot);
+}
+
+void Renderer::draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
+                           std::span<const glm::mat4> joints) {
+  // At the batch's own first instance: the driver's code may tell a first instance of 0
+  // from any other.
+  Batch one = batch;
+  one.count = 1;
   InstanceData nothing;
   nothing.model = glm::mat4(0.0f);
-  upload_instances({nothing});
-  Pass pass = Pass::COLOR;
+  upload_instances(std::vector<InstanceData>(one.first + 1, nothing));
   glEnable(GL_DEPTH_TEST);
   // The driver's code depends on the textures bound as well: the shadow map as in a frame.
   if (!_shadow_map) _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, _shadow_map->texture());
   glActiveTexture(GL_TEXTURE0);
-  if (shot.target == WarmUp::Target::SHADOW) {
+  if (pass == Pass::SHADOW) {
     _shadow_map->bind_for_writing();
-    pass = Pass::SHADOW;
-  } else if (shot.target == WarmUp::Target::GLOW) {
+  } else if (pass == Pass::GLOW_SOURCE) {
     _targets->ensure(size, false);
     _targets->bind_glow(0);
-    pass = Pass::GLOW_SOURCE;
   }
-  draw_batches(std::span<const Batch>(&batch, 1), pass, std::span<const glm::mat4>(&joint, 1));
-  // Whatever the driver makes of it, it is met now.
-  _warm_up->met(shot);
+  draw_batches(std::span<const Batch>(&one, 1), pass, joints);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
