@@ -464,6 +464,8 @@ void Renderer::warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size) {
   batch.key.texture = shot.textured ? _warm_texture.get() : nullptr;
   batch.key.transparent = shot.transparent;
   batch.key.matte = shot.shader == WarmUp::Shader::MATTE;
+  // Past the buffer's first instance, where all batches of a frame but its first one start.
+  batch.first = 1;
   const glm::mat4 joint(1.0f);
   if (shot.skinned) {
     batch.key.joint_first = 0;
