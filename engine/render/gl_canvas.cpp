@@ -1,6 +1,7 @@
 #include "engine/render/gl_canvas.hpp"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/render/gl_program.hpp"
 #include "engine/render/gpu_cache.hpp"
@@ -35,7 +36,8 @@ void main() {
 }
 )";
 
-const char* const CANVAS_FS = R"(#version 330 core
+// After shaders::srgb_prelude.
+const char* const CANVAS_FS_MAIN = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
@@ -53,8 +55,7 @@ void main() {
   if (v_sampled > 0.5) {
     vec4 t = texture(u_texture, v_uv);
     // Pictures are sampled into linear light; the canvas works in sRGB values.
-    if (u_srgb_texture != 0)
-      t.rgb = mix(t.rgb * 12.92, 1.055 * pow(t.rgb, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), t.rgb));
+    if (u_srgb_texture != 0) t.rgb = to_srgb(t.rgb);
     frag = v_color * t;
     return;
   }
@@ -68,8 +69,10 @@ void main() {
 
 }  // namespace
 
-GlCanvas::GlCanvas(GpuCache& gpu, const ProgramCache* cache) : _gpu(gpu) {
-  _program = std::make_unique<GlProgram>(CANVAS_VS, CANVAS_FS, "canvas", cache);
+GlCanvas::GlCanvas(GpuCache& gpu, const ProgramCache* cache, const shaders::Variant& variant)
+    : _gpu(gpu) {
+  const std::string fs = shaders::srgb_prelude(variant) + CANVAS_FS_MAIN;
+  _program = std::make_unique<GlProgram>(CANVAS_VS, fs.c_str(), "canvas", cache);
   glGenVertexArrays(1, &_vao);
   glGenBuffers(1, &_buffer);
   glBindVertexArray(_vao);

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/canvas_batcher.hpp"
+#include "engine/render/shaders.hpp"
 
 namespace engine {
 
@@ -16,8 +17,9 @@ class ProgramCache;
 // in the default framebuffer, alpha blended, in painter's order.
 class GlCanvas : public CanvasBatcher {
  public:
-  // cache: where its shader program is kept between runs, or null.
-  GlCanvas(GpuCache& gpu, const ProgramCache* cache);
+  // cache: where its shader program is kept between runs, or null; variant: the 3D
+  // shaders' (its direct flag picks the cheaper sRGB curve for pictures).
+  GlCanvas(GpuCache& gpu, const ProgramCache* cache, const shaders::Variant& variant);
   ~GlCanvas() override;
 
   bool ok() const;

@@ -95,13 +95,16 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
   return s;
 }
 
-Renderer::Renderer(Settings settings) : _settings(settings) {
+Renderer::Renderer(Settings settings)
+    : _settings(settings),
+      _base_instance(epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")) {
   _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels,
                                     _settings.cpu_mipmaps);
   _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
   make_programs();
   _targets = std::make_unique<RenderTargets>(std::max(_settings.msaa_samples, 1));
-  _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get());
+  _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get(),
+                                       shaders::Variant{_settings.direct, _settings.shadow_taps});
   _ok = _ok && _canvas->ok();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
@@ -184,7 +187,8 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   _list.clear();
   _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
   _stats.objects = _list.items().size();
-  if (!_drawn_3d_before && _settings.warm_up && make_ahead(size)) {
+  if (!_drawn_3d_before && _settings.warm_up &&
+      make_ahead(size, frame.light && frame.light->shadow_enabled)) {
     draw_ui_only(tree, size, ui_size, frame.env);
     return;
   }
@@ -258,23 +262,44 @@ void Renderer::hand_over_part() {
   if (_settings.draw_in_parts) glFlush();
 }
 
-bool Renderer::make_ahead(glm::ivec2 size) {
+bool Renderer::make_ahead(glm::ivec2 size, bool shadows) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   if (!_made_ahead_since) _made_ahead_since = start;
   if (start - *_made_ahead_since > MADE_AHEAD_IN_ALL) return false;
   bool made = false;
   while (Clock::now() - start < MADE_AHEAD_PER_FRAME) {
-    if (const auto shot = _warm_up->next()) {
-      warm_up_one(*shot, size);
-    } else if (const Texture* texture = next_texture_to_upload()) {
+    if (const Texture* texture = next_texture_to_upload()) {
       _gpu->texture(*texture);
-    } else {
-      break;
+    } else if (!draw_next_batch_ahead(size, shadows)) {
+      const auto shot = _warm_up->next();
+      if (!shot) break;
+      warm_up_one(*shot, size);
     }
     made = true;
   }
   return made;
+}
+
+bool Renderer::draw_next_batch_ahead(glm::ivec2 size, bool shadows) {
+  std::vector<InstanceData> instances;
+  std::vector<Batch> batches;
+  for (const Pass pass : {Pass::SHADOW, Pass::COLOR, Pass::GLOW_SOURCE}) {
+    if (pass == Pass::SHADOW && !shadows) continue;
+    instances.clear();
+    batches.clear();
+    if (pass == Pass::SHADOW)
+      _list.build_shadow_batches(instances, batches);
+    else
+      _list.build_batches(instances, batches);
+    for (const Batch& b : batches) {
+      if (pass == Pass::GLOW_SOURCE && b.key.transparent) continue;
+      if (!_drawn_ahead.emplace(shot_of(b, pass), b.key.texture).second) continue;
+      draw_unseen(b, pass, size, _list.joint_matrices());
+      return true;
+    }
+  }
+  return false;
 }
 
 const Texture* Renderer::next_texture_to_upload() const {
@@ -439,33 +464,43 @@ void Renderer::warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size) {
   batch.key.texture = shot.textured ? _warm_texture.get() : nullptr;
   batch.key.transparent = shot.transparent;
   batch.key.matte = shot.shader == WarmUp::Shader::MATTE;
+  // Past the buffer's first instance, where all batches of a frame but its first one start.
+  batch.first = 1;
   const glm::mat4 joint(1.0f);
   if (shot.skinned) {
     batch.key.joint_first = 0;
     batch.key.joint_count = 1;
   }
-  batch.count = 1;
+  const Pass pass = shot.target == WarmUp::Target::SHADOW ? Pass::SHADOW
+                    : shot.target == WarmUp::Target::GLOW ? Pass::GLOW_SOURCE
+                                                          : Pass::COLOR;
+  draw_unseen(batch, pass, size, std::span<const glm::mat4>(&joint, 1));
+  // Whatever the driver makes of it, it is met now.
+  _warm_up->met(shot);
+}
+
+void Renderer::draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
+                           std::span<const glm::mat4> joints) {
+  // At the batch's own first instance: the driver's code may tell a first instance of 0
+  // from any other.
+  Batch one = batch;
+  one.count = 1;
   InstanceData nothing;
   nothing.model = glm::mat4(0.0f);
-  upload_instances({nothing});
-  Pass pass = Pass::COLOR;
+  upload_instances(std::vector<InstanceData>(one.first + 1, nothing));
   glEnable(GL_DEPTH_TEST);
   // The driver's code depends on the textures bound as well: the shadow map as in a frame.
   if (!_shadow_map) _shadow_map = std::make_unique<ShadowMap>(_settings.shadow_resolution);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, _shadow_map->texture());
   glActiveTexture(GL_TEXTURE0);
-  if (shot.target == WarmUp::Target::SHADOW) {
+  if (pass == Pass::SHADOW) {
     _shadow_map->bind_for_writing();
-    pass = Pass::SHADOW;
-  } else if (shot.target == WarmUp::Target::GLOW) {
+  } else if (pass == Pass::GLOW_SOURCE) {
     _targets->ensure(size, false);
     _targets->bind_glow(0);
-    pass = Pass::GLOW_SOURCE;
   }
-  draw_batches(std::span<const Batch>(&batch, 1), pass, std::span<const glm::mat4>(&joint, 1));
-  // Whatever the driver makes of it, it is met now.
-  _warm_up->met(shot);
+  draw_batches(std::span<const Batch>(&one, 1), pass, joints);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -492,7 +527,11 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
     } else {
       glBindVertexArray(_gpu->mesh(*b.key.geometry).vao);
     }
-    bind_instances(b.first);
+    // With base instances the attributes always start at the buffer's start and the draw
+    // picks the batch's first instance: a software rasteriser makes new vertex code for
+    // every new start of the attributes, so batches whose starts move from frame to frame
+    // (the balls in view before them) would stall frame after frame.
+    bind_instances(_base_instance ? 0 : b.first);
     if (!sphere) {
       program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
       if (b.key.joint_count > 0)
@@ -524,14 +563,26 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
       }
       ++_stats.draw_calls;
     }
-    const auto count = static_cast<GLsizei>(b.count);
-    if (sphere)
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-    else
-      glDrawElementsInstanced(GL_TRIANGLES, _gpu->mesh(*b.key.geometry).index_count,
-                              GL_UNSIGNED_INT, nullptr, count);
+    draw_instanced(b, sphere);
   }
   glBindVertexArray(0);
+}
+
+void Renderer::draw_instanced(const Batch& b, bool sphere) {
+  const auto count = static_cast<GLsizei>(b.count);
+  const GLsizei indices = sphere ? 0 : _gpu->mesh(*b.key.geometry).index_count;
+  if (_base_instance) {
+    const auto first = static_cast<GLuint>(b.first);
+    if (sphere)
+      glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, count, first);
+    else
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count,
+                                          first);
+  } else if (sphere) {
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
+  }
 }
 
 void Renderer::blur_glow() {

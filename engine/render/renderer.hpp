@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -49,10 +50,11 @@ class Renderer {
     // Mipmap levels made on the CPU: a software rasteriser's own way costs a tenth of a
     // second at its first use, in the middle of a frame.
     bool cpu_mipmaps = false;
-    // The ways of drawing that earlier runs met (WarmUp, kept beside the programs) are drawn
-    // ahead so that nothing appears, and the textures in view uploaded, over the frames
-    // before the first 3D one (the interface shows meanwhile); those left then, one on each
-    // later frame. So the driver has made its code for them before a round needs them.
+    // Over the frames before the first 3D one (the interface shows meanwhile) the textures
+    // in view are uploaded and each way of drawing of that frame drawn ahead so that
+    // nothing appears, then the ways of drawing that earlier runs met (WarmUp, kept beside
+    // the programs); those left then, one on each later frame. So the driver has made its
+    // code for them before a round needs them.
     bool warm_up = false;
     // The frame handed to the driver in parts (the spheres, the rest of the scene, the
     // interface): a software rasteriser's threads start on each part while the next one is
@@ -111,13 +113,22 @@ class Renderer {
   GlProgram& program_for(const Batch& batch, Pass pass);
   WarmUp::Shot shot_of(const Batch& batch, Pass pass) const;
   // Before the first 3D frame: readies a few milliseconds' worth of what it needs (the
-  // warm-up's shots, then the textures in view), the interface alone showing meanwhile.
-  // False once nothing is left.
-  bool make_ahead(glm::ivec2 size);
+  // textures in view, each way of drawing of the frame to come, then the warm-up's shots),
+  // the interface alone showing meanwhile. False once nothing is left.
+  bool make_ahead(glm::ivec2 size, bool shadows);
   const Texture* next_texture_to_upload() const;
-  // One shot of the warm-up, with nothing drawn in the end: no pixel is touched.
+  // The next batch of the frame to come, in one of its passes, that differs from all drawn
+  // ahead before in its way of drawing or its texture, drawn unseen; false when none is left.
+  // Its state is the frame's own, so the driver's code made for it is the code the frame uses.
+  bool draw_next_batch_ahead(glm::ivec2 size, bool shadows);
+  // One shot of the warm-up, drawn unseen.
   void warm_up_one(const WarmUp::Shot& shot, glm::ivec2 size);
+  // A batch with one instance scaled to nothing, in its pass's target: no pixel is touched.
+  void draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
+                   std::span<const glm::mat4> joints);
   void bind_instances(size_t first);
+  // A batch's instances, from its first one on.
+  void draw_instanced(const Batch& batch, bool sphere);
   bool is_exact_sphere(const Batch& batch) const;
   void blur_glow();
   void draw_glow();
@@ -129,6 +140,8 @@ class Renderer {
 
   Settings _settings;
   bool _ok = false;
+  // The driver draws from a given first instance (GL 4.2).
+  bool _base_instance = false;
   Stats _stats;
   std::unique_ptr<GpuCache> _gpu;
   std::unique_ptr<ProgramCache> _program_cache;
@@ -155,6 +168,7 @@ class Renderer {
   bool _drawn_ui_before = false;
   bool _drawn_3d_before = false;
   std::optional<std::chrono::steady_clock::time_point> _made_ahead_since;
+  std::set<std::pair<WarmUp::Shot, const Texture*>> _drawn_ahead;
 };
 
 }  // namespace engine

@@ -18,17 +18,10 @@ layout(location = 10) in vec4 i_surface;
 layout(location = 11) in vec4 i_uv_scale;
 )";
 
-// Exposure, a soft shoulder above 0.75 that keeps colours below it as they are, sRGB, and a
-// touch of noise against banding in the gradients. Drawing straight into the window, every
-// pixel of the frame runs this, so the sRGB curve comes from square roots (a fit within a
-// third of an 8-bit step) in place of a power, and the noise from a cheap hash.
-const char* const TONE = R"(
-uniform float u_exposure;
-vec3 shoulder(vec3 x) {
-  const float a = 0.75;
-  vec3 over = max(x - a, 0.0);
-  return min(x, vec3(a)) + (1.0 - a) * (1.0 - exp(-over / (1.0 - a)));
-}
+// Linear light 0..1 to sRGB values. Drawing straight into the window, every pixel of the
+// frame runs this, so the curve comes from square roots (a fit within a third of an 8-bit
+// step) in place of a power.
+const char* const SRGB = R"(
 vec3 to_srgb(vec3 c) {
 #if DIRECT
   vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
@@ -37,6 +30,17 @@ vec3 to_srgb(vec3 c) {
   vec3 curve = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
 #endif
   return mix(c * 12.92, curve, step(vec3(0.0031308), c));
+}
+)";
+
+// Exposure, a soft shoulder above 0.75 that keeps colours below it as they are, sRGB, and a
+// touch of noise against banding in the gradients, from a cheap hash.
+const char* const TONE = R"(
+uniform float u_exposure;
+vec3 shoulder(vec3 x) {
+  const float a = 0.75;
+  vec3 over = max(x - a, 0.0);
+  return min(x, vec3(a)) + (1.0 - a) * (1.0 - exp(-over / (1.0 - a)));
 }
 vec3 to_display(vec3 c) {
   c = to_srgb(clamp(shoulder(c * u_exposure), 0.0, 1.0));
@@ -492,11 +496,11 @@ std::string scene_vs(const Variant& v) {
   return header(v) + INSTANCE_ATTRIBUTES + SKINNING + SCENE_VS_MAIN;
 }
 std::string scene_fs(const Variant& v) {
-  return header(v) + TONE + SKY_GRADIENT + LIGHTING + SCENE_FS_MAIN;
+  return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SCENE_FS_MAIN;
 }
 std::string sphere_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + SPHERE_VS_MAIN; }
 std::string sphere_fs(const Variant& v) {
-  return header(v) + TONE + SKY_GRADIENT + LIGHTING + SPHERE_FS_MAIN;
+  return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SPHERE_FS_MAIN;
 }
 std::string depth_vs(const Variant& v) {
   return header(v) + INSTANCE_ATTRIBUTES + SKINNING + DEPTH_VS_MAIN;
@@ -508,10 +512,11 @@ std::string sphere_depth_vs(const Variant& v) {
 std::string sphere_depth_fs(const Variant& v) { return header(v) + SPHERE_DEPTH_FS_MAIN; }
 std::string fullscreen_vs(const Variant& v) { return header(v) + FULLSCREEN_VS_MAIN; }
 std::string sky_vs(const Variant& v) { return header(v) + SKY_VS_MAIN; }
-std::string sky_fs(const Variant& v) { return header(v) + TONE + SKY_GRADIENT + SKY_FS_MAIN; }
+std::string sky_fs(const Variant& v) { return header(v) + SRGB + TONE + SKY_GRADIENT + SKY_FS_MAIN; }
 std::string bright_fs(const Variant& v) { return header(v) + BRIGHT_FS_MAIN; }
 std::string blur_fs(const Variant& v) { return header(v) + BLUR_FS_MAIN; }
-std::string composite_fs(const Variant& v) { return header(v) + TONE + COMPOSITE_FS_MAIN; }
-std::string glow_add_fs(const Variant& v) { return header(v) + TONE + GLOW_ADD_FS_MAIN; }
+std::string composite_fs(const Variant& v) { return header(v) + SRGB + TONE + COMPOSITE_FS_MAIN; }
+std::string glow_add_fs(const Variant& v) { return header(v) + SRGB + TONE + GLOW_ADD_FS_MAIN; }
+std::string srgb_prelude(const Variant& v) { return header(v) + SRGB; }
 
 }  // namespace engine::shaders

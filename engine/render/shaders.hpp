@@ -32,5 +32,7 @@ std::string blur_fs(const Variant& v);
 std::string composite_fs(const Variant& v);
 // The blurred glow, tone-mapped and added over the window's picture.
 std::string glow_add_fs(const Variant& v);
+// The "#version" line, the defines and to_srgb(), for the interface's shader to build on.
+std::string srgb_prelude(const Variant& v);
 
 }  // namespace engine::shaders
