@@ -29,7 +29,10 @@ uint64_t Node3D::next_stamp() {
 
 const Node3D::Global& Node3D::validated() const {
   const Node3D* p = parent_3d();
-  const uint64_t parent_stamp = p ? p->validated().stamp : 0;
+  return validated_under(p, p ? p->validated().stamp : 0);
+}
+
+const Node3D::Global& Node3D::validated_under(const Node3D* p, uint64_t parent_stamp) const {
   Global& g = _global;
   // Compared by their bits: the same bits make the same transform, and a NaN field that
   // stays as it is keeps its stamp too.

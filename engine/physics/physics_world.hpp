@@ -67,6 +67,14 @@ class PhysicsWorld : public LifetimeOwner {
     std::vector<KinematicCollision3D> recovered;
   };
   MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
+  // The two ways of test_motion. The first is for a body of one sphere that overlaps
+  // nothing, the common case of a ball, and has nothing to report but the travel and the
+  // collision; false, with nothing found (the body brought up to date all the same), when
+  // the body is not such. The general way is for a body that the first has refused.
+  bool test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
+                        std::optional<KinematicCollision3D>& collision);
+  MotionResult test_general_motion(PhysicsBody3D& body, const glm::vec3& motion,
+                                   bool recovery_as_collision);
 
   // Used by collision objects.
   void add_object(CollisionObject3D* object);
@@ -84,6 +92,8 @@ class PhysicsWorld : public LifetimeOwner {
   struct Penetration;
   using Candidates = std::vector<btCollisionObject*>;
   void flush_dirty();
+  // sync_object for an object whose node has the global stamp stamp.
+  void sync_object(CollisionObject3D& object, uint64_t stamp);
   void rebuild_shapes(CollisionObject3D& object);
   // Into the broad phase (the sphere grid for one sphere, else Bullet's) and out of it.
   void attach(CollisionObject3D& object);
@@ -101,6 +111,11 @@ class PhysicsWorld : public LifetimeOwner {
   // pass over what lies along the move finds its first contact. False, with nothing found,
   // when the sphere overlaps something and must be pushed out the general way first.
   bool sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motion, std::optional<RayHit>& hit);
+  // The travel of a move by motion after a push out by offset, stopped short of hit, and
+  // the collision with it.
+  static void end_motion(const PhysicsBody3D& body, const glm::vec3& motion,
+                         const glm::vec3& offset, const std::optional<RayHit>& hit,
+                         glm::vec3& travel, std::optional<KinematicCollision3D>& collision);
 
   SceneTree& _tree;
   std::unique_ptr<Bullet> _bt;
