@@ -1,20 +1,12 @@
 #include "engine/core/node3d.hpp"
 
 #include <atomic>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "engine/core/same_bits.hpp"
+
 namespace engine {
-
-namespace {
-
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 glm::mat4 Node3D::transform() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);

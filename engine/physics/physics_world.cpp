@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/area_3d.hpp"
 #include "engine/physics/box_list.hpp"
@@ -42,7 +43,8 @@ CollisionObject3D* node_of(const btCollisionObject* o) {
 }
 
 // Shapes can change without telling: their sizes, or the shape nodes' placement. True while
-// the enabled shape nodes are still those the object's shapes were built from.
+// the enabled shape nodes are still those the object's shapes were built from; placements
+// are compared by their bits, as node transforms are.
 bool shapes_as_built(const CollisionObject3D& o) {
   const std::vector<CollisionObject3D::Internal::ShapeKey>& built = o.internal().built_from;
   auto key = built.begin();
@@ -50,7 +52,7 @@ bool shapes_as_built(const CollisionObject3D& o) {
     const Shape3D* shape = node->shape().get();
     if (node->disabled() || !shape) continue;
     if (key == built.end() || key->shape != shape || key->version != shape->version() ||
-        key->position != node->position || key->rotation != node->rotation)
+        !same_bits(key->position, node->position) || !same_bits(key->rotation, node->rotation))
       return false;
     ++key;
   }

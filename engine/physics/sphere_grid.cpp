@@ -21,6 +21,12 @@ bool cell_coordinates(Lanes v, LaneMask& out) {
   return true;
 }
 Lanes lanes_of(const btVector3& v) { return Lanes{float(v.x()), float(v.y()), float(v.z()), 0.0f}; }
+// Whether coordinates already divided by the cell size lie in the cell whose least
+// coordinates are corner: the same as cell_coordinates giving corner, without the rounding.
+bool in_cell(Lanes v, Lanes corner) {
+  const Lanes limit = Lanes{} + COORD_RANGE;
+  return (lanes_set((v >= corner) & (v < corner + 1.0f) & (v > -limit)) & 7u) == 7u;
+}
 }  // namespace
 
 SphereGrid::Block SphereGrid::empty_block() {
@@ -73,12 +79,8 @@ void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
 SphereGrid::SphereGrid(float cell_size)
     : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE) {}
 
-bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) const {
-  LaneMask c;
-  if (!(radius <= _cell * 0.5f) || !cell_coordinates(lanes_of(centre) * _inverse_cell, c))
-    return false;
-  key = pack(c[0], c[1], c[2]);
-  return true;
+bool SphereGrid::cell_of(const btVector3& centre, float radius, LaneMask& cell) const {
+  return radius <= _cell * 0.5f && cell_coordinates(lanes_of(centre) * _inverse_cell, cell);
 }
 
 bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3],
@@ -142,8 +144,10 @@ SphereGrid::List& SphereGrid::list_of(const Slot& s) {
 void SphereGrid::place(Id id) {
   Slot& s = _spheres[id];
   s.cell = LARGE;
-  if (cell_of(s.sphere.centre, s.sphere.radius, s.key)) {
-    s.cell = cell_for(s.key);
+  LaneMask c;
+  if (cell_of(s.sphere.centre, s.sphere.radius, c)) {
+    s.corner = __builtin_convertvector(c, Lanes);
+    s.cell = cell_for(pack(c[0], c[1], c[2]));
     _reach = std::max(_reach, s.sphere.radius);
     if (_table[s.cell].list.count == 0) --_empty_cells;
   }
@@ -176,9 +180,11 @@ SphereGrid::Id SphereGrid::insert(const btVector3& centre, float radius, void* u
 void SphereGrid::move(Id id, const btVector3& centre) {
   Slot& s = _spheres[id];
   s.sphere.centre = centre;
-  uint64_t key = 0;
-  const bool in_cell = cell_of(centre, s.sphere.radius, key);
-  if (in_cell == (s.cell != LARGE) && (!in_cell || key == s.key)) {
+  // Most moves stay in the cell, or out of every cell.
+  LaneMask c;
+  const bool stays = s.cell == LARGE ? !cell_of(centre, s.sphere.radius, c)
+                                     : in_cell(lanes_of(centre) * _inverse_cell, s.corner);
+  if (stays) {
     list_of(s).set_centre(s.index, centre);
     return;
   }

@@ -92,7 +92,7 @@ class SphereGrid {
   static Block empty_block();
   struct Slot {
     Sphere sphere;
-    uint64_t key = 0;       // of its cell
+    Lanes corner{};         // its cell's least coordinates, in cells
     uint32_t cell = LARGE;  // its cell's place in the table, or LARGE for the large list
     uint32_t index = 0;     // in that list
   };
@@ -112,7 +112,8 @@ class SphereGrid {
   // The cells that may hold a sphere meeting the box; false when they are too many to
   // look through one by one.
   bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
-  bool cell_of(const btVector3& centre, float radius, uint64_t& key) const;
+  // The cell coordinates of a sphere that lies in a cell; false for the large list.
+  bool cell_of(const btVector3& centre, float radius, LaneMask& cell) const;
   const Cell* find_cell(uint64_t key) const {
     const size_t mask = _table.size() - 1;
     for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
