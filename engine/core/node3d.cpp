@@ -15,7 +15,15 @@ glm::mat4 Node3D::transform() const {
 }
 
 uint64_t Node3D::next_stamp() {
-  static std::atomic<uint64_t> last{0};
+  // Each thread takes its stamps from a block of its own: no two are ever the same, and
+  // handing one out needs no lock.
+  constexpr uint64_t BLOCK = 1 << 20;
+  static std::atomic<uint64_t> blocks{0};
+  thread_local uint64_t last = 0, end = 0;
+  if (last == end) {
+    last = blocks.fetch_add(BLOCK);
+    end = last + BLOCK;
+  }
   return ++last;
 }
 
