@@ -30,20 +30,27 @@ bool in_cell(Lanes v, Lanes corner) {
 }  // namespace
 
 SphereGrid::Block SphereGrid::empty_block() {
-  const float none = std::nanf("");
-  return {Lanes{} + none, Lanes{} + none, Lanes{} + none, Lanes{}, {}};
+  const Lanes none = Lanes{} + std::nanf("");
+  return {none, none, none, none, none, none, {}};
+}
+
+void SphereGrid::Block::set(int lane, const btVector3& centre, float radius) {
+  const Lanes c = lanes_of(centre);
+  const Lanes r = Lanes{} + radius;
+  const Lanes lo = c - r, hi = c + r;
+  lx[lane] = lo[0];
+  ly[lane] = lo[1];
+  lz[lane] = lo[2];
+  hx[lane] = hi[0];
+  hy[lane] = hi[1];
+  hz[lane] = hi[2];
 }
 
 uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
   if (index % WIDTH == 0) blocks.push_back(empty_block());
-  Block& b = block(index);
-  const int lane = int(index % WIDTH);
-  b.x[lane] = float(centre.x());
-  b.y[lane] = float(centre.y());
-  b.z[lane] = float(centre.z());
-  b.r[lane] = radius;
-  b.id[lane] = id;
+  set(index, centre, radius);
+  block(index).id[index % WIDTH] = id;
   return index;
 }
 
@@ -53,27 +60,25 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   const int l = int(last % WIDTH);
   Block& to = block(index);
   const int k = int(index % WIDTH);
-  to.x[k] = from.x[l];
-  to.y[k] = from.y[l];
-  to.z[k] = from.z[l];
-  to.r[k] = from.r[l];
+  to.lx[k] = from.lx[l];
+  to.ly[k] = from.ly[l];
+  to.lz[k] = from.lz[l];
+  to.hx[k] = from.hx[l];
+  to.hy[k] = from.hy[l];
+  to.hz[k] = from.hz[l];
   to.id[k] = from.id[l];
   const Id moved = from.id[l];
   if (l == 0) {
     blocks.pop_back();
   } else {
     const float none = std::nanf("");
-    from.x[l] = from.y[l] = from.z[l] = none;
+    from.lx[l] = from.ly[l] = from.lz[l] = from.hx[l] = from.hy[l] = from.hz[l] = none;
   }
   return moved;
 }
 
-void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
-  Block& b = block(index);
-  const int k = int(index % WIDTH);
-  b.x[k] = float(centre.x());
-  b.y[k] = float(centre.y());
-  b.z[k] = float(centre.z());
+void SphereGrid::List::set(uint32_t index, const btVector3& centre, float radius) {
+  block(index).set(int(index % WIDTH), centre, radius);
 }
 
 SphereGrid::SphereGrid(float cell_size)
@@ -132,7 +137,7 @@ void SphereGrid::rehash(size_t table_size) {
     for (uint32_t k = 0; k < list.count; ++k) {
       const Block& block = list.block(k);
       _spheres[block.id[k % WIDTH]].cell = uint32_t(b);
-      _reach = std::max(_reach, float(block.r[k % WIDTH]));
+      _reach = std::max(_reach, _spheres[block.id[k % WIDTH]].sphere.radius);
     }
   }
 }
@@ -185,7 +190,7 @@ void SphereGrid::move(Id id, const btVector3& centre) {
   const bool stays = s.cell == LARGE ? !cell_of(centre, s.sphere.radius, c)
                                      : in_cell(lanes_of(centre) * _inverse_cell, s.corner);
   if (stays) {
-    list_of(s).set_centre(s.index, centre);
+    list_of(s).set(s.index, centre, s.sphere.radius);
     return;
   }
   unplace(id);

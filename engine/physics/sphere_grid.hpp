@@ -44,11 +44,12 @@ class SphereGrid {
     const LaneBox q(lo, hi);
     auto look_block = [&](const Block& b) {
       for (unsigned meets =
-               lanes_set((b.x + b.r >= q.lx) & (b.x - b.r <= q.hx) & (b.y + b.r >= q.ly) &
-                         (b.y - b.r <= q.hy) & (b.z + b.r >= q.lz) & (b.z - b.r <= q.hz));
+               lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
+                         (b.hz >= q.lz) & (b.lz <= q.hz));
            meets != 0; meets &= meets - 1) {
-        const int k = __builtin_ctz(meets);
-        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k]});
+        const Id id = b.id[__builtin_ctz(meets)];
+        const Sphere& s = _spheres[id].sphere;
+        visit(Entry{float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id});
       }
     };
     auto look = [&](const List& list) {
@@ -71,11 +72,12 @@ class SphereGrid {
  private:
   static constexpr uint32_t LARGE = ~0u;
   static constexpr int WIDTH = LANES;
-  // Four spheres side by side, so that one test looks at all four. An empty lane's centre
-  // is not a number, and meets nothing.
+  // The bounding boxes of four spheres side by side, so that one test looks at all four.
+  // An empty lane's box is not a number, and meets nothing.
   struct Block {
-    Lanes x, y, z, r;
+    Lanes lx, ly, lz, hx, hy, hz;
     Id id[WIDTH];
+    void set(int lane, const btVector3& centre, float radius);
   };
   // The spheres of a cell.
   struct List {
@@ -85,7 +87,7 @@ class SphereGrid {
     uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
-    void set_centre(uint32_t index, const btVector3& centre);
+    void set(uint32_t index, const btVector3& centre, float radius);
     Block& block(uint32_t index) { return blocks[index / WIDTH]; }
     const Block& block(uint32_t index) const { return blocks[index / WIDTH]; }
   };
