@@ -661,7 +661,10 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
     const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
     const float clear = radius + e.r + NEAR_ENOUGH;
     if ((from_start - step * along).length2() > clear * clear) return;
+    // Centres at least the radii apart need no root to tell that the spheres do not overlap.
+    const float reach = radius + e.r;
     const bool overlap =
+        from_start.length2() < reach * reach &&
         -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
     std::optional<SphereSweepHit> h;
     if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
