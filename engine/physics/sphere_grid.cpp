@@ -88,19 +88,15 @@ bool SphereGrid::cell_of(const btVector3& centre, float radius, LaneMask& cell) 
   return radius <= _cell * 0.5f && cell_coordinates(lanes_of(centre) * _inverse_cell, cell);
 }
 
-bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3],
-                            int to[3]) const {
+bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from,
+                            LaneMask& to) const {
   // A sphere in a cell reaches at most its radius beyond it.
-  LaneMask first, last;
-  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, first) ||
-      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, last))
+  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, from) ||
+      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, to))
     return false;
-  double count = 1.0;
-  for (int i = 0; i < 3; ++i) {
-    from[i] = first[i];
-    to[i] = last[i];
-    count *= double(std::max(to[i] - from[i] + 1, 0));
-  }
+  const LaneMask span = to - from + 1;
+  if (span[0] <= 0 || span[1] <= 0 || span[2] <= 0) return true;
+  const double count = double(span[0]) * double(span[1]) * double(span[2]);
   return count <= double(4 * (_cell_count - _empty_cells) + 64);
 }
 

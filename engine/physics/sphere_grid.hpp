@@ -56,7 +56,7 @@ class SphereGrid {
       for (const Block& b : list.blocks) look_block(b);
     };
     look(_large);
-    int from[3], to[3];
+    LaneMask from, to;
     if (!cell_range(lo, hi, from, to)) {
       for (const Cell& cell : _table) look(cell.list);
       return;
@@ -113,7 +113,7 @@ class SphereGrid {
   }
   // The cells that may hold a sphere meeting the box; false when they are too many to
   // look through one by one.
-  bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
+  bool cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from, LaneMask& to) const;
   // The cell coordinates of a sphere that lies in a cell; false for the large list.
   bool cell_of(const btVector3& centre, float radius, LaneMask& cell) const;
   const Cell* find_cell(uint64_t key) const {
