@@ -44,6 +44,7 @@ const Node3D::Global& Node3D::validated_under(const Node3D* p, uint64_t parent_s
   g.rotation = rotation;
   g.scale = scale;
   g.parent = p;
+  g.parent_turns = p && glm::mat3(p->_global.global) != glm::mat3(1.0f);
   g.parent_stamp = parent_stamp;
   g.stamp = next_stamp();
   return g;
@@ -56,8 +57,7 @@ uint64_t Node3D::translate_global(const glm::vec3& offset) {
 
 uint64_t Node3D::translate_checked_global(const glm::vec3& offset) {
   Global& g = _global;
-  const glm::mat3 frame = g.parent ? glm::mat3(g.parent->_global.global) : glm::mat3(1.0f);
-  position += frame == glm::mat3(1.0f) ? offset : glm::inverse(frame) * offset;
+  position += g.parent_turns ? glm::inverse(glm::mat3(g.parent->_global.global)) * offset : offset;
   // The transform follows at once: a move changes its translation alone.
   g.global[3] += glm::vec4(offset, 0.0f);
   g.position = position;

@@ -71,6 +71,9 @@ class Node3D : public Node {
     uint64_t stamp = 0;  // 0: never made
     uint64_t parent_stamp = 0;
     const Node3D* parent = nullptr;
+    // The parent's global transform turns or scales: a move in world space is not one in
+    // the parent's space.
+    bool parent_turns = false;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
