@@ -653,30 +653,33 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   // nodes need not be looked at.
   bool overlaps = false;
   const float reciprocal = moving ? float(1.0 / step.length2()) : 0.0f;
-  _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
-    if (overlaps || e.id == in.grid_id) return;
-    const btVector3 other(e.x, e.y, e.z);
-    // A sphere well clear of the whole move neither touches nor meets it.
-    const btVector3 from_start = other - centre;
-    const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
-    const float clear = radius + e.r + NEAR_ENOUGH;
-    if ((from_start - step * along).length2() > clear * clear) return;
-    // Centres at least the radii apart need no root to tell that the spheres do not overlap.
-    const float reach = radius + e.r;
-    const bool overlap =
-        from_start.length2() < reach * reach &&
-        -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
-    std::optional<SphereSweepHit> h;
-    if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
-    if (!overlap && !h) return;
-    auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
-    if (!filter.accepts_node(node)) return;
-    if (overlap) {
-      overlaps = true;
-    } else {
-      cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
-    }
-  });
+  _bt->spheres.query(
+      lo, hi,
+      [&](const SphereGrid::Entry& e) {
+        if (overlaps) return;
+        const btVector3 other(e.x, e.y, e.z);
+        // A sphere well clear of the whole move neither touches nor meets it.
+        const btVector3 from_start = other - centre;
+        const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
+        const float clear = radius + e.r + NEAR_ENOUGH;
+        if ((from_start - step * along).length2() > clear * clear) return;
+        // Centres at least the radii apart need no root to tell that the spheres do not overlap.
+        const float reach = radius + e.r;
+        const bool overlap =
+            from_start.length2() < reach * reach &&
+            -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
+        std::optional<SphereSweepHit> h;
+        if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
+        if (!overlap && !h) return;
+        auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
+        if (!filter.accepts_node(node)) return;
+        if (overlap) {
+          overlaps = true;
+        } else {
+          cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
+        }
+      },
+      in.grid_id);
   if (overlaps) return false;
   const btConvexShape* shape = in.parts[0].shape.get();
   _bt->solids_near(lo, hi, [&](btCollisionObject* o) {
@@ -694,8 +697,7 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   return true;
 }
 
-bool PhysicsWorld::test_free_motion(PhysicsBody3D& body, const glm::vec3& motion,
-                                    glm::vec3& travel,
+bool PhysicsWorld::test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
                                     std::optional<KinematicCollision3D>& collision) {
   flush_dirty();
   sync_object(body);

@@ -37,10 +37,11 @@ class SphereGrid {
   // The cells held, some of them perhaps empty.
   size_t cell_count() const { return _cell_count; }
 
+  static constexpr Id NONE = ~0u;
   // Visits the entry of every sphere whose bounding box meets the box [lo, hi] (faces
-  // included), once each. The visitor must not change the grid.
+  // included), once each, but the sphere skip. The visitor must not change the grid.
   template <class Visit>
-  void query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+  void query(const btVector3& lo, const btVector3& hi, Visit&& visit, Id skip = NONE) const {
     const LaneBox q(lo, hi);
     auto look_block = [&](const Block& b) {
       for (unsigned meets =
@@ -48,6 +49,7 @@ class SphereGrid {
                          (b.hz >= q.lz) & (b.lz <= q.hz));
            meets != 0; meets &= meets - 1) {
         const Id id = b.id[__builtin_ctz(meets)];
+        if (id == skip) continue;
         const Sphere& s = _spheres[id].sphere;
         visit(Entry{float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id});
       }
