@@ -718,14 +718,6 @@ void PhysicsWorld::end_motion(const PhysicsBody3D& body, const glm::vec3& motion
                                      motion - moved};
 }
 
-PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::vec3 motion,
-                                                     bool recovery_as_collision) {
-  MotionResult result;
-  if (!test_free_motion(body, motion, result.travel, result.collision))
-    result = test_general_motion(body, motion, recovery_as_collision);
-  return result;
-}
-
 PhysicsWorld::MotionResult PhysicsWorld::test_general_motion(PhysicsBody3D& body,
                                                              const glm::vec3& motion,
                                                              bool recovery_as_collision) {

@@ -58,21 +58,20 @@ class PhysicsWorld : public LifetimeOwner {
   std::optional<RayHit> cast_shape(const Shape3D& shape, const glm::mat4& transform,
                                    glm::vec3 motion, const QueryFilter& filter = {});
 
-  // The motion of a body (see PhysicsBody3D::move_and_collide); the body is not moved, but
-  // first brought up to date with its node (sync_object: its global transform is asked for).
+  // The motion of a body (see PhysicsBody3D::move_and_collide), in two ways; the body is
+  // not moved, but first brought up to date with its node (sync_object: its global
+  // transform is asked for). The first way is for a body of one sphere that overlaps
+  // nothing, the common case of a ball, which has nothing to report but the travel and the
+  // collision: false, with nothing found, for any other body. The general way is for a body
+  // that the first has refused, and does not bring it up to date again.
+  bool test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
+                        std::optional<KinematicCollision3D>& collision);
   struct MotionResult {
     glm::vec3 travel{0.0f};
     std::optional<KinematicCollision3D> collision;
     // What the body was pushed out of first, one record per object.
     std::vector<KinematicCollision3D> recovered;
   };
-  MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
-  // The two ways of test_motion. The first is for a body of one sphere that overlaps
-  // nothing, the common case of a ball, and has nothing to report but the travel and the
-  // collision; false, with nothing found (the body brought up to date all the same), when
-  // the body is not such. The general way is for a body that the first has refused.
-  bool test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
-                        std::optional<KinematicCollision3D>& collision);
   MotionResult test_general_motion(PhysicsBody3D& body, const glm::vec3& motion,
                                    bool recovery_as_collision);
 
