@@ -1,20 +1,12 @@
 #include "engine/core/node3d.hpp"
 
 #include <atomic>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "engine/core/same_bits.hpp"
+
 namespace engine {
-
-namespace {
-
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 glm::mat4 Node3D::transform() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
@@ -23,13 +15,24 @@ glm::mat4 Node3D::transform() const {
 }
 
 uint64_t Node3D::next_stamp() {
-  static std::atomic<uint64_t> last{0};
+  // Each thread takes its stamps from a block of its own: no two are ever the same, and
+  // handing one out needs no lock.
+  constexpr uint64_t BLOCK = 1 << 20;
+  static std::atomic<uint64_t> blocks{0};
+  thread_local uint64_t last = 0, end = 0;
+  if (last == end) {
+    last = blocks.fetch_add(BLOCK);
+    end = last + BLOCK;
+  }
   return ++last;
 }
 
 const Node3D::Global& Node3D::validated() const {
   const Node3D* p = parent_3d();
-  const uint64_t parent_stamp = p ? p->validated().stamp : 0;
+  return validated_under(p, p ? p->validated().stamp : 0);
+}
+
+const Node3D::Global& Node3D::validated_under(const Node3D* p, uint64_t parent_stamp) const {
   Global& g = _global;
   // Compared by their bits: the same bits make the same transform, and a NaN field that
   // stays as it is keeps its stamp too.
@@ -41,6 +44,7 @@ const Node3D::Global& Node3D::validated() const {
   g.rotation = rotation;
   g.scale = scale;
   g.parent = p;
+  g.parent_turns = p && glm::mat3(p->_global.global) != glm::mat3(1.0f);
   g.parent_stamp = parent_stamp;
   g.stamp = next_stamp();
   return g;
@@ -53,8 +57,7 @@ uint64_t Node3D::translate_global(const glm::vec3& offset) {
 
 uint64_t Node3D::translate_checked_global(const glm::vec3& offset) {
   Global& g = _global;
-  const glm::mat3 frame = g.parent ? glm::mat3(g.parent->_global.global) : glm::mat3(1.0f);
-  position += frame == glm::mat3(1.0f) ? offset : glm::inverse(frame) * offset;
+  position += g.parent_turns ? glm::inverse(glm::mat3(g.parent->_global.global)) * offset : offset;
   // The transform follows at once: a move changes its translation alone.
   g.global[3] += glm::vec4(offset, 0.0f);
   g.position = position;

@@ -28,6 +28,11 @@ class Node3D : public Node {
   glm::vec3 global_position() const { return glm::vec3(global_transform()[3]); }
   // Differs from every earlier value whenever the global transform may have changed.
   uint64_t global_stamp() const { return validated().stamp; }
+  // global_stamp() for a caller that has just asked parent_3d() for its global stamp and
+  // knows that nothing has changed any node since: the parents are not checked again.
+  uint64_t global_stamp_under(const Node3D* parent, uint64_t parent_stamp) const {
+    return validated_under(parent, parent_stamp).stamp;
+  }
   void set_global_position(const glm::vec3& p);
   // Moves the node by offset in world space; returns the new global stamp.
   uint64_t translate_global(const glm::vec3& offset);
@@ -66,12 +71,16 @@ class Node3D : public Node {
     uint64_t stamp = 0;  // 0: never made
     uint64_t parent_stamp = 0;
     const Node3D* parent = nullptr;
+    // The parent's global transform turns or scales: a move in world space is not one in
+    // the parent's space.
+    bool parent_turns = false;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     glm::mat4 global{1.0f};
   };
   const Global& validated() const;
+  const Global& validated_under(const Node3D* parent, uint64_t parent_stamp) const;
   static uint64_t next_stamp();
 
   mutable Global _global;

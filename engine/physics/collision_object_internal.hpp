@@ -32,7 +32,6 @@ struct CollisionObject3D::Internal {
     uint64_t version;
     glm::vec3 position;
     glm::quat rotation;
-    bool operator==(const ShapeKey&) const = default;
   };
 
   btCollisionObject object;

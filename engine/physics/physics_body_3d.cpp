@@ -16,13 +16,19 @@ std::optional<KinematicCollision3D> PhysicsBody3D::move_and_collide(glm::vec3 mo
     }
     return std::nullopt;
   }
-  PhysicsWorld::MotionResult result = w->test_motion(*this, motion, recovery_as_collision);
-  if (!test_only) {
-    // The motion's test has just brought the body up to date with its node.
-    w->move_object(*this, result.travel, translate_checked_global(result.travel));
-    _recovered = std::move(result.recovered);
+  glm::vec3 travel(0.0f);
+  std::optional<KinematicCollision3D> collision;
+  if (w->test_free_motion(*this, motion, travel, collision)) {
+    if (!test_only) _recovered.clear();
+  } else {
+    PhysicsWorld::MotionResult result = w->test_general_motion(*this, motion, recovery_as_collision);
+    travel = result.travel;
+    collision = result.collision;
+    if (!test_only) _recovered = std::move(result.recovered);
   }
-  return result.collision;
+  // The motion's test has just brought the body up to date with its node.
+  if (!test_only) w->move_object(*this, travel, translate_checked_global(travel));
+  return collision;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/area_3d.hpp"
 #include "engine/physics/box_list.hpp"
@@ -39,6 +40,23 @@ glm::vec3 short_of(const glm::vec3& motion, float fraction, float margin) {
 
 CollisionObject3D* node_of(const btCollisionObject* o) {
   return static_cast<CollisionObject3D*>(o->getUserPointer());
+}
+
+// Shapes can change without telling: their sizes, or the shape nodes' placement. True while
+// the enabled shape nodes are still those the object's shapes were built from; placements
+// are compared by their bits, as node transforms are.
+bool shapes_as_built(const CollisionObject3D& o) {
+  const std::vector<CollisionObject3D::Internal::ShapeKey>& built = o.internal().built_from;
+  auto key = built.begin();
+  for (const CollisionShape3D* node : o.shape_nodes()) {
+    const Shape3D* shape = node->shape().get();
+    if (node->disabled() || !shape) continue;
+    if (key == built.end() || key->shape != shape || key->version != shape->version() ||
+        !same_bits(key->position, node->position) || !same_bits(key->rotation, node->rotation))
+      return false;
+    ++key;
+  }
+  return key == built.end();
 }
 
 // The filter of one query; the moving body never meets itself.
@@ -386,7 +404,20 @@ void PhysicsWorld::flush_dirty() {
 
 void PhysicsWorld::sync() {
   _dirty.clear();
-  for (CollisionObject3D* o : _objects) sync_object(*o);
+  // Nothing changes a node while the objects are brought up to date, so a parent checked
+  // for one object stays as it was for the next (the balls of a room share theirs).
+  const Node3D* parent = nullptr;
+  uint64_t parent_stamp = 0;
+  bool parent_checked = false;
+  for (CollisionObject3D* o : _objects) {
+    const Node3D* p = o->parent_3d();
+    if (!parent_checked || p != parent) {
+      parent = p;
+      parent_stamp = p ? p->global_stamp() : 0;
+      parent_checked = true;
+    }
+    sync_object(*o, o->global_stamp_under(p, parent_stamp));
+  }
 }
 
 void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
@@ -420,26 +451,11 @@ void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   attach(o);
 }
 
-void PhysicsWorld::sync_object(CollisionObject3D& o) {
+void PhysicsWorld::sync_object(CollisionObject3D& o) { sync_object(o, o.global_stamp()); }
+
+void PhysicsWorld::sync_object(CollisionObject3D& o, uint64_t stamp) {
   auto& in = o.internal();
-  bool rebuild = in.dirty;
-  if (!rebuild) {
-    // Shapes can change without telling: their sizes, or the shape nodes' placement.
-    size_t k = 0;
-    for (CollisionShape3D* node : o.shape_nodes()) {
-      if (node->disabled() || !node->shape()) continue;
-      const Shape3D* shape = node->shape().get();
-      if (k >= in.built_from.size() ||
-          !(in.built_from[k] == CollisionObject3D::Internal::ShapeKey{
-                                    shape, shape->version(), node->position, node->rotation})) {
-        rebuild = true;
-        break;
-      }
-      ++k;
-    }
-    rebuild = rebuild || k != in.built_from.size();
-  }
-  const uint64_t stamp = o.global_stamp();
+  const bool rebuild = in.dirty || !shapes_as_built(o);
   if (!rebuild && stamp == in.synced_stamp) return;
   in.synced_stamp = stamp;
   const btTransform body = to_bt_rigid(o.global_transform());
@@ -637,27 +653,33 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   // nodes need not be looked at.
   bool overlaps = false;
   const float reciprocal = moving ? float(1.0 / step.length2()) : 0.0f;
-  _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
-    if (overlaps || e.id == in.grid_id) return;
-    const btVector3 other(e.x, e.y, e.z);
-    // A sphere well clear of the whole move neither touches nor meets it.
-    const btVector3 from_start = other - centre;
-    const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
-    const float clear = radius + e.r + NEAR_ENOUGH;
-    if ((from_start - step * along).length2() > clear * clear) return;
-    const bool overlap =
-        -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
-    std::optional<SphereSweepHit> h;
-    if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
-    if (!overlap && !h) return;
-    auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
-    if (!filter.accepts_node(node)) return;
-    if (overlap) {
-      overlaps = true;
-    } else {
-      cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
-    }
-  });
+  _bt->spheres.query(
+      lo, hi,
+      [&](const SphereGrid::Entry& e) {
+        if (overlaps) return;
+        const btVector3 other(e.x, e.y, e.z);
+        // A sphere well clear of the whole move neither touches nor meets it.
+        const btVector3 from_start = other - centre;
+        const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
+        const float clear = radius + e.r + NEAR_ENOUGH;
+        if ((from_start - step * along).length2() > clear * clear) return;
+        // Centres at least the radii apart need no root to tell that the spheres do not overlap.
+        const float reach = radius + e.r;
+        const bool overlap =
+            from_start.length2() < reach * reach &&
+            -sphere_sphere_contact(centre, radius, other, e.r).distance >= PENETRATION_TOLERANCE;
+        std::optional<SphereSweepHit> h;
+        if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
+        if (!overlap && !h) return;
+        auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
+        if (!filter.accepts_node(node)) return;
+        if (overlap) {
+          overlaps = true;
+        } else {
+          cb.offer(h->fraction, h->normal, h->point, &node->internal().object);
+        }
+      },
+      in.grid_id);
   if (overlaps) return false;
   const btConvexShape* shape = in.parts[0].shape.get();
   _bt->solids_near(lo, hi, [&](btCollisionObject* o) {
@@ -675,62 +697,75 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
   return true;
 }
 
-PhysicsWorld::MotionResult PhysicsWorld::test_motion(PhysicsBody3D& body, glm::vec3 motion,
-                                                     bool recovery_as_collision) {
+bool PhysicsWorld::test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
+                                    std::optional<KinematicCollision3D>& collision) {
   flush_dirty();
   sync_object(body);
+  auto& in = body.internal();
+  std::optional<RayHit> hit;
+  if (!in.in_world || !in.in_grid() || !sweep_free_sphere(body, motion, hit)) return false;
+  end_motion(body, motion, glm::vec3(0.0f), hit, travel, collision);
+  return true;
+}
+
+void PhysicsWorld::end_motion(const PhysicsBody3D& body, const glm::vec3& motion,
+                              const glm::vec3& offset, const std::optional<RayHit>& hit,
+                              glm::vec3& travel, std::optional<KinematicCollision3D>& collision) {
+  const glm::vec3 moved = hit ? short_of(motion, hit->fraction, body.safe_margin) : motion;
+  travel = offset + moved;
+  if (hit)
+    collision = KinematicCollision3D{hit->position, hit->normal, hit->collider, travel,
+                                     motion - moved};
+}
+
+PhysicsWorld::MotionResult PhysicsWorld::test_general_motion(PhysicsBody3D& body,
+                                                             const glm::vec3& motion,
+                                                             bool recovery_as_collision) {
   MotionResult result;
   auto& in = body.internal();
   if (!in.in_world) {
     result.travel = motion;
     return result;
   }
+  QueryFilter query{body.collision_mask, {}, true, false};
+  // One look around the whole move finds what the body may overlap and what it may meet.
+  Candidates& near = _bt->near;
+  gather(body, glm::vec3(0.0f), motion, query, near);
+
+  // Recovery: push the body out of what it overlaps. The push is swept against
+  // everything else, so it can never carry the body through a wall.
   glm::vec3 offset(0.0f);
   std::optional<Penetration> deepest;
-  std::optional<RayHit> hit;
-  if (!in.in_grid() || !sweep_free_sphere(body, motion, hit)) {
-    QueryFilter query{body.collision_mask, {}, true, false};
-    // One look around the whole move finds what the body may overlap and what it may meet.
-    Candidates& near = _bt->near;
-    gather(body, glm::vec3(0.0f), motion, query, near);
-
-    // Recovery: push the body out of what it overlaps. The push is swept against
-    // everything else, so it can never carry the body through a wall.
-    Candidates around;
-    for (int iteration = 0; iteration < RECOVERY_ITERATIONS; ++iteration) {
-      if (iteration > 0) gather(body, offset, glm::vec3(0.0f), query, around);
-      const std::vector<Penetration> found = penetrations(body, offset, iteration ? around : near);
-      if (found.empty()) break;
-      if (!deepest) deepest = found.front();
-      glm::vec3 push(0.0f);
-      std::vector<const CollisionObject3D*> touching;
-      const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
-      for (const Penetration& p : found) {
-        touching.push_back(p.object);
-        if (std::none_of(result.recovered.begin(), result.recovered.end(),
-                         [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
-          result.recovered.push_back(
-              {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
-        const float needed = p.depth - glm::dot(push, p.normal);
-        if (needed > 0.0f) push += p.normal * needed;
-      }
-      QueryFilter rest = query;
-      rest.exclude = touching;
-      gather(body, offset, push, rest, around);
-      const std::optional<RayHit> blocked = sweep_body(body, offset, push, around);
-      offset += blocked ? short_of(push, blocked->fraction, body.safe_margin) : push;
-      if (blocked) break;
+  Candidates around;
+  for (int iteration = 0; iteration < RECOVERY_ITERATIONS; ++iteration) {
+    if (iteration > 0) gather(body, offset, glm::vec3(0.0f), query, around);
+    const std::vector<Penetration> found = penetrations(body, offset, iteration ? around : near);
+    if (found.empty()) break;
+    if (!deepest) deepest = found.front();
+    glm::vec3 push(0.0f);
+    std::vector<const CollisionObject3D*> touching;
+    const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + offset;
+    for (const Penetration& p : found) {
+      touching.push_back(p.object);
+      if (std::none_of(result.recovered.begin(), result.recovered.end(),
+                       [&](const KinematicCollision3D& c) { return c.collider == p.object; }))
+        result.recovered.push_back(
+            {centre - p.normal * p.depth, p.normal, p.object, offset, glm::vec3(0.0f)});
+      const float needed = p.depth - glm::dot(push, p.normal);
+      if (needed > 0.0f) push += p.normal * needed;
     }
-    if (offset != glm::vec3(0.0f)) gather(body, offset, motion, query, near);
-    hit = sweep_body(body, offset, motion, near);
+    QueryFilter rest = query;
+    rest.exclude = touching;
+    gather(body, offset, push, rest, around);
+    const std::optional<RayHit> blocked = sweep_body(body, offset, push, around);
+    offset += blocked ? short_of(push, blocked->fraction, body.safe_margin) : push;
+    if (blocked) break;
   }
+  if (offset != glm::vec3(0.0f)) gather(body, offset, motion, query, near);
+  const std::optional<RayHit> hit = sweep_body(body, offset, motion, near);
 
-  const glm::vec3 moved = hit ? short_of(motion, hit->fraction, body.safe_margin) : motion;
-  result.travel = offset + moved;
-  if (hit) {
-    result.collision = KinematicCollision3D{hit->position, hit->normal, hit->collider,
-                                            result.travel, motion - moved};
-  } else if (recovery_as_collision && deepest) {
+  end_motion(body, motion, offset, hit, result.travel, result.collision);
+  if (!hit && recovery_as_collision && deepest) {
     const glm::vec3 centre = to_glm(in.body_transform.getOrigin()) + result.travel;
     result.collision =
         KinematicCollision3D{centre - deepest->normal * deepest->depth, deepest->normal,

@@ -58,15 +58,22 @@ class PhysicsWorld : public LifetimeOwner {
   std::optional<RayHit> cast_shape(const Shape3D& shape, const glm::mat4& transform,
                                    glm::vec3 motion, const QueryFilter& filter = {});
 
-  // The motion of a body (see PhysicsBody3D::move_and_collide); the body is not moved, but
-  // first brought up to date with its node (sync_object: its global transform is asked for).
+  // The motion of a body (see PhysicsBody3D::move_and_collide), in two ways; the body is
+  // not moved, but first brought up to date with its node (sync_object: its global
+  // transform is asked for). The first way is for a body of one sphere that overlaps
+  // nothing, the common case of a ball, which has nothing to report but the travel and the
+  // collision: false, with nothing found, for any other body. The general way is for a body
+  // that the first has refused, and does not bring it up to date again.
+  bool test_free_motion(PhysicsBody3D& body, const glm::vec3& motion, glm::vec3& travel,
+                        std::optional<KinematicCollision3D>& collision);
   struct MotionResult {
     glm::vec3 travel{0.0f};
     std::optional<KinematicCollision3D> collision;
     // What the body was pushed out of first, one record per object.
     std::vector<KinematicCollision3D> recovered;
   };
-  MotionResult test_motion(PhysicsBody3D& body, glm::vec3 motion, bool recovery_as_collision);
+  MotionResult test_general_motion(PhysicsBody3D& body, const glm::vec3& motion,
+                                   bool recovery_as_collision);
 
   // Used by collision objects.
   void add_object(CollisionObject3D* object);
@@ -84,6 +91,8 @@ class PhysicsWorld : public LifetimeOwner {
   struct Penetration;
   using Candidates = std::vector<btCollisionObject*>;
   void flush_dirty();
+  // sync_object for an object whose node has the global stamp stamp.
+  void sync_object(CollisionObject3D& object, uint64_t stamp);
   void rebuild_shapes(CollisionObject3D& object);
   // Into the broad phase (the sphere grid for one sphere, else Bullet's) and out of it.
   void attach(CollisionObject3D& object);
@@ -101,6 +110,11 @@ class PhysicsWorld : public LifetimeOwner {
   // pass over what lies along the move finds its first contact. False, with nothing found,
   // when the sphere overlaps something and must be pushed out the general way first.
   bool sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motion, std::optional<RayHit>& hit);
+  // The travel of a move by motion after a push out by offset, stopped short of hit, and
+  // the collision with it.
+  static void end_motion(const PhysicsBody3D& body, const glm::vec3& motion,
+                         const glm::vec3& offset, const std::optional<RayHit>& hit,
+                         glm::vec3& travel, std::optional<KinematicCollision3D>& collision);
 
   SceneTree& _tree;
   std::unique_ptr<Bullet> _bt;

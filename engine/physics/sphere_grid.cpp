@@ -21,23 +21,36 @@ bool cell_coordinates(Lanes v, LaneMask& out) {
   return true;
 }
 Lanes lanes_of(const btVector3& v) { return Lanes{float(v.x()), float(v.y()), float(v.z()), 0.0f}; }
+// Whether coordinates already divided by the cell size lie in the cell whose least
+// coordinates are corner: the same as cell_coordinates giving corner, without the rounding.
+bool in_cell(Lanes v, Lanes corner) {
+  const Lanes limit = Lanes{} + COORD_RANGE;
+  return (lanes_set((v >= corner) & (v < corner + 1.0f) & (v > -limit)) & 7u) == 7u;
+}
 }  // namespace
 
 SphereGrid::Block SphereGrid::empty_block() {
-  const float none = std::nanf("");
-  return {Lanes{} + none, Lanes{} + none, Lanes{} + none, Lanes{}, {}};
+  const Lanes none = Lanes{} + std::nanf("");
+  return {none, none, none, none, none, none, {}};
+}
+
+void SphereGrid::Block::set(int lane, const btVector3& centre, float radius) {
+  const Lanes c = lanes_of(centre);
+  const Lanes r = Lanes{} + radius;
+  const Lanes lo = c - r, hi = c + r;
+  lx[lane] = lo[0];
+  ly[lane] = lo[1];
+  lz[lane] = lo[2];
+  hx[lane] = hi[0];
+  hy[lane] = hi[1];
+  hz[lane] = hi[2];
 }
 
 uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
   if (index % WIDTH == 0) blocks.push_back(empty_block());
-  Block& b = block(index);
-  const int lane = int(index % WIDTH);
-  b.x[lane] = float(centre.x());
-  b.y[lane] = float(centre.y());
-  b.z[lane] = float(centre.z());
-  b.r[lane] = radius;
-  b.id[lane] = id;
+  set(index, centre, radius);
+  block(index).id[index % WIDTH] = id;
   return index;
 }
 
@@ -47,53 +60,43 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   const int l = int(last % WIDTH);
   Block& to = block(index);
   const int k = int(index % WIDTH);
-  to.x[k] = from.x[l];
-  to.y[k] = from.y[l];
-  to.z[k] = from.z[l];
-  to.r[k] = from.r[l];
+  to.lx[k] = from.lx[l];
+  to.ly[k] = from.ly[l];
+  to.lz[k] = from.lz[l];
+  to.hx[k] = from.hx[l];
+  to.hy[k] = from.hy[l];
+  to.hz[k] = from.hz[l];
   to.id[k] = from.id[l];
   const Id moved = from.id[l];
   if (l == 0) {
     blocks.pop_back();
   } else {
     const float none = std::nanf("");
-    from.x[l] = from.y[l] = from.z[l] = none;
+    from.lx[l] = from.ly[l] = from.lz[l] = from.hx[l] = from.hy[l] = from.hz[l] = none;
   }
   return moved;
 }
 
-void SphereGrid::List::set_centre(uint32_t index, const btVector3& centre) {
-  Block& b = block(index);
-  const int k = int(index % WIDTH);
-  b.x[k] = float(centre.x());
-  b.y[k] = float(centre.y());
-  b.z[k] = float(centre.z());
+void SphereGrid::List::set(uint32_t index, const btVector3& centre, float radius) {
+  block(index).set(int(index % WIDTH), centre, radius);
 }
 
 SphereGrid::SphereGrid(float cell_size)
     : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE) {}
 
-bool SphereGrid::cell_of(const btVector3& centre, float radius, uint64_t& key) const {
-  LaneMask c;
-  if (!(radius <= _cell * 0.5f) || !cell_coordinates(lanes_of(centre) * _inverse_cell, c))
-    return false;
-  key = pack(c[0], c[1], c[2]);
-  return true;
+bool SphereGrid::cell_of(const btVector3& centre, float radius, LaneMask& cell) const {
+  return radius <= _cell * 0.5f && cell_coordinates(lanes_of(centre) * _inverse_cell, cell);
 }
 
-bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, int from[3],
-                            int to[3]) const {
+bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from,
+                            LaneMask& to) const {
   // A sphere in a cell reaches at most its radius beyond it.
-  LaneMask first, last;
-  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, first) ||
-      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, last))
+  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, from) ||
+      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, to))
     return false;
-  double count = 1.0;
-  for (int i = 0; i < 3; ++i) {
-    from[i] = first[i];
-    to[i] = last[i];
-    count *= double(std::max(to[i] - from[i] + 1, 0));
-  }
+  const LaneMask span = to - from + 1;
+  if (span[0] <= 0 || span[1] <= 0 || span[2] <= 0) return true;
+  const double count = double(span[0]) * double(span[1]) * double(span[2]);
   return count <= double(4 * (_cell_count - _empty_cells) + 64);
 }
 
@@ -130,7 +133,7 @@ void SphereGrid::rehash(size_t table_size) {
     for (uint32_t k = 0; k < list.count; ++k) {
       const Block& block = list.block(k);
       _spheres[block.id[k % WIDTH]].cell = uint32_t(b);
-      _reach = std::max(_reach, float(block.r[k % WIDTH]));
+      _reach = std::max(_reach, _spheres[block.id[k % WIDTH]].sphere.radius);
     }
   }
 }
@@ -142,8 +145,10 @@ SphereGrid::List& SphereGrid::list_of(const Slot& s) {
 void SphereGrid::place(Id id) {
   Slot& s = _spheres[id];
   s.cell = LARGE;
-  if (cell_of(s.sphere.centre, s.sphere.radius, s.key)) {
-    s.cell = cell_for(s.key);
+  LaneMask c;
+  if (cell_of(s.sphere.centre, s.sphere.radius, c)) {
+    s.corner = __builtin_convertvector(c, Lanes);
+    s.cell = cell_for(pack(c[0], c[1], c[2]));
     _reach = std::max(_reach, s.sphere.radius);
     if (_table[s.cell].list.count == 0) --_empty_cells;
   }
@@ -176,10 +181,12 @@ SphereGrid::Id SphereGrid::insert(const btVector3& centre, float radius, void* u
 void SphereGrid::move(Id id, const btVector3& centre) {
   Slot& s = _spheres[id];
   s.sphere.centre = centre;
-  uint64_t key = 0;
-  const bool in_cell = cell_of(centre, s.sphere.radius, key);
-  if (in_cell == (s.cell != LARGE) && (!in_cell || key == s.key)) {
-    list_of(s).set_centre(s.index, centre);
+  // Most moves stay in the cell, or out of every cell.
+  LaneMask c;
+  const bool stays = s.cell == LARGE ? !cell_of(centre, s.sphere.radius, c)
+                                     : in_cell(lanes_of(centre) * _inverse_cell, s.corner);
+  if (stays) {
+    list_of(s).set(s.index, centre, s.sphere.radius);
     return;
   }
   unplace(id);

@@ -37,25 +37,28 @@ class SphereGrid {
   // The cells held, some of them perhaps empty.
   size_t cell_count() const { return _cell_count; }
 
+  static constexpr Id NONE = ~0u;
   // Visits the entry of every sphere whose bounding box meets the box [lo, hi] (faces
-  // included), once each. The visitor must not change the grid.
+  // included), once each, but the sphere skip. The visitor must not change the grid.
   template <class Visit>
-  void query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+  void query(const btVector3& lo, const btVector3& hi, Visit&& visit, Id skip = NONE) const {
     const LaneBox q(lo, hi);
     auto look_block = [&](const Block& b) {
       for (unsigned meets =
-               lanes_set((b.x + b.r >= q.lx) & (b.x - b.r <= q.hx) & (b.y + b.r >= q.ly) &
-                         (b.y - b.r <= q.hy) & (b.z + b.r >= q.lz) & (b.z - b.r <= q.hz));
+               lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
+                         (b.hz >= q.lz) & (b.lz <= q.hz));
            meets != 0; meets &= meets - 1) {
-        const int k = __builtin_ctz(meets);
-        visit(Entry{b.x[k], b.y[k], b.z[k], b.r[k], b.id[k]});
+        const Id id = b.id[__builtin_ctz(meets)];
+        if (id == skip) continue;
+        const Sphere& s = _spheres[id].sphere;
+        visit(Entry{float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id});
       }
     };
     auto look = [&](const List& list) {
       for (const Block& b : list.blocks) look_block(b);
     };
     look(_large);
-    int from[3], to[3];
+    LaneMask from, to;
     if (!cell_range(lo, hi, from, to)) {
       for (const Cell& cell : _table) look(cell.list);
       return;
@@ -71,11 +74,12 @@ class SphereGrid {
  private:
   static constexpr uint32_t LARGE = ~0u;
   static constexpr int WIDTH = LANES;
-  // Four spheres side by side, so that one test looks at all four. An empty lane's centre
-  // is not a number, and meets nothing.
+  // The bounding boxes of four spheres side by side, so that one test looks at all four.
+  // An empty lane's box is not a number, and meets nothing.
   struct Block {
-    Lanes x, y, z, r;
+    Lanes lx, ly, lz, hx, hy, hz;
     Id id[WIDTH];
+    void set(int lane, const btVector3& centre, float radius);
   };
   // The spheres of a cell.
   struct List {
@@ -85,14 +89,14 @@ class SphereGrid {
     uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
-    void set_centre(uint32_t index, const btVector3& centre);
+    void set(uint32_t index, const btVector3& centre, float radius);
     Block& block(uint32_t index) { return blocks[index / WIDTH]; }
     const Block& block(uint32_t index) const { return blocks[index / WIDTH]; }
   };
   static Block empty_block();
   struct Slot {
     Sphere sphere;
-    uint64_t key = 0;       // of its cell
+    Lanes corner{};         // its cell's least coordinates, in cells
     uint32_t cell = LARGE;  // its cell's place in the table, or LARGE for the large list
     uint32_t index = 0;     // in that list
   };
@@ -111,8 +115,9 @@ class SphereGrid {
   }
   // The cells that may hold a sphere meeting the box; false when they are too many to
   // look through one by one.
-  bool cell_range(const btVector3& lo, const btVector3& hi, int from[3], int to[3]) const;
-  bool cell_of(const btVector3& centre, float radius, uint64_t& key) const;
+  bool cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from, LaneMask& to) const;
+  // The cell coordinates of a sphere that lies in a cell; false for the large list.
+  bool cell_of(const btVector3& centre, float radius, LaneMask& cell) const;
   const Cell* find_cell(uint64_t key) const {
     const size_t mask = _table.size() - 1;
     for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {

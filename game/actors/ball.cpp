@@ -157,9 +157,8 @@ void Ball::_update_near_miss(double delta) {
   }
 }
 
-Services* Ball::_find_services() {
-  // The services outlive every scene, so once found they stay.
-  if (!_services && is_inside_tree()) _services = tree().find<Services>();
+Services* Ball::_look_up_services() {
+  if (is_inside_tree()) _services = tree().find<Services>();
   return _services;
 }
 

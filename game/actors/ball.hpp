@@ -74,7 +74,9 @@ class Ball final : public engine::CharacterBody3D {
   void _update_near_miss(double delta);
   engine::CollisionShape3D* _find_hurtbox();
   GameState* _game_state();
-  Services* _find_services();
+  // The services outlive every scene, so once found they stay.
+  Services* _find_services() { return _services ? _services : _look_up_services(); }
+  Services* _look_up_services();
   void _play(const char* category);
 
   bool _near_player = false;

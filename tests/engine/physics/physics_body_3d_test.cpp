@@ -42,6 +42,37 @@ TEST_F(MoveAndCollide, FreeMotionIsMadeInFull) {
   EXPECT_NEAR(ball->global_position().z, 3.0f, 1e-5f);
 }
 
+TEST_F(MoveAndCollide, MotionIsInWorldSpaceHoweverTheParentIsTurnedOrScaled) {
+  Node3D* holder = tree.root().emplace_child<Node3D>("Holder");
+  holder->position = {10, 0, 0};
+  CharacterBody3D* ball =
+      add_body<CharacterBody3D>({0, 0, 0}, std::make_shared<SphereShape3D>(0.5f), holder);
+  const glm::quat quarter_turn = glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0));
+  struct Case {
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  const Case cases[] = {{glm::quat(1, 0, 0, 0), glm::vec3(1)},
+                        {quarter_turn, glm::vec3(1)},
+                        {glm::quat(1, 0, 0, 0), glm::vec3(2)},
+                        {quarter_turn, glm::vec3(0.5f)},
+                        {glm::quat(1, 0, 0, 0), glm::vec3(1)}};
+  for (const Case& c : cases) {
+    holder->rotation = c.rotation;
+    holder->scale = c.scale;
+    const glm::vec3 before = ball->global_position();
+    EXPECT_FALSE(ball->move_and_collide({1, 0, 0}));
+    EXPECT_FALSE(ball->move_and_collide({0, 0, 2}));
+    const glm::vec3 moved = ball->global_position() - before;
+    EXPECT_NEAR(moved.x, 1.0f, 1e-4f) << c.scale.x;
+    EXPECT_NEAR(moved.y, 0.0f, 1e-4f) << c.scale.x;
+    EXPECT_NEAR(moved.z, 2.0f, 1e-4f) << c.scale.x;
+    // The node's own position, in its parent's space, says the same.
+    const glm::vec3 from_fields(holder->global_transform() * glm::vec4(ball->position, 1.0f));
+    EXPECT_NEAR(glm::length(from_fields - ball->global_position()), 0.0f, 1e-4f) << c.scale.x;
+  }
+}
+
 TEST_F(MoveAndCollide, LayersAndMasksChooseWhatBlocks) {
   StaticBody3D* wall = add_box({5, 0, 0}, {1, 4, 4});
   wall->collision_layer = 2;

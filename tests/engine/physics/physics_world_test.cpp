@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "engine/physics/area_3d.hpp"
 #include "engine/physics/physics_fixture.hpp"
@@ -96,6 +98,81 @@ TEST_F(Queries, EveryQuerySeesSpheres) {
   world.sync();
   EXPECT_FALSE(world.intersect_ray({0, 0, 0}, {10, 0, 0}));
   EXPECT_TRUE(world.intersect_ray({0, 0, 0}, {0, 0, 10}));
+}
+
+TEST_F(Queries, AStepFindsEveryObjectWhereItsNodeIsUnderWhicheverParent) {
+  // Siblings come one after another, and a parent is checked once for them: objects of
+  // other parents in between, and deeper ones, must still be found where they went. The
+  // last object's parent is the first's, so a parent's check kept from the step before shows.
+  Node3D* left = tree.root().emplace_child<Node3D>("Left");
+  Node3D* right = tree.root().emplace_child<Node3D>("Right");
+  Node3D* inner = left->emplace_child<Node3D>("Inner");
+  std::vector<CharacterBody3D*> balls;
+  for (int i = 0; i < 12; ++i) {
+    Node3D* parents[] = {left, right, inner};
+    balls.push_back(add_body<CharacterBody3D>({0, 0, 2.0f * i},
+                                              std::make_shared<SphereShape3D>(0.5f), parents[(i + 1) / 2 % 3]));
+  }
+  step();
+  const auto found_at_their_nodes = [&] {
+    const SphereShape3D probe(0.1f);
+    for (CharacterBody3D* ball : balls) {
+      glm::mat4 at(1.0f);
+      at[3] = glm::vec4(ball->global_position(), 1.0f);
+      EXPECT_EQ(world.intersect_shape(probe, at), (std::vector<CollisionObject3D*>{ball}))
+          << ball->parent()->name() << " " << ball->position.z;
+    }
+  };
+  found_at_their_nodes();
+  left->position = {5, 0, 0};
+  right->position = {-5, 0, 0};
+  step();
+  found_at_their_nodes();
+  inner->position = {0, 3, 0};
+  world.sync();
+  found_at_their_nodes();
+}
+
+TEST_F(Queries, AFreeSphereMovesAsTheGeneralWayWouldMoveIt) {
+  // A walled box of a room full of spheres; a sphere moved from random places in random
+  // directions, far enough to meet walls and spheres.
+  for (const glm::vec3& wall : {glm::vec3(-6, 0, 0), glm::vec3(6, 0, 0), glm::vec3(0, -6, 0),
+                                glm::vec3(0, 6, 0), glm::vec3(0, 0, -6), glm::vec3(0, 0, 6)})
+    add_box(wall, glm::vec3(12.2f) - glm::abs(wall) * 2.0f);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> inside(-5.0f, 5.0f), unit(-1.0f, 1.0f);
+  std::vector<CharacterBody3D*> others;
+  for (int i = 0; i < 60; ++i) others.push_back(add_ball({inside(rng), inside(rng), inside(rng)}, 0.3f));
+  CharacterBody3D* mover = add_ball({0, 0, 0}, 0.3f);
+  world.sync();
+  int free = 0, met_spheres = 0, met_walls = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    mover->position = {inside(rng), inside(rng), inside(rng)};
+    const glm::vec3 motion = glm::vec3(unit(rng), unit(rng), unit(rng)) * 3.0f;
+    glm::vec3 travel(0.0f);
+    std::optional<KinematicCollision3D> collision;
+    if (!world.test_free_motion(*mover, motion, travel, collision)) continue;
+    ++free;
+    const PhysicsWorld::MotionResult general = world.test_general_motion(*mover, motion, false);
+    EXPECT_TRUE(general.recovered.empty()) << trial;
+    EXPECT_EQ(travel, general.travel) << trial;
+    ASSERT_EQ(collision.has_value(), general.collision.has_value()) << trial;
+    if (!collision) continue;
+    EXPECT_EQ(collision->collider, general.collision->collider) << trial;
+    EXPECT_EQ(collision->normal, general.collision->normal) << trial;
+    EXPECT_EQ(collision->position, general.collision->position) << trial;
+    EXPECT_EQ(collision->remainder, general.collision->remainder) << trial;
+    (dynamic_cast<CharacterBody3D*>(collision->collider) ? met_spheres : met_walls) += 1;
+  }
+  // Most places are free, and the moves meet both kinds.
+  EXPECT_GT(free, 300);
+  EXPECT_GT(met_spheres, 20);
+  EXPECT_GT(met_walls, 20);
+  // A sphere that overlaps another is left to the general way.
+  mover->position = others[0]->position + glm::vec3(0.2f, 0, 0);
+  glm::vec3 travel(0.0f);
+  std::optional<KinematicCollision3D> collision;
+  EXPECT_FALSE(world.test_free_motion(*mover, {1, 0, 0}, travel, collision));
 }
 
 TEST(PhysicsWorldLife, ProvidedOnItsTreeAndObjectsOutliveItSafely) {

@@ -28,11 +28,12 @@ struct Scene {
     spheres.push_back({centre, radius, 0, true});
     spheres.back().id = grid.insert(centre, radius, nullptr);
   }
-  // Every live sphere whose box meets [lo, hi], by looking at each.
-  std::vector<SphereGrid::Id> brute_force(const btVector3& lo, const btVector3& hi) const {
+  // Every live sphere but skip whose box meets [lo, hi], by looking at each.
+  std::vector<SphereGrid::Id> brute_force(const btVector3& lo, const btVector3& hi,
+                                          SphereGrid::Id skip = SphereGrid::NONE) const {
     std::vector<SphereGrid::Id> out;
     for (const Sphere& s : spheres) {
-      bool meets = s.live;
+      bool meets = s.live && s.id != skip;
       for (int i = 0; i < 3; ++i)
         meets = meets && s.centre[i] + s.radius >= lo[i] && s.centre[i] - s.radius <= hi[i];
       if (meets) out.push_back(s.id);
@@ -40,19 +41,21 @@ struct Scene {
     std::sort(out.begin(), out.end());
     return out;
   }
-  std::vector<SphereGrid::Id> query(const btVector3& lo, const btVector3& hi) const {
+  std::vector<SphereGrid::Id> query(const btVector3& lo, const btVector3& hi,
+                                    SphereGrid::Id skip = SphereGrid::NONE) const {
     std::vector<SphereGrid::Id> out;
-    grid.query(lo, hi, [&](const SphereGrid::Entry& e) { out.push_back(e.id); });
+    grid.query(lo, hi, [&](const SphereGrid::Entry& e) { out.push_back(e.id); }, skip);
     std::sort(out.begin(), out.end());
     return out;
   }
-  // Each sphere's neighbours (the spheres whose boxes meet its box grown by reach) and
-  // a few boxes of every size, found both ways.
+  // Each sphere's neighbours (the other spheres whose boxes meet its box grown by reach)
+  // and a few boxes of every size, found both ways.
   void expect_same_as_brute_force(float reach, std::mt19937& rng) const {
     for (const Sphere& s : spheres) {
       if (!s.live) continue;
       const btVector3 grow(s.radius + reach, s.radius + reach, s.radius + reach);
-      ASSERT_EQ(query(s.centre - grow, s.centre + grow), brute_force(s.centre - grow, s.centre + grow))
+      ASSERT_EQ(query(s.centre - grow, s.centre + grow, s.id),
+                brute_force(s.centre - grow, s.centre + grow, s.id))
           << "around (" << s.centre.x() << ", " << s.centre.y() << ", " << s.centre.z() << ")";
     }
     std::uniform_real_distribution<float> u(-12.0f, 12.0f), size(0.0f, 30.0f);
