@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
-#include "engine/core/same_bits.hpp"
 
 namespace engine {
 
@@ -32,13 +31,8 @@ const Node3D::Global& Node3D::validated() const {
   return validated_under(p, p ? p->validated().stamp : 0);
 }
 
-const Node3D::Global& Node3D::validated_under(const Node3D* p, uint64_t parent_stamp) const {
+const Node3D::Global& Node3D::remade_under(const Node3D* p, uint64_t parent_stamp) const {
   Global& g = _global;
-  // Compared by their bits: the same bits make the same transform, and a NaN field that
-  // stays as it is keeps its stamp too.
-  if (g.stamp != 0 && g.parent == p && g.parent_stamp == parent_stamp && same_bits(g.position, position) &&
-      same_bits(g.rotation, rotation) && same_bits(g.scale, scale))
-    return g;
   g.global = p ? p->_global.global * transform() : transform();
   g.position = position;
   g.rotation = rotation;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/node.hpp"
+#include "engine/core/same_bits.hpp"
 
 namespace engine {
 
@@ -80,7 +81,17 @@ class Node3D : public Node {
     glm::mat4 global{1.0f};
   };
   const Global& validated() const;
-  const Global& validated_under(const Node3D* parent, uint64_t parent_stamp) const;
+  // Compared by their bits: the same bits make the same transform, and a NaN field that
+  // stays as it is keeps its stamp too.
+  const Global& validated_under(const Node3D* p, uint64_t parent_stamp) const {
+    const Global& g = _global;
+    if (g.stamp != 0 && g.parent == p && g.parent_stamp == parent_stamp &&
+        same_bits(g.position, position) && same_bits(g.rotation, rotation) &&
+        same_bits(g.scale, scale))
+      return g;
+    return remade_under(p, parent_stamp);
+  }
+  const Global& remade_under(const Node3D* parent, uint64_t parent_stamp) const;
   static uint64_t next_stamp();
 
   mutable Global _global;

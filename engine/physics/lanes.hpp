@@ -23,6 +23,25 @@ inline unsigned lanes_set(LaneMask m) {
 #endif
 }
 
+inline Lanes lanes_of(const btVector3& v) {
+  return Lanes{float(v.x()), float(v.y()), float(v.z()), 0.0f};
+}
+
+// Cell coordinates of a grid stay within this.
+constexpr int COORD_LIMIT = (1 << 20) - 1;
+constexpr float COORD_RANGE = float(COORD_LIMIT);
+
+// The cell coordinates of x, y and z (the fourth lane is left over), already divided by the
+// cell size, three at once; false when one is out of range or not a number. Cheaper than
+// std::floor where it is a call into the library.
+inline bool cell_coordinates(Lanes v, LaneMask& out) {
+  const Lanes limit = Lanes{} + COORD_RANGE;
+  if ((lanes_set((v > -limit) & (v < limit)) & 7u) != 7u) return false;
+  const LaneMask truncated = __builtin_convertvector(v, LaneMask);
+  out = truncated + (__builtin_convertvector(truncated, Lanes) > v);  // a true lane is -1
+  return true;
+}
+
 // The box [lo, hi] in every lane, to be met against four at once.
 struct LaneBox {
   LaneBox(const btVector3& lo, const btVector3& hi)

@@ -25,9 +25,9 @@ constexpr int RECOVERY_ITERATIONS = 4;
 constexpr float MIN_MOTION = 1e-7f;
 // Far beyond every tolerance of contact: spheres farther apart than this plainly do not touch.
 constexpr float NEAR_ENOUGH = 1e-3f;
-// Cells of the sphere grid: a ball of 0.3 m and its move of a step at the top speed mostly
-// lie within one or two of them, and looking through a cell costs less than finding it.
-constexpr float SPHERE_CELL = 3.0f;
+// Cells of the sphere grid: about the size of the box a ball of 0.3 m and its move of a
+// step at the top speed look through, so that a look meets few spheres it does not need.
+constexpr float SPHERE_CELL = 2.0f;
 // Up to this many objects in Bullet's broad phase, a pass over their boxes finds what a
 // box meets sooner than a walk down Bullet's tree.
 constexpr size_t FLAT_LIMIT = 64;

@@ -6,21 +6,12 @@
 namespace engine {
 
 namespace {
-constexpr size_t MIN_TABLE = 64;
-// Cell coordinates stay below this, so that no cell's key is 0 (see pack).
-constexpr float COORD_RANGE = float((1 << 20) - 1);
+// The region may always hold this many cells, and more for every sphere in the grid.
+constexpr size_t MIN_CELLS = 512;
+constexpr size_t CELLS_PER_SPHERE = 64;
+// A region grows by at least this many cells beyond the cell it takes in.
+constexpr int GROWTH = 2;
 
-// The cell coordinates of x, y and z (the fourth lane is left over), already divided by the
-// cell size, three at once; false when one is out of range or not a number. Cheaper than
-// std::floor where it is a call into the library.
-bool cell_coordinates(Lanes v, LaneMask& out) {
-  const Lanes limit = Lanes{} + COORD_RANGE;
-  if ((lanes_set((v > -limit) & (v < limit)) & 7u) != 7u) return false;
-  const LaneMask truncated = __builtin_convertvector(v, LaneMask);
-  out = truncated + (__builtin_convertvector(truncated, Lanes) > v);  // a true lane is -1
-  return true;
-}
-Lanes lanes_of(const btVector3& v) { return Lanes{float(v.x()), float(v.y()), float(v.z()), 0.0f}; }
 // Whether coordinates already divided by the cell size lie in the cell whose least
 // coordinates are corner: the same as cell_coordinates giving corner, without the rounding.
 bool in_cell(Lanes v, Lanes corner) {
@@ -48,7 +39,7 @@ void SphereGrid::Block::set(int lane, const btVector3& centre, float radius) {
 
 uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
-  if (index % WIDTH == 0) blocks.push_back(empty_block());
+  if (index >= WIDTH && index % WIDTH == 0) more.push_back(empty_block());
   set(index, centre, radius);
   block(index).id[index % WIDTH] = id;
   return index;
@@ -68,8 +59,8 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   to.hz[k] = from.hz[l];
   to.id[k] = from.id[l];
   const Id moved = from.id[l];
-  if (l == 0) {
-    blocks.pop_back();
+  if (l == 0 && last >= WIDTH) {
+    more.pop_back();
   } else {
     const float none = std::nanf("");
     from.lx[l] = from.ly[l] = from.lz[l] = from.hx[l] = from.hy[l] = from.hz[l] = none;
@@ -81,76 +72,67 @@ void SphereGrid::List::set(uint32_t index, const btVector3& centre, float radius
   block(index).set(int(index % WIDTH), centre, radius);
 }
 
-SphereGrid::SphereGrid(float cell_size)
-    : _cell(cell_size), _inverse_cell(1.0f / cell_size), _table(MIN_TABLE) {}
+SphereGrid::SphereGrid(float cell_size) : _cell(cell_size), _inverse_cell(1.0f / cell_size) {}
 
 bool SphereGrid::cell_of(const btVector3& centre, float radius, LaneMask& cell) const {
   return radius <= _cell * 0.5f && cell_coordinates(lanes_of(centre) * _inverse_cell, cell);
 }
 
-bool SphereGrid::cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from,
-                            LaneMask& to) const {
-  // A sphere in a cell reaches at most its radius beyond it.
-  if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, from) ||
-      !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, to))
-    return false;
-  const LaneMask span = to - from + 1;
-  if (span[0] <= 0 || span[1] <= 0 || span[2] <= 0) return true;
-  const double count = double(span[0]) * double(span[1]) * double(span[2]);
-  return count <= double(4 * (_cell_count - _empty_cells) + 64);
-}
-
-uint32_t SphereGrid::cell_for(uint64_t key) {
-  if (const Cell* found = find_cell(key)) return uint32_t(found - _table.data());
-  if (2 * (_cell_count + 1) > _table.size()) {
-    rehash(_table.size() * 2);
-    if (const Cell* found = find_cell(key)) return uint32_t(found - _table.data());
+bool SphereGrid::take_in(LaneMask cell, uint32_t& place) {
+  const bool empty = _cells.empty();
+  if (!empty && (lanes_set((cell >= _origin) & (cell < _origin + _size)) & 7u) == 7u) {
+    place = place_of(cell);
+    return true;
   }
-  const size_t mask = _table.size() - 1;
-  size_t b = bucket(key, mask);
-  while (_table[b].key != 0) b = (b + 1) & mask;
-  _table[b].key = key;
-  ++_cell_count;
-  ++_empty_cells;
-  return uint32_t(b);
-}
-
-void SphereGrid::rehash(size_t table_size) {
-  // Cells left empty are dropped here, so a sphere that wanders far leaves no trail.
-  std::vector<Cell> old(std::move(_table));
-  _cell_count = _empty_cells = 0;
-  for (const Cell& c : old) _cell_count += c.key != 0 && c.list.count != 0;
-  while (2 * (_cell_count + 1) > table_size) table_size *= 2;
-  _table = std::vector<Cell>(std::max(table_size, MIN_TABLE));
-  _reach = 0.0f;
-  const size_t mask = _table.size() - 1;
-  for (Cell& c : old) {
-    if (c.key == 0 || c.list.count == 0) continue;
-    size_t b = bucket(c.key, mask);
-    while (_table[b].key != 0) b = (b + 1) & mask;
-    _table[b] = std::move(c);
-    const List& list = _table[b].list;
-    for (uint32_t k = 0; k < list.count; ++k) {
-      const Block& block = list.block(k);
-      _spheres[block.id[k % WIDTH]].cell = uint32_t(b);
-      _reach = std::max(_reach, _spheres[block.id[k % WIDTH]].sphere.radius);
+  // Grown by half again on the side it grows, so that spheres flying out one by one do not
+  // make it grow at every step.
+  LaneMask lo = cell, hi = cell;
+  for (int i = 0; i < 3; ++i) {
+    if (empty) {
+      lo[i] -= GROWTH;
+      hi[i] += GROWTH;
+      continue;
     }
+    const int old_lo = _origin[i], old_hi = _origin[i] + _size[i] - 1;
+    const int grow = std::max(GROWTH, _size[i] / 2);
+    lo[i] = cell[i] < old_lo ? std::max(cell[i] - grow, -COORD_LIMIT) : old_lo;
+    hi[i] = cell[i] > old_hi ? std::min(cell[i] + grow, COORD_LIMIT) : old_hi;
   }
+  const LaneMask size = hi - lo + 1;
+  const double volume = double(size[0]) * double(size[1]) * double(size[2]);
+  if (volume > double(std::max(MIN_CELLS, CELLS_PER_SPHERE * (_live + 1)))) return false;
+
+  std::vector<List> old(std::move(_cells));
+  const LaneMask old_origin = _origin, old_size = _size;
+  _origin = lo;
+  _size = size;
+  _cells = std::vector<List>(size_t(volume));
+  for (size_t k = 0; k < old.size(); ++k) {
+    if (old[k].count == 0) continue;
+    const int z = int(k % size_t(old_size[2])), y = int(k / size_t(old_size[2]) % size_t(old_size[1])),
+              x = int(k / (size_t(old_size[2]) * size_t(old_size[1])));
+    const uint32_t to = place_of(old_origin + LaneMask{x, y, z, 0});
+    _cells[to] = std::move(old[k]);
+    const List& list = _cells[to];
+    for (uint32_t i = 0; i < list.count; ++i) _spheres[list.block(i).id[i % WIDTH]].cell = to;
+  }
+  place = place_of(cell);
+  return true;
 }
 
 SphereGrid::List& SphereGrid::list_of(const Slot& s) {
-  return s.cell == LARGE ? _large : _table[s.cell].list;
+  return s.cell == LARGE ? _large : _cells[s.cell];
 }
 
 void SphereGrid::place(Id id) {
   Slot& s = _spheres[id];
   s.cell = LARGE;
   LaneMask c;
-  if (cell_of(s.sphere.centre, s.sphere.radius, c)) {
+  uint32_t at = 0;
+  if (cell_of(s.sphere.centre, s.sphere.radius, c) && take_in(c, at)) {
     s.corner = __builtin_convertvector(c, Lanes);
-    s.cell = cell_for(pack(c[0], c[1], c[2]));
+    s.cell = at;
     _reach = std::max(_reach, s.sphere.radius);
-    if (_table[s.cell].list.count == 0) --_empty_cells;
   }
   s.index = list_of(s).push(s.sphere.centre, s.sphere.radius, id);
 }
@@ -159,8 +141,6 @@ void SphereGrid::unplace(Id id) {
   const Slot& s = _spheres[id];
   List& list = list_of(s);
   _spheres[list.remove(s.index)].index = s.index;
-  if (s.cell != LARGE && list.count == 0 && ++_empty_cells > _cell_count / 2 + MIN_TABLE)
-    rehash(_table.size());
 }
 
 SphereGrid::Id SphereGrid::insert(const btVector3& centre, float radius, void* user) {
@@ -196,7 +176,12 @@ void SphereGrid::move(Id id, const btVector3& centre) {
 void SphereGrid::remove(Id id) {
   unplace(id);
   _free.push_back(id);
-  --_live;
+  // An empty grid starts its region afresh where the next spheres come.
+  if (--_live == 0) {
+    _cells.clear();
+    _origin = _size = LaneMask{};
+    _reach = 0.0f;
+  }
 }
 
 }  // namespace engine

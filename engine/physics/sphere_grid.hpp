@@ -1,6 +1,7 @@
 #pragma once
-// The broad phase of the spheres of a physics world: a uniform grid, hashed, so that the
-// spheres near a box are found by looking at a few cells. Internal to the physics sources.
+// The broad phase of the spheres of a physics world: a uniform grid over the region where
+// the spheres are, so that the spheres near a box are found by looking at a few cells.
+// Internal to the physics sources.
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
@@ -24,8 +25,9 @@ class SphereGrid {
     Id id;
   };
 
-  // Each sphere lies in the cell of its centre; one whose radius is more than half a cell,
-  // or whose centre is not finite, lies in a list that every query looks through.
+  // Each sphere lies in the cell of its centre. One whose radius is more than half a cell,
+  // whose centre is not finite, or whose cell lies so far from the others that the region
+  // would grow too large to hold them all, lies in a list that every query looks through.
   explicit SphereGrid(float cell_size);
 
   Id insert(const btVector3& centre, float radius, void* user);
@@ -35,7 +37,7 @@ class SphereGrid {
   size_t size() const { return _live; }
   float cell_size() const { return _cell; }
   // The cells held, some of them perhaps empty.
-  size_t cell_count() const { return _cell_count; }
+  size_t cell_count() const { return _cells.size(); }
 
   static constexpr Id NONE = ~0u;
   // Visits the entry of every sphere whose bounding box meets the box [lo, hi] (faces
@@ -55,19 +57,20 @@ class SphereGrid {
       }
     };
     auto look = [&](const List& list) {
-      for (const Block& b : list.blocks) look_block(b);
+      look_block(list.first);
+      if (list.count > WIDTH)
+        for (const Block& b : list.more) look_block(b);
     };
-    look(_large);
+    if (_large.count != 0) look(_large);
     LaneMask from, to;
     if (!cell_range(lo, hi, from, to)) {
-      for (const Cell& cell : _table) look(cell.list);
+      for (const List& cell : _cells) look(cell);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
       for (int y = from[1]; y <= to[1]; ++y) {
-        const uint64_t column = field(x) | field(y) << 21;
-        for (int z = from[2]; z <= to[2]; ++z)
-          if (const Cell* cell = find_cell(column | field(z) << 42)) look(cell->list);
+        const List* column = &_cells[size_t(x * _size[1] + y) * size_t(_size[2])];
+        for (int z = from[2]; z <= to[2]; ++z) look(column[z]);
       }
   }
 
@@ -81,56 +84,57 @@ class SphereGrid {
     Id id[WIDTH];
     void set(int lane, const btVector3& centre, float radius);
   };
-  // The spheres of a cell.
+  static Block empty_block();
+  // The spheres of a cell: the first few in place, so that a look at a cell of the region
+  // reads its neighbours' memory, not memory of its own elsewhere.
   struct List {
-    std::vector<Block> blocks;
+    Block first = empty_block();
+    std::vector<Block> more;
     uint32_t count = 0;
     // Returns the new entry's index.
     uint32_t push(const btVector3& centre, float radius, Id id);
     // Moves the last entry into index; returns its id.
     Id remove(uint32_t index);
     void set(uint32_t index, const btVector3& centre, float radius);
-    Block& block(uint32_t index) { return blocks[index / WIDTH]; }
-    const Block& block(uint32_t index) const { return blocks[index / WIDTH]; }
+    Block& block(uint32_t index) { return index < WIDTH ? first : more[index / WIDTH - 1]; }
+    const Block& block(uint32_t index) const {
+      return index < WIDTH ? first : more[index / WIDTH - 1];
+    }
   };
-  static Block empty_block();
   struct Slot {
     Sphere sphere;
     Lanes corner{};         // its cell's least coordinates, in cells
-    uint32_t cell = LARGE;  // its cell's place in the table, or LARGE for the large list
+    uint32_t cell = LARGE;  // its cell's place in _cells, or LARGE for the large list
     uint32_t index = 0;     // in that list
   };
-  // One place of the table: a cell, or nothing when its key is 0 (no cell has that key).
-  struct Cell {
-    uint64_t key = 0;
-    List list;
-  };
 
-  // Cell coordinates take 21 bits each.
-  static constexpr int COORD_LIMIT = 1 << 20;
-  static uint64_t field(int v) { return uint64_t(uint32_t(v + COORD_LIMIT)) & 0x1FFFFFu; }
-  static uint64_t pack(int x, int y, int z) { return field(x) | field(y) << 21 | field(z) << 42; }
-  static size_t bucket(uint64_t key, size_t mask) {
-    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  // The cells of the region that may hold a sphere meeting the box, counted from the
+  // region's least corner and clipped to it (an empty range when none); false when a
+  // coordinate is not finite or too large, and every cell must be looked through.
+  bool cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from, LaneMask& to) const {
+    // A sphere in a cell reaches at most its radius beyond it.
+    if (!cell_coordinates((lanes_of(lo) - _reach) * _inverse_cell, from) ||
+        !cell_coordinates((lanes_of(hi) + _reach) * _inverse_cell, to))
+      return false;
+    const LaneMask none{};
+    from -= _origin;
+    from = from < none ? none : from;
+    to -= _origin;
+    to = to >= _size ? _size - 1 : to;
+    return true;
   }
-  // The cells that may hold a sphere meeting the box; false when they are too many to
-  // look through one by one.
-  bool cell_range(const btVector3& lo, const btVector3& hi, LaneMask& from, LaneMask& to) const;
-  // The cell coordinates of a sphere that lies in a cell; false for the large list.
+  // The cell coordinates of a sphere that may lie in a cell; false for the large list.
   bool cell_of(const btVector3& centre, float radius, LaneMask& cell) const;
-  const Cell* find_cell(uint64_t key) const {
-    const size_t mask = _table.size() - 1;
-    for (size_t b = bucket(key, mask);; b = (b + 1) & mask) {
-      const Cell& cell = _table[b];
-      if (cell.key == key) return &cell;
-      if (cell.key == 0) return nullptr;
-    }
+  // The place in _cells of the cell, growing the region to take it in when it is not too
+  // large; false when the cell stays outside.
+  bool take_in(LaneMask cell, uint32_t& place);
+  uint32_t place_of(LaneMask cell) const {
+    const LaneMask d = cell - _origin;
+    return uint32_t((d[0] * _size[1] + d[1]) * _size[2] + d[2]);
   }
-  uint32_t cell_for(uint64_t key);
   List& list_of(const Slot& s);
   void place(Id id);
   void unplace(Id id);
-  void rehash(size_t table_size);
 
   float _cell;
   float _inverse_cell;
@@ -139,10 +143,10 @@ class SphereGrid {
   std::vector<Slot> _spheres;
   std::vector<Id> _free;
   List _large;
-  // Open addressing, the size a power of two.
-  std::vector<Cell> _table;
-  size_t _cell_count = 0;
-  size_t _empty_cells = 0;
+  // The region: _size[0] by _size[1] by _size[2] cells from the cell _origin, x slowest.
+  LaneMask _origin{};
+  LaneMask _size{};
+  std::vector<List> _cells;
   size_t _live = 0;
 };
 

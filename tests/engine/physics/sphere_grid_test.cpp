@@ -133,6 +133,34 @@ TEST(SphereGrid, SpheresFarOutOrNotFiniteAreStillFoundOrHarmless) {
   EXPECT_EQ(scene.query(btVector3(0, 0, 0), btVector3(2, 2, 2)).size(), 2u);
 }
 
+TEST(SphereGrid, SpheresFlyingOutOnEverySideAndAGridEmptiedAndFilledElsewhere) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  Scene scene;
+  // Out of a ring, one after another and each farther: the region grows on every side,
+  // until the farthest are too far for it to take in.
+  for (int i = 0; i < 300; ++i) {
+    const btVector3 way = btVector3(u(rng), u(rng), u(rng)).normalized();
+    scene.add(way * (float(i) * 0.5f), 0.3f);
+  }
+  scene.expect_same_as_brute_force(0.4f, rng);
+  for (auto& s : scene.spheres) {
+    s.centre *= 0.5f;
+    scene.grid.move(s.id, s.centre);
+  }
+  scene.expect_same_as_brute_force(0.4f, rng);
+
+  for (auto& s : scene.spheres) {
+    scene.grid.remove(s.id);
+    s.live = false;
+  }
+  for (int i = 0; i < 50; ++i)
+    scene.add(btVector3(1000.0f, -500.0f, 2000.0f) + btVector3(u(rng), u(rng), u(rng)) * 2.0f, 0.3f);
+  scene.expect_same_as_brute_force(0.4f, rng);
+  // The region of the spheres that went is gone with them.
+  EXPECT_LT(scene.grid.cell_count(), 2000u);
+}
+
 TEST(SphereGrid, ASphereThatWandersFarLeavesNoTrailOfCells) {
   SphereGrid grid(CELL);
   const SphereGrid::Id wanderer = grid.insert(btVector3(0, 0, 0), 0.3f, nullptr);
