@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/collision_object_3d.hpp"
+#include "engine/physics/collision_shape_3d.hpp"
 #include "engine/physics/shape_3d.hpp"
 
 namespace engine {
@@ -26,30 +27,35 @@ struct CollisionObject3D::Internal {
     std::unique_ptr<btConvexShape> shape;
     btTransform local;
   };
-  // What the shapes were built from, to see when they must be rebuilt.
+  // What the shapes were built from, to see when they must be rebuilt. A shape node's
+  // shape, its being enabled and the set of shape nodes mark the object dirty when they
+  // change; a node's place and a shape's own sizes are looked at.
   struct ShapeKey {
+    const CollisionShape3D* node;
     const Shape3D* shape;
     uint64_t version;
     glm::vec3 position;
     glm::quat rotation;
   };
 
-  btCollisionObject object;
-  std::vector<Part> parts;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ShapeKey> built_from;
-  btTransform body_transform = btTransform::getIdentity();
+  // What the check of every step reads comes first, together.
   // The node's global stamp that body_transform follows.
   uint64_t synced_stamp = 0;
+  bool dirty = true;
   // In the world: in the world's sphere grid when its shape is one sphere (grid_id), else
   // in Bullet's broad phase.
   bool in_world = false;
   static constexpr uint32_t NOT_IN_GRID = ~0u;
   uint32_t grid_id = NOT_IN_GRID;
   bool in_grid() const { return grid_id != NOT_IN_GRID; }
+  std::vector<ShapeKey> built_from;
+
+  btCollisionObject object;
+  std::vector<Part> parts;
+  std::unique_ptr<btCompoundShape> compound;
+  btTransform body_transform = btTransform::getIdentity();
   // Its place in the list of the boxes of Bullet's broad phase, when not in the grid.
   uint32_t box_id = 0;
-  bool dirty = true;
 
   // The world transform of part i for a body transform.
   btTransform part_transform(const btTransform& body, size_t i) const {

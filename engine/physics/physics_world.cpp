@@ -42,21 +42,15 @@ CollisionObject3D* node_of(const btCollisionObject* o) {
   return static_cast<CollisionObject3D*>(o->getUserPointer());
 }
 
-// Shapes can change without telling: their sizes, or the shape nodes' placement. True while
-// the enabled shape nodes are still those the object's shapes were built from; placements
-// are compared by their bits, as node transforms are.
+// Shapes can change without telling: their sizes, or the shape nodes' placement (anything
+// else marks the object dirty). True while both are as the object's shapes were built from;
+// placements are compared by their bits, as node transforms are.
 bool shapes_as_built(const CollisionObject3D& o) {
-  const std::vector<CollisionObject3D::Internal::ShapeKey>& built = o.internal().built_from;
-  auto key = built.begin();
-  for (const CollisionShape3D* node : o.shape_nodes()) {
-    const Shape3D* shape = node->shape().get();
-    if (node->disabled() || !shape) continue;
-    if (key == built.end() || key->shape != shape || key->version != shape->version() ||
-        !same_bits(key->position, node->position) || !same_bits(key->rotation, node->rotation))
+  for (const CollisionObject3D::Internal::ShapeKey& key : o.internal().built_from)
+    if (key.version != key.shape->version() || !same_bits(key.position, key.node->position) ||
+        !same_bits(key.rotation, key.node->rotation))
       return false;
-    ++key;
-  }
-  return key == built.end();
+  return true;
 }
 
 // The filter of one query; the moving body never meets itself.
@@ -430,7 +424,7 @@ void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   for (CollisionShape3D* node : o.shape_nodes()) {
     if (node->disabled() || !node->shape()) continue;
     const Shape3D* shape = node->shape().get();
-    in.built_from.push_back({shape, shape->version(), node->position, node->rotation});
+    in.built_from.push_back({node, shape, shape->version(), node->position, node->rotation});
     btTransform local(
         btQuaternion(node->rotation.x, node->rotation.y, node->rotation.z, node->rotation.w),
         to_bt(node->position));

@@ -119,6 +119,18 @@ TEST_F(MoveAndCollide, ShapeChangesAndMovedBodiesAreSeen) {
   c = ball->move_and_collide({10, 0, 0}, true);
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->travel.x, 4.0f, 0.01f);
+  // And a shape's size changed long after the wall was built.
+  box->set_size({5, 4, 4});  // face now at x = 3.5
+  step();
+  c = ball->move_and_collide({10, 0, 0}, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->travel.x, 3.0f, 0.01f);
+  // Or another shape in its place.
+  shape_of(wall)->set_shape(std::make_shared<BoxShape3D>(glm::vec3(1, 4, 4)));  // face at 5.5
+  step();
+  c = ball->move_and_collide({10, 0, 0}, true);
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->travel.x, 5.0f, 0.01f);
 }
 
 TEST_F(MoveAndCollide, ABodyStartingInsideAnotherIsPushedOutFirst) {
