@@ -37,6 +37,30 @@ struct CollisionObject3D::Internal {
     glm::vec3 position;
     glm::quat rotation;
   };
+  // The keys of the shapes, the one of a one-shape object in place.
+  class ShapeKeys {
+   public:
+    const ShapeKey* begin() const { return _count <= 1 ? &_one : _many.data(); }
+    const ShapeKey* end() const { return begin() + _count; }
+    void clear() {
+      _count = 0;
+      _many.clear();
+    }
+    void push_back(const ShapeKey& key) {
+      if (_count == 0) {
+        _one = key;
+      } else {
+        if (_count == 1) _many.push_back(_one);
+        _many.push_back(key);
+      }
+      ++_count;
+    }
+
+   private:
+    size_t _count = 0;
+    ShapeKey _one{};
+    std::vector<ShapeKey> _many;
+  };
 
   // What the check of every step reads comes first, together.
   // The node's global stamp that body_transform follows.
@@ -48,7 +72,9 @@ struct CollisionObject3D::Internal {
   static constexpr uint32_t NOT_IN_GRID = ~0u;
   uint32_t grid_id = NOT_IN_GRID;
   bool in_grid() const { return grid_id != NOT_IN_GRID; }
-  std::vector<ShapeKey> built_from;
+  // Shape3D::changes() when the shapes' versions were last seen to be as built.
+  uint64_t versions_seen = 0;
+  ShapeKeys built_from;
 
   btCollisionObject object;
   std::vector<Part> parts;

@@ -44,12 +44,16 @@ CollisionObject3D* node_of(const btCollisionObject* o) {
 
 // Shapes can change without telling: their sizes, or the shape nodes' placement (anything
 // else marks the object dirty). True while both are as the object's shapes were built from;
-// placements are compared by their bits, as node transforms are.
-bool shapes_as_built(const CollisionObject3D& o) {
-  for (const CollisionObject3D::Internal::ShapeKey& key : o.internal().built_from)
-    if (key.version != key.shape->version() || !same_bits(key.position, key.node->position) ||
-        !same_bits(key.rotation, key.node->rotation))
+// placements are compared by their bits, as node transforms are. Sizes are looked at only
+// when some shape somewhere has changed since they were last seen.
+bool shapes_as_built(CollisionObject3D::Internal& in) {
+  const uint64_t changes = Shape3D::changes();
+  const bool versions_known = in.versions_seen == changes;
+  for (const CollisionObject3D::Internal::ShapeKey& key : in.built_from)
+    if ((!versions_known && key.version != key.shape->version()) ||
+        !same_bits(key.position, key.node->position) || !same_bits(key.rotation, key.node->rotation))
       return false;
+  in.versions_seen = changes;
   return true;
 }
 
@@ -421,6 +425,7 @@ void PhysicsWorld::rebuild_shapes(CollisionObject3D& o) {
   in.parts.clear();
   in.compound.reset();
   in.built_from.clear();
+  in.versions_seen = Shape3D::changes();
   for (CollisionShape3D* node : o.shape_nodes()) {
     if (node->disabled() || !node->shape()) continue;
     const Shape3D* shape = node->shape().get();
@@ -449,7 +454,7 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) { sync_object(o, o.global_s
 
 void PhysicsWorld::sync_object(CollisionObject3D& o, uint64_t stamp) {
   auto& in = o.internal();
-  const bool rebuild = in.dirty || !shapes_as_built(o);
+  const bool rebuild = in.dirty || !shapes_as_built(in);
   if (!rebuild && stamp == in.synced_stamp) return;
   in.synced_stamp = stamp;
   const btTransform body = to_bt_rigid(o.global_transform());
@@ -675,7 +680,6 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
       },
       in.grid_id);
   if (overlaps) return false;
-  const btConvexShape* shape = in.parts[0].shape.get();
   _bt->solids_near(lo, hi, [&](btCollisionObject* o) {
     if (overlaps || !filter.accepts(o)) return;
     ContactCallback contact(&in.object, PENETRATION_TOLERANCE);
@@ -683,7 +687,7 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
     if (!contact.found.empty()) {
       overlaps = true;
     } else if (moving) {
-      sweep_part(shape, at, step, o, cb);
+      sweep_part(in.parts[0].shape.get(), at, step, o, cb);
     }
   });
   if (overlaps) return false;

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+std::atomic<uint64_t> Shape3D::_changes{0};
+
 namespace {
 // Bullet rounds flat-sided shapes by their margin; a small one keeps corners sharp
 // while leaving the distance algorithms some room.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -15,13 +16,19 @@ class Shape3D {
   virtual std::shared_ptr<Shape3D> duplicate() const = 0;
   // Grows with every change, so holders know when to rebuild.
   uint64_t version() const { return _version; }
+  // Grows with every change of any shape: while it stays, no version has changed.
+  static uint64_t changes() { return _changes.load(std::memory_order_relaxed); }
   virtual std::unique_ptr<btConvexShape> make_bullet_shape() const = 0;
 
  protected:
-  void changed() { ++_version; }
+  void changed() {
+    ++_version;
+    _changes.fetch_add(1, std::memory_order_relaxed);
+  }
 
  private:
   uint64_t _version = 0;
+  static std::atomic<uint64_t> _changes;
 };
 
 class BoxShape3D : public Shape3D {
