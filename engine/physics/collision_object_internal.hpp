@@ -62,7 +62,8 @@ struct CollisionObject3D::Internal {
     std::vector<ShapeKey> _many;
   };
 
-  // What the check of every step reads comes first, together.
+  // What a step reads and writes of a moving body comes first, together: its check, then
+  // its move.
   // The node's global stamp that body_transform follows.
   uint64_t synced_stamp = 0;
   bool dirty = true;
@@ -75,21 +76,20 @@ struct CollisionObject3D::Internal {
   // Shape3D::changes() when the shapes' versions were last seen to be as built.
   uint64_t versions_seen = 0;
   ShapeKeys built_from;
-
-  btCollisionObject object;
-  std::vector<Part> parts;
-  std::unique_ptr<btCompoundShape> compound;
   btTransform body_transform = btTransform::getIdentity();
+  // The one part sits at the body's origin, unturned (the common case): the collision
+  // object's transform is then the body's.
+  bool part_at_origin = false;
   // Its place in the list of the boxes of Bullet's broad phase, when not in the grid.
   uint32_t box_id = 0;
+  std::vector<Part> parts;
+  btCollisionObject object;
+  std::unique_ptr<btCompoundShape> compound;
 
   // The world transform of part i for a body transform.
   btTransform part_transform(const btTransform& body, size_t i) const {
     return body * parts[i].local;
   }
-  // The one part sits at the body's origin, unturned (the common case): the collision
-  // object's transform is then the body's.
-  bool part_at_origin = false;
   // The collision object's own transform for a body transform.
   btTransform object_transform(const btTransform& body) const {
     return parts.size() == 1 && !part_at_origin ? body * parts[0].local : body;
