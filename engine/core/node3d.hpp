@@ -14,7 +14,9 @@ class Node3D : public Node {
  public:
   explicit Node3D(std::string name = "Node") : Node(std::move(name)) { _spatial = true; }
 
-  glm::vec3 position{0.0f};
+  // On a line of the cache of its own, so that the fields and their check (see Global) take
+  // two lines: every body's step looks at them.
+  alignas(64) glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   bool visible = true;

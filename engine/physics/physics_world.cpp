@@ -27,7 +27,7 @@ constexpr float MIN_MOTION = 1e-7f;
 constexpr float NEAR_ENOUGH = 1e-3f;
 // Cells of the sphere grid: about the size of the box a ball of 0.3 m and its move of a
 // step at the top speed look through, so that a look meets few spheres it does not need.
-constexpr float SPHERE_CELL = 2.0f;
+constexpr float SPHERE_CELL = 1.5f;
 // Up to this many objects in Bullet's broad phase, a pass over their boxes finds what a
 // box meets sooner than a walk down Bullet's tree.
 constexpr size_t FLAT_LIMIT = 64;
@@ -659,7 +659,9 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
         const btVector3 other(e.x, e.y, e.z);
         // A sphere well clear of the whole move neither touches nor meets it.
         const btVector3 from_start = other - centre;
-        const float along = std::clamp(float(from_start.dot(step)) * reciprocal, 0.0f, 1.0f);
+        // As std::clamp, NaN included, without a turn to guess.
+        const float along =
+            std::min(std::max(float(from_start.dot(step)) * reciprocal, 0.0f), 1.0f);
         const float clear = radius + e.r + NEAR_ENOUGH;
         if ((from_start - step * along).length2() > clear * clear) return;
         // Centres at least the radii apart need no root to tell that the spheres do not overlap.

@@ -5,6 +5,7 @@
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/physics/lanes.hpp"
@@ -45,13 +46,15 @@ class SphereGrid {
   template <class Visit>
   void query(const btVector3& lo, const btVector3& hi, Visit&& visit, Id skip = NONE) const {
     const LaneBox q(lo, hi);
+    const LaneMask skipped = LaneMask{} + int(skip);
     auto look_block = [&](const Block& b) {
+      LaneMask ids;
+      std::memcpy(&ids, b.id, sizeof ids);
       for (unsigned meets =
                lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
-                         (b.hz >= q.lz) & (b.lz <= q.hz));
+                         (b.hz >= q.lz) & (b.lz <= q.hz) & (ids != skipped));
            meets != 0; meets &= meets - 1) {
         const Id id = b.id[__builtin_ctz(meets)];
-        if (id == skip) continue;
         const Sphere& s = _spheres[id].sphere;
         visit(Entry{float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id});
       }
@@ -65,6 +68,22 @@ class SphereGrid {
     LaneMask from, to;
     if (!cell_range(lo, hi, from, to)) {
       for (const List& cell : _cells) look(cell);
+      return;
+    }
+    // Most boxes (a ball's step among them) lie within two cells a side. Then the eight
+    // cells from the least are looked at, whatever the range: a cell beyond it holds no
+    // sphere that meets the box, and a fixed count of cells leaves no turn to guess.
+    if ((lanes_set((to - from <= 1) & (from + 1 < _size)) & 7u) == 7u) {
+      const size_t dy = size_t(_size[2]), dx = size_t(_size[1]) * dy;
+      const List* c = &_cells[size_t(from[0]) * dx + size_t(from[1]) * dy + size_t(from[2])];
+      look(c[0]);
+      look(c[1]);
+      look(c[dy]);
+      look(c[dy + 1]);
+      look(c[dx]);
+      look(c[dx + 1]);
+      look(c[dx + dy]);
+      look(c[dx + dy + 1]);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
