@@ -2,6 +2,8 @@
 // Four floats side by side (the GCC/Clang vector extension), so that one test looks at four
 // boxes or spheres at once. Internal to the physics sources.
 #include <LinearMath/btVector3.h>
+
+#include <algorithm>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -20,6 +22,17 @@ inline unsigned lanes_set(LaneMask m) {
   unsigned bits = 0;
   for (int k = 0; k < LANES; ++k) bits |= unsigned(m[k] != 0) << k;
   return bits;
+#endif
+}
+
+// std::clamp(v, 0, 1), a NaN and -0 kept as they are, without a branch to mispredict.
+inline float clamp_unit(float v) {
+#if defined(__SSE__)
+  // maxss and minss give their second operand when either is a NaN or both are zeros.
+  const __m128 low = _mm_max_ss(_mm_setzero_ps(), _mm_set_ss(v));
+  return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(1.0f), low));
+#else
+  return std::clamp(v, 0.0f, 1.0f);
 #endif
 }
 

@@ -659,9 +659,7 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
         const btVector3 other(e.x, e.y, e.z);
         // A sphere well clear of the whole move neither touches nor meets it.
         const btVector3 from_start = other - centre;
-        // As std::clamp, NaN included, without a turn to guess.
-        const float along =
-            std::min(std::max(float(from_start.dot(step)) * reciprocal, 0.0f), 1.0f);
+        const float along = clamp_unit(float(from_start.dot(step)) * reciprocal);
         const float clear = radius + e.r + NEAR_ENOUGH;
         if ((from_start - step * along).length2() > clear * clear) return;
         // Centres at least the radii apart need no root to tell that the spheres do not overlap.

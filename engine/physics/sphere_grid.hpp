@@ -47,17 +47,15 @@ class SphereGrid {
   void query(const btVector3& lo, const btVector3& hi, Visit&& visit, Id skip = NONE) const {
     const LaneBox q(lo, hi);
     const LaneMask skipped = LaneMask{} + int(skip);
-    auto look_block = [&](const Block& b) {
+    // One bit for each sphere of the block that is met.
+    auto meets = [&](const Block& b) {
       LaneMask ids;
       std::memcpy(&ids, b.id, sizeof ids);
-      for (unsigned meets =
-               lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
-                         (b.hz >= q.lz) & (b.lz <= q.hz) & (ids != skipped));
-           meets != 0; meets &= meets - 1) {
-        const Id id = b.id[__builtin_ctz(meets)];
-        const Sphere& s = _spheres[id].sphere;
-        visit(Entry{float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id});
-      }
+      return lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
+                       (b.hz >= q.lz) & (b.lz <= q.hz) & (ids != skipped));
+    };
+    auto look_block = [&](const Block& b) {
+      for (unsigned met = meets(b); met != 0; met &= met - 1) visit(entry(b.id[__builtin_ctz(met)]));
     };
     auto look = [&](const List& list) {
       look_block(list.first);
@@ -72,18 +70,24 @@ class SphereGrid {
     }
     // Most boxes (a ball's step among them) lie within two cells a side. Then the eight
     // cells from the least are looked at, whatever the range: a cell beyond it holds no
-    // sphere that meets the box, and a fixed count of cells leaves no turn to guess.
+    // sphere that meets the box. With a fixed count of cells, and the first blocks' spheres
+    // met gathered before any is visited, few turns are left to guess.
     if ((lanes_set((to - from <= 1) & (from + 1 < _size)) & 7u) == 7u) {
       const size_t dy = size_t(_size[2]), dx = size_t(_size[1]) * dy;
       const List* c = &_cells[size_t(from[0]) * dx + size_t(from[1]) * dy + size_t(from[2])];
-      look(c[0]);
-      look(c[1]);
-      look(c[dy]);
-      look(c[dy + 1]);
-      look(c[dx]);
-      look(c[dx + 1]);
-      look(c[dx + dy]);
-      look(c[dx + dy + 1]);
+      const List* const cells[8] = {c,      c + 1,      c + dy,      c + dy + 1,
+                                    c + dx, c + dx + 1, c + dx + dy, c + dx + dy + 1};
+      uint32_t met = 0;
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) met |= meets(cells[k]->first) << (WIDTH * k);
+      for (; met != 0; met &= met - 1) {
+        const int bit = __builtin_ctz(met);
+        visit(entry(cells[bit / WIDTH]->first.id[bit % WIDTH]));
+      }
+#pragma GCC unroll 8
+      for (const List* cell : cells)
+        if (cell->count > WIDTH)
+          for (const Block& b : cell->more) look_block(b);
       return;
     }
     for (int x = from[0]; x <= to[0]; ++x)
@@ -95,6 +99,10 @@ class SphereGrid {
 
  private:
   static constexpr uint32_t LARGE = ~0u;
+  Entry entry(Id id) const {
+    const Sphere& s = _spheres[id].sphere;
+    return {float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id};
+  }
   static constexpr int WIDTH = LANES;
   // The bounding boxes of four spheres side by side, so that one test looks at all four.
   // An empty lane's box is not a number, and meets nothing.
