@@ -407,7 +407,20 @@ void PhysicsWorld::sync() {
   const Node3D* parent = nullptr;
   uint64_t parent_stamp = 0;
   bool parent_checked = false;
-  for (CollisionObject3D* o : _objects) {
+  // A pass over every object in the world reads a few lines of each from far memory: the
+  // ones ahead are asked for while the one at hand is checked.
+  constexpr size_t AHEAD = 8;
+  const size_t count = _objects.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) {
+      const CollisionObject3D* ahead = _objects[i + AHEAD];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->position);
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead->position) + 64);
+      __builtin_prefetch(&ahead->_internal);
+    }
+    if (i + AHEAD / 2 < count) __builtin_prefetch(_objects[i + AHEAD / 2]->_internal.get());
+    CollisionObject3D* o = _objects[i];
     const Node3D* p = o->parent_3d();
     if (!parent_checked || p != parent) {
       parent = p;
