@@ -22,19 +22,14 @@ bool in_cell(Lanes v, Lanes corner) {
 
 SphereGrid::Block SphereGrid::empty_block() {
   const Lanes none = Lanes{} + std::nanf("");
-  return {none, none, none, none, none, none, {}};
+  return {none, none, none, none, {}};
 }
 
 void SphereGrid::Block::set(int lane, const btVector3& centre, float radius) {
-  const Lanes c = lanes_of(centre);
-  const Lanes r = Lanes{} + radius;
-  const Lanes lo = c - r, hi = c + r;
-  lx[lane] = lo[0];
-  ly[lane] = lo[1];
-  lz[lane] = lo[2];
-  hx[lane] = hi[0];
-  hy[lane] = hi[1];
-  hz[lane] = hi[2];
+  x[lane] = float(centre.x());
+  y[lane] = float(centre.y());
+  z[lane] = float(centre.z());
+  r[lane] = radius;
 }
 
 uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
@@ -51,19 +46,17 @@ SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
   const int l = int(last % WIDTH);
   Block& to = block(index);
   const int k = int(index % WIDTH);
-  to.lx[k] = from.lx[l];
-  to.ly[k] = from.ly[l];
-  to.lz[k] = from.lz[l];
-  to.hx[k] = from.hx[l];
-  to.hy[k] = from.hy[l];
-  to.hz[k] = from.hz[l];
+  to.x[k] = from.x[l];
+  to.y[k] = from.y[l];
+  to.z[k] = from.z[l];
+  to.r[k] = from.r[l];
   to.id[k] = from.id[l];
   const Id moved = from.id[l];
   if (l == 0 && last >= WIDTH) {
     more.pop_back();
   } else {
     const float none = std::nanf("");
-    from.lx[l] = from.ly[l] = from.lz[l] = from.hx[l] = from.hy[l] = from.hz[l] = none;
+    from.x[l] = from.y[l] = from.z[l] = from.r[l] = none;
   }
   return moved;
 }

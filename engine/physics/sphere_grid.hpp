@@ -51,11 +51,13 @@ class SphereGrid {
     auto meets = [&](const Block& b) {
       LaneMask ids;
       std::memcpy(&ids, b.id, sizeof ids);
-      return lanes_set((b.hx >= q.lx) & (b.lx <= q.hx) & (b.hy >= q.ly) & (b.ly <= q.hy) &
-                       (b.hz >= q.lz) & (b.lz <= q.hz) & (ids != skipped));
+      // The bounds of each sphere's box, made as a box made in place would be.
+      return lanes_set((b.x + b.r >= q.lx) & (b.x - b.r <= q.hx) & (b.y + b.r >= q.ly) &
+                       (b.y - b.r <= q.hy) & (b.z + b.r >= q.lz) & (b.z - b.r <= q.hz) &
+                       (ids != skipped));
     };
     auto look_block = [&](const Block& b) {
-      for (unsigned met = meets(b); met != 0; met &= met - 1) visit(entry(b.id[__builtin_ctz(met)]));
+      for (unsigned met = meets(b); met != 0; met &= met - 1) visit(entry(b, __builtin_ctz(met)));
     };
     auto look = [&](const List& list) {
       look_block(list.first);
@@ -82,7 +84,7 @@ class SphereGrid {
       for (int k = 0; k < 8; ++k) met |= meets(cells[k]->first) << (WIDTH * k);
       for (; met != 0; met &= met - 1) {
         const int bit = __builtin_ctz(met);
-        visit(entry(cells[bit / WIDTH]->first.id[bit % WIDTH]));
+        visit(entry(cells[bit / WIDTH]->first, bit % WIDTH));
       }
 #pragma GCC unroll 8
       for (const List* cell : cells)
@@ -99,18 +101,17 @@ class SphereGrid {
 
  private:
   static constexpr uint32_t LARGE = ~0u;
-  Entry entry(Id id) const {
-    const Sphere& s = _spheres[id].sphere;
-    return {float(s.centre.x()), float(s.centre.y()), float(s.centre.z()), s.radius, id};
-  }
   static constexpr int WIDTH = LANES;
-  // The bounding boxes of four spheres side by side, so that one test looks at all four.
-  // An empty lane's box is not a number, and meets nothing.
+  // Four spheres side by side, so that one test looks at all four. An empty lane is not a
+  // number, and meets nothing.
   struct Block {
-    Lanes lx, ly, lz, hx, hy, hz;
+    Lanes x, y, z, r;
     Id id[WIDTH];
     void set(int lane, const btVector3& centre, float radius);
   };
+  static Entry entry(const Block& b, int lane) {
+    return {b.x[lane], b.y[lane], b.z[lane], b.r[lane], b.id[lane]};
+  }
   static Block empty_block();
   // The spheres of a cell: the first few in place, so that a look at a cell of the region
   // reads its neighbours' memory, not memory of its own elsewhere.
