@@ -79,14 +79,15 @@ class Ball final : public engine::CharacterBody3D {
   Services* _look_up_services();
   void _play(const char* category);
 
+  // What every step reads comes first, beside travel_velocity.
   bool _near_player = false;
+  float _radius = RADIUS;
+  Services* _services = nullptr;
   engine::NodeRef<engine::Node> _player;
+  engine::NodeRef<engine::CollisionShape3D> _hurtbox;
   // Where and when the player was last looked for and not found.
   const engine::SceneTree* _no_player_in = nullptr;
   uint64_t _no_player_since = 0;
-  engine::NodeRef<engine::CollisionShape3D> _hurtbox;
-  float _radius = RADIUS;
-  Services* _services = nullptr;
 };
 
 // The ball scene: the ball body with its collision sphere and its visual "Mesh".
