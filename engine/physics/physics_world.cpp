@@ -322,9 +322,9 @@ PhysicsWorld::PhysicsWorld(SceneTree& tree) : _tree(tree), _bt(std::make_unique<
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (CollisionObject3D* o : _objects) {
-    detach(*o);
-    o->_world = nullptr;
+  for (const Member& m : _objects) {
+    detach(*m.object);
+    m.object->_world = nullptr;
   }
   if (_tree.find<PhysicsWorld>() == this) _tree.provide<PhysicsWorld>(nullptr);
 }
@@ -332,7 +332,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::add_object(CollisionObject3D* object) {
   if (object->_world == this) return;
   object->_world = this;
-  _objects.push_back(object);
+  _objects.push_back({object, object->parent_3d()});
   if (auto* area = dynamic_cast<Area3D*>(object)) _areas.push_back(area);
   object->internal().dirty = true;
   mark_dirty(object);
@@ -342,7 +342,7 @@ void PhysicsWorld::remove_object(CollisionObject3D* object) {
   if (object->_world != this) return;
   detach(*object);
   object->_world = nullptr;
-  std::erase(_objects, object);
+  std::erase_if(_objects, [object](const Member& m) { return m.object == object; });
   std::erase(_dirty, object);
   if (auto* area = dynamic_cast<Area3D*>(object)) {
     std::erase(_areas, area);
@@ -413,15 +413,13 @@ void PhysicsWorld::sync() {
   const size_t count = _objects.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + AHEAD < count) {
-      const CollisionObject3D* ahead = _objects[i + AHEAD];
-      __builtin_prefetch(ahead);
+      const CollisionObject3D* ahead = _objects[i + AHEAD].object;
       __builtin_prefetch(&ahead->position);
       __builtin_prefetch(reinterpret_cast<const char*>(&ahead->position) + 64);
       __builtin_prefetch(&ahead->_internal);
     }
-    if (i + AHEAD / 2 < count) __builtin_prefetch(_objects[i + AHEAD / 2]->_internal.get());
-    CollisionObject3D* o = _objects[i];
-    const Node3D* p = o->parent_3d();
+    if (i + AHEAD / 2 < count) __builtin_prefetch(_objects[i + AHEAD / 2].object->_internal.get());
+    const auto [o, p] = _objects[i];
     if (!parent_checked || p != parent) {
       parent = p;
       parent_stamp = p ? p->global_stamp() : 0;

@@ -15,6 +15,7 @@ namespace engine {
 class SceneTree;
 class Shape3D;
 class CollisionObject3D;
+class Node3D;
 class PhysicsBody3D;
 class Area3D;
 
@@ -118,7 +119,13 @@ class PhysicsWorld : public LifetimeOwner {
 
   SceneTree& _tree;
   std::unique_ptr<Bullet> _bt;
-  std::vector<CollisionObject3D*> _objects;
+  // Each object with its nearest Node3D above: no node changes its parent but by leaving the
+  // tree, which takes it out of the world.
+  struct Member {
+    CollisionObject3D* object;
+    const Node3D* parent;
+  };
+  std::vector<Member> _objects;
   std::vector<Area3D*> _areas;
   std::vector<CollisionObject3D*> _dirty;
 };

@@ -49,8 +49,6 @@ class Ball final : public engine::CharacterBody3D {
   explicit Ball(std::string name = "Ball");
 
   glm::vec3 travel_velocity{0.0f};
-  // This ball's own visual mesh once it is in the scene.
-  std::shared_ptr<engine::Mesh> mesh;
 
   void launch(glm::vec3 direction);
   void set_tint(const engine::Color& color);
@@ -79,7 +77,7 @@ class Ball final : public engine::CharacterBody3D {
   Services* _look_up_services();
   void _play(const char* category);
 
-  // What every step reads comes first, beside travel_velocity.
+  // What every step reads comes first, beside travel_velocity: two lines of the cache.
   bool _near_player = false;
   float _radius = RADIUS;
   Services* _services = nullptr;
@@ -88,6 +86,10 @@ class Ball final : public engine::CharacterBody3D {
   // Where and when the player was last looked for and not found.
   const engine::SceneTree* _no_player_in = nullptr;
   uint64_t _no_player_since = 0;
+
+ public:
+  // This ball's own visual mesh once it is in the scene (last: no step reads it).
+  std::shared_ptr<engine::Mesh> mesh;
 };
 
 // The ball scene: the ball body with its collision sphere and its visual "Mesh".
