@@ -75,6 +75,8 @@ struct CollisionObject3D::Internal {
   bool in_grid() const { return grid_id != NOT_IN_GRID; }
   // Shape3D::changes() when the shapes' versions were last seen to be as built.
   uint64_t versions_seen = 0;
+  // Its place in the world's list of objects.
+  uint32_t member = 0;
   ShapeKeys built_from;
   btTransform body_transform = btTransform::getIdentity();
   // The one part sits at the body's origin, unturned (the common case): the collision

@@ -332,6 +332,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::add_object(CollisionObject3D* object) {
   if (object->_world == this) return;
   object->_world = this;
+  object->internal().member = uint32_t(_objects.size());
   _objects.push_back({object, object->parent_3d()});
   if (auto* area = dynamic_cast<Area3D*>(object)) _areas.push_back(area);
   object->internal().dirty = true;
@@ -342,7 +343,11 @@ void PhysicsWorld::remove_object(CollisionObject3D* object) {
   if (object->_world != this) return;
   detach(*object);
   object->_world = nullptr;
-  std::erase_if(_objects, [object](const Member& m) { return m.object == object; });
+  // The last takes its place.
+  const uint32_t place = object->internal().member;
+  _objects[place] = _objects.back();
+  _objects[place].object->internal().member = place;
+  _objects.pop_back();
   std::erase(_dirty, object);
   if (auto* area = dynamic_cast<Area3D*>(object)) {
     std::erase(_areas, area);
@@ -400,32 +405,59 @@ void PhysicsWorld::flush_dirty() {
   }
 }
 
+bool PhysicsWorld::unchanged(const Member& m, uint64_t parent_stamp) {
+  const CollisionObject3D& o = *m.object;
+  return m.seen && m.parent_stamp == parent_stamp && same_bits(m.position, o.position) &&
+         same_bits(m.rotation, o.rotation) && same_bits(m.scale, o.scale) &&
+         m.shape_changes == Shape3D::changes() &&
+         (!m.shape_node || (same_bits(m.shape_position, m.shape_node->position) &&
+                            same_bits(m.shape_rotation, m.shape_node->rotation)));
+}
+
+void PhysicsWorld::remember(CollisionObject3D& o) {
+  const auto& in = o.internal();
+  Member& m = _objects[in.member];
+  m.parent_stamp = m.parent ? m.parent->global_stamp() : 0;
+  m.position = o.position;
+  m.rotation = o.rotation;
+  m.scale = o.scale;
+  const auto* key = in.built_from.begin();
+  const size_t shapes = size_t(in.built_from.end() - key);
+  m.seen = shapes <= 1;
+  m.shape_node = shapes == 1 ? key->node : nullptr;
+  if (m.shape_node) {
+    m.shape_position = key->position;
+    m.shape_rotation = key->rotation;
+  }
+  m.shape_changes = in.versions_seen;
+}
+
 void PhysicsWorld::sync() {
-  _dirty.clear();
-  // Nothing changes a node while the objects are brought up to date, so a parent checked
-  // for one object stays as it was for the next (the balls of a room share theirs).
+  // Objects whose shapes were changed are brought up to date in full first; every other one
+  // is looked at only when what it was brought up to date from has changed.
+  flush_dirty();
   const Node3D* parent = nullptr;
   uint64_t parent_stamp = 0;
   bool parent_checked = false;
-  // A pass over every object in the world reads a few lines of each from far memory: the
+  // A pass over every object in the world reads a line or two of each from far memory: the
   // ones ahead are asked for while the one at hand is checked.
   constexpr size_t AHEAD = 8;
   const size_t count = _objects.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + AHEAD < count) {
-      const CollisionObject3D* ahead = _objects[i + AHEAD].object;
-      __builtin_prefetch(&ahead->position);
-      __builtin_prefetch(reinterpret_cast<const char*>(&ahead->position) + 64);
-      __builtin_prefetch(&ahead->_internal);
+      const Member& ahead = _objects[i + AHEAD];
+      __builtin_prefetch(&ahead.object->position);
+      if (ahead.shape_node) __builtin_prefetch(&ahead.shape_node->position);
     }
-    if (i + AHEAD / 2 < count) __builtin_prefetch(_objects[i + AHEAD / 2].object->_internal.get());
-    const auto [o, p] = _objects[i];
-    if (!parent_checked || p != parent) {
-      parent = p;
-      parent_stamp = p ? p->global_stamp() : 0;
+    const Member& m = _objects[i];
+    if (!parent_checked || m.parent != parent) {
+      parent = m.parent;
+      parent_stamp = parent ? parent->global_stamp() : 0;
       parent_checked = true;
     }
-    sync_object(*o, o->global_stamp_under(p, parent_stamp));
+    if (unchanged(m, parent_stamp)) continue;
+    sync_object(*m.object, m.object->global_stamp_under(parent, parent_stamp));
+    remember(*m.object);
   }
 }
 
@@ -466,15 +498,17 @@ void PhysicsWorld::sync_object(CollisionObject3D& o) { sync_object(o, o.global_s
 void PhysicsWorld::sync_object(CollisionObject3D& o, uint64_t stamp) {
   auto& in = o.internal();
   const bool rebuild = in.dirty || !shapes_as_built(in);
-  if (!rebuild && stamp == in.synced_stamp) return;
-  in.synced_stamp = stamp;
-  const btTransform body = to_bt_rigid(o.global_transform());
-  const bool moved = !(body == in.body_transform);
-  in.body_transform = body;
-  if (rebuild) {
-    rebuild_shapes(o);
-  } else if (moved) {
-    place(o);
+  if (rebuild || stamp != in.synced_stamp) {
+    in.synced_stamp = stamp;
+    const btTransform body = to_bt_rigid(o.global_transform());
+    const bool moved = !(body == in.body_transform);
+    in.body_transform = body;
+    if (rebuild) {
+      rebuild_shapes(o);
+    } else if (moved) {
+      place(o);
+    }
+    remember(o);
   }
 }
 
@@ -483,6 +517,7 @@ void PhysicsWorld::move_object(CollisionObject3D& o, const glm::vec3& travel, ui
   in.body_transform.setOrigin(in.body_transform.getOrigin() + to_bt(travel));
   // The node has made the same move (see PhysicsBody3D::move_and_collide).
   in.synced_stamp = stamp;
+  _objects[in.member].position = o.position;
   place(o);
 }
 

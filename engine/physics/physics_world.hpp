@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@ namespace engine {
 class SceneTree;
 class Shape3D;
 class CollisionObject3D;
+class CollisionShape3D;
 class Node3D;
 class PhysicsBody3D;
 class Area3D;
@@ -119,12 +121,29 @@ class PhysicsWorld : public LifetimeOwner {
 
   SceneTree& _tree;
   std::unique_ptr<Bullet> _bt;
-  // Each object with its nearest Node3D above: no node changes its parent but by leaving the
-  // tree, which takes it out of the world.
+  // Each object with its nearest Node3D above (no node changes its parent but by leaving the
+  // tree, which takes it out of the world), and what the object was last brought up to date
+  // from: while all of that stays as it was, the step's pass need not look at the object's
+  // own state, only at its node's fields and its shape node's.
   struct Member {
     CollisionObject3D* object;
     const Node3D* parent;
+    uint64_t parent_stamp = 0;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    // Its one shape node and where that was; an object of several is always looked at.
+    const CollisionShape3D* shape_node = nullptr;
+    bool one_shape = false;
+    bool seen = false;
+    glm::vec3 shape_position{0.0f};
+    glm::quat shape_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t shape_changes = 0;  // Shape3D::changes() when its shapes were as built
   };
+  // Whether nothing the member was brought up to date from has changed since.
+  static bool unchanged(const Member& m, uint64_t parent_stamp);
+  // Notes what the object has just been brought up to date from.
+  void remember(CollisionObject3D& o);
   std::vector<Member> _objects;
   std::vector<Area3D*> _areas;
   std::vector<CollisionObject3D*> _dirty;

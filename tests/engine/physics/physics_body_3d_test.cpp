@@ -131,6 +131,10 @@ TEST_F(MoveAndCollide, ShapeChangesAndMovedBodiesAreSeen) {
   c = ball->move_and_collide({10, 0, 0}, true);
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->travel.x, 5.0f, 0.01f);
+  // Or the wall turned by its node: its shape, off its centre, turns out of the way.
+  wall->rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));  // now at z = 2
+  step();
+  EXPECT_FALSE(ball->move_and_collide({10, 0, 0}, true));
 }
 
 TEST_F(MoveAndCollide, ABodyStartingInsideAnotherIsPushedOutFirst) {
