@@ -132,9 +132,10 @@ class PhysicsWorld : public LifetimeOwner {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    // Its one shape node and where that was; an object of several is always looked at.
+    // Its one shape node and where that was (none for an object without shapes).
     const CollisionShape3D* shape_node = nullptr;
-    bool one_shape = false;
+    // False until it is first brought up to date, and for an object of several shapes,
+    // which is always looked at.
     bool seen = false;
     glm::vec3 shape_position{0.0f};
     glm::quat shape_rotation{1.0f, 0.0f, 0.0f, 0.0f};
