@@ -287,7 +287,7 @@ struct PhysicsWorld::Bullet {
       if (filter.accepts(o)) out.push_back(o);
     });
     spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
-      auto* node = static_cast<CollisionObject3D*>(spheres.sphere(e.id).user);
+      auto* node = static_cast<CollisionObject3D*>(spheres.sphere(e.id()).user);
       btCollisionObject* o = &node->internal().object;
       if (o != filter.self && filter.accepts_node(node)) out.push_back(o);
     });
@@ -572,7 +572,7 @@ std::optional<RayHit> PhysicsWorld::intersect_ray(glm::vec3 from, glm::vec3 to,
   lo.setMin(b);
   hi.setMax(b);
   _bt->spheres.query(lo, hi, [&](const SphereGrid::Entry& e) {
-    auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
+    auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id()).user);
     btCollisionObject* o = &node->internal().object;
     if (filter.accepts_node(node))
       btCollisionWorld::rayTestSingle(ray_from, ray_to, o, o->getCollisionShape(),
@@ -716,7 +716,7 @@ bool PhysicsWorld::sweep_free_sphere(PhysicsBody3D& body, const glm::vec3& motio
         std::optional<SphereSweepHit> h;
         if (!overlap && moving) h = sweep_sphere_sphere(centre, radius, step, other, e.r);
         if (!overlap && !h) return;
-        auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id).user);
+        auto* node = static_cast<CollisionObject3D*>(_bt->spheres.sphere(e.id()).user);
         if (!filter.accepts_node(node)) return;
         if (overlap) {
           overlaps = true;

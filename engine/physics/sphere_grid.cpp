@@ -20,49 +20,48 @@ bool in_cell(Lanes v, Lanes corner) {
 }
 }  // namespace
 
-SphereGrid::Block SphereGrid::empty_block() {
+SphereGrid::Quad SphereGrid::empty_quad() {
   const Lanes none = Lanes{} + std::nanf("");
-  return {none, none, none, none, {}};
+  return {none, none, none, none};
 }
 
-void SphereGrid::Block::set(int lane, const btVector3& centre, float radius) {
+void SphereGrid::Quad::set(int lane, const btVector3& centre, float radius) {
   x[lane] = float(centre.x());
   y[lane] = float(centre.y());
   z[lane] = float(centre.z());
   r[lane] = radius;
 }
 
-uint32_t SphereGrid::List::push(const btVector3& centre, float radius, Id id) {
+void SphereGrid::Quad::clear(int lane) {
+  x[lane] = y[lane] = z[lane] = r[lane] = std::nanf("");
+}
+
+uint32_t SphereGrid::List::push(Quad& front, const btVector3& centre, float radius, Id id) {
   const uint32_t index = count++;
-  if (index >= WIDTH && index % WIDTH == 0) more.push_back(empty_block());
-  set(index, centre, radius);
-  block(index).id[index % WIDTH] = id;
+  if (index >= WIDTH && index % WIDTH == 0) more.push_back({empty_quad(), {}});
+  spheres(front, index).set(int(index % WIDTH), centre, radius);
+  this->id(index) = id;
   return index;
 }
 
-SphereGrid::Id SphereGrid::List::remove(uint32_t index) {
+SphereGrid::Id SphereGrid::List::remove(Quad& front, uint32_t index) {
   const uint32_t last = --count;
-  Block& from = block(last);
+  Quad& from = spheres(front, last);
   const int l = int(last % WIDTH);
-  Block& to = block(index);
+  Quad& to = spheres(front, index);
   const int k = int(index % WIDTH);
   to.x[k] = from.x[l];
   to.y[k] = from.y[l];
   to.z[k] = from.z[l];
   to.r[k] = from.r[l];
-  to.id[k] = from.id[l];
-  const Id moved = from.id[l];
+  const Id moved = id(last);
+  id(index) = moved;
   if (l == 0 && last >= WIDTH) {
     more.pop_back();
   } else {
-    const float none = std::nanf("");
-    from.x[l] = from.y[l] = from.z[l] = from.r[l] = none;
+    from.clear(l);
   }
   return moved;
-}
-
-void SphereGrid::List::set(uint32_t index, const btVector3& centre, float radius) {
-  block(index).set(int(index % WIDTH), centre, radius);
 }
 
 SphereGrid::SphereGrid(float cell_size) : _cell(cell_size), _inverse_cell(1.0f / cell_size) {}
@@ -72,7 +71,7 @@ bool SphereGrid::cell_of(const btVector3& centre, float radius, LaneMask& cell) 
 }
 
 bool SphereGrid::take_in(LaneMask cell, uint32_t& place) {
-  const bool empty = _cells.empty();
+  const bool empty = _lists.empty();
   if (!empty && (lanes_set((cell >= _origin) & (cell < _origin + _size)) & 7u) == 7u) {
     place = place_of(cell);
     return true;
@@ -95,26 +94,28 @@ bool SphereGrid::take_in(LaneMask cell, uint32_t& place) {
   const double volume = double(size[0]) * double(size[1]) * double(size[2]);
   if (volume > double(std::max(MIN_CELLS, CELLS_PER_SPHERE * (_live + 1)))) return false;
 
-  std::vector<List> old(std::move(_cells));
+  std::vector<Front> old_fronts(std::move(_fronts));
+  std::vector<List> old_lists(std::move(_lists));
   const LaneMask old_origin = _origin, old_size = _size;
   _origin = lo;
   _size = size;
-  _cells = std::vector<List>(size_t(volume));
-  for (size_t k = 0; k < old.size(); ++k) {
-    if (old[k].count == 0) continue;
-    const int z = int(k % size_t(old_size[2])), y = int(k / size_t(old_size[2]) % size_t(old_size[1])),
+  _fronts = std::vector<Front>(size_t(volume));
+  _lists = std::vector<List>(size_t(volume));
+  _crowded = std::vector<uint8_t>(size_t(volume));
+  for (size_t k = 0; k < old_lists.size(); ++k) {
+    if (old_lists[k].count == 0) continue;
+    const int z = int(k % size_t(old_size[2])),
+              y = int(k / size_t(old_size[2]) % size_t(old_size[1])),
               x = int(k / (size_t(old_size[2]) * size_t(old_size[1])));
     const uint32_t to = place_of(old_origin + LaneMask{x, y, z, 0});
-    _cells[to] = std::move(old[k]);
-    const List& list = _cells[to];
-    for (uint32_t i = 0; i < list.count; ++i) _spheres[list.block(i).id[i % WIDTH]].cell = to;
+    _fronts[to] = old_fronts[k];
+    _lists[to] = std::move(old_lists[k]);
+    const List& list = _lists[to];
+    _crowded[to] = list.count > WIDTH;
+    for (uint32_t i = 0; i < list.count; ++i) _spheres[list.id(i)].cell = to;
   }
   place = place_of(cell);
   return true;
-}
-
-SphereGrid::List& SphereGrid::list_of(const Slot& s) {
-  return s.cell == LARGE ? _large : _cells[s.cell];
 }
 
 void SphereGrid::place(Id id) {
@@ -127,13 +128,15 @@ void SphereGrid::place(Id id) {
     s.cell = at;
     _reach = std::max(_reach, s.sphere.radius);
   }
-  s.index = list_of(s).push(s.sphere.centre, s.sphere.radius, id);
+  s.index = list_of(s).push(front_of(s), s.sphere.centre, s.sphere.radius, id);
+  note_crowding(s);
 }
 
 void SphereGrid::unplace(Id id) {
   const Slot& s = _spheres[id];
-  List& list = list_of(s);
-  _spheres[list.remove(s.index)].index = s.index;
+  const Id moved = list_of(s).remove(front_of(s), s.index);
+  note_crowding(s);
+  _spheres[moved].index = s.index;
 }
 
 SphereGrid::Id SphereGrid::insert(const btVector3& centre, float radius, void* user) {
@@ -159,7 +162,7 @@ void SphereGrid::move(Id id, const btVector3& centre) {
   const bool stays = s.cell == LARGE ? !cell_of(centre, s.sphere.radius, c)
                                      : in_cell(lanes_of(centre) * _inverse_cell, s.corner);
   if (stays) {
-    list_of(s).set(s.index, centre, s.sphere.radius);
+    list_of(s).spheres(front_of(s), s.index).set(int(s.index % WIDTH), centre, s.sphere.radius);
     return;
   }
   unplace(id);
@@ -171,7 +174,9 @@ void SphereGrid::remove(Id id) {
   _free.push_back(id);
   // An empty grid starts its region afresh where the next spheres come.
   if (--_live == 0) {
-    _cells.clear();
+    _fronts.clear();
+    _lists.clear();
+    _crowded.clear();
     _origin = _size = LaneMask{};
     _reach = 0.0f;
   }

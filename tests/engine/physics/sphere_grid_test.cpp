@@ -44,7 +44,8 @@ struct Scene {
   std::vector<SphereGrid::Id> query(const btVector3& lo, const btVector3& hi,
                                     SphereGrid::Id skip = SphereGrid::NONE) const {
     std::vector<SphereGrid::Id> out;
-    grid.query(lo, hi, [&](const SphereGrid::Entry& e) { out.push_back(e.id); }, skip);
+    grid.query(
+        lo, hi, [&](const SphereGrid::Entry& e) { out.push_back(e.id()); }, skip);
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -96,7 +97,8 @@ TEST(SphereGrid, FindsWhatABruteForceSearchFindsAsSpheresMoveComeAndGo) {
         s.centre = btVector3(u(rng), u(rng), u(rng)) * 3.0f;
       } else if (pick < 0.1f) {
         // Onto a border.
-        s.centre = btVector3(float(cell_index(rng)) * CELL, s.centre.y(), float(cell_index(rng)) * CELL);
+        s.centre =
+            btVector3(float(cell_index(rng)) * CELL, s.centre.y(), float(cell_index(rng)) * CELL);
       } else {
         s.centre += btVector3(u(rng), u(rng), u(rng)) * 0.04f;
       }
@@ -126,8 +128,10 @@ TEST(SphereGrid, SpheresFarOutOrNotFiniteAreStillFoundOrHarmless) {
   const btVector3 far(5e7f, 0, 0), reach(1, 1, 1);
   EXPECT_EQ(scene.query(far - reach, far + reach).size(), 1u);
   // A query box with no end finds all but the sphere that is nowhere.
-  EXPECT_EQ(scene.query(btVector3(-INFINITY, -INFINITY, -INFINITY),
-                        btVector3(INFINITY, INFINITY, INFINITY)).size(),
+  EXPECT_EQ(scene
+                .query(btVector3(-INFINITY, -INFINITY, -INFINITY),
+                       btVector3(INFINITY, INFINITY, INFINITY))
+                .size(),
             2u);
   scene.grid.move(scene.spheres[1].id, btVector3(1.2f, 1, 1));
   EXPECT_EQ(scene.query(btVector3(0, 0, 0), btVector3(2, 2, 2)).size(), 2u);
@@ -144,6 +148,10 @@ TEST(SphereGrid, SpheresFlyingOutOnEverySideAndAGridEmptiedAndFilledElsewhere) {
     scene.add(way * (float(i) * 0.5f), 0.3f);
   }
   scene.expect_same_as_brute_force(0.4f, rng);
+  // A crowd in one cell, more than it holds side by side, kept when the region grows again.
+  for (int i = 0; i < 9; ++i) scene.add(btVector3(0.2f * float(i), 0.1f, 0.1f), 0.3f);
+  scene.add(btVector3(-60.0f, 0.0f, 0.0f), 0.3f);
+  scene.expect_same_as_brute_force(0.4f, rng);
   for (auto& s : scene.spheres) {
     s.centre *= 0.5f;
     scene.grid.move(s.id, s.centre);
@@ -155,7 +163,8 @@ TEST(SphereGrid, SpheresFlyingOutOnEverySideAndAGridEmptiedAndFilledElsewhere) {
     s.live = false;
   }
   for (int i = 0; i < 50; ++i)
-    scene.add(btVector3(1000.0f, -500.0f, 2000.0f) + btVector3(u(rng), u(rng), u(rng)) * 2.0f, 0.3f);
+    scene.add(btVector3(1000.0f, -500.0f, 2000.0f) + btVector3(u(rng), u(rng), u(rng)) * 2.0f,
+              0.3f);
   scene.expect_same_as_brute_force(0.4f, rng);
   // The region of the spheres that went is gone with them.
   EXPECT_LT(scene.grid.cell_count(), 2000u);
