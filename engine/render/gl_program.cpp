@@ -50,9 +50,16 @@ GlProgram::GlProgram(const char* vertex_source, const char* fragment_source, con
       _program = 0;
     }
   }
-  if (cache && _program) cache->store(key, _program);
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  if (!cache || !_program) return;
+  cache->store(key, _program);
+  // The driver keeps a program built from source with all it was built from; the same
+  // program taken back from its binary holds only the binary.
+  if (const GLuint from_binary = cache->load(key)) {
+    glDeleteProgram(_program);
+    _program = from_binary;
+  }
 }
 
 GlProgram::~GlProgram() {
