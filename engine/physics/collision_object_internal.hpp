@@ -22,7 +22,7 @@ inline glm::vec3 to_glm(const btVector3& v) {
 // Position and rotation of a node transform; its scale is dropped.
 btTransform to_bt_rigid(const glm::mat4& m);
 
-struct CollisionObject3D::Internal {
+struct alignas(64) CollisionObject3D::Internal {
   struct Part {
     std::unique_ptr<btConvexShape> shape;
     btTransform local;
@@ -63,13 +63,17 @@ struct CollisionObject3D::Internal {
   };
 
   // What a step reads and writes of a moving body comes first, together: its check, then
-  // its move.
+  // its move, to the end of the object's transform: four lines of the cache, the state
+  // starting one.
   // The node's global stamp that body_transform follows.
   uint64_t synced_stamp = 0;
   bool dirty = true;
   // In the world: in the world's sphere grid when its shape is one sphere (grid_id), else
   // in Bullet's broad phase.
   bool in_world = false;
+  // The one part sits at the body's origin, unturned (the common case): the collision
+  // object's transform is then the body's.
+  bool part_at_origin = false;
   static constexpr uint32_t NOT_IN_GRID = ~0u;
   uint32_t grid_id = NOT_IN_GRID;
   bool in_grid() const { return grid_id != NOT_IN_GRID; }
@@ -77,15 +81,12 @@ struct CollisionObject3D::Internal {
   uint64_t versions_seen = 0;
   // Its place in the world's list of objects.
   uint32_t member = 0;
-  ShapeKeys built_from;
-  btTransform body_transform = btTransform::getIdentity();
-  // The one part sits at the body's origin, unturned (the common case): the collision
-  // object's transform is then the body's.
-  bool part_at_origin = false;
   // Its place in the list of the boxes of Bullet's broad phase, when not in the grid.
   uint32_t box_id = 0;
-  std::vector<Part> parts;
+  ShapeKeys built_from;
+  btTransform body_transform = btTransform::getIdentity();
   btCollisionObject object;
+  std::vector<Part> parts;
   std::unique_ptr<btCompoundShape> compound;
 
   // The world transform of part i for a body transform.
@@ -94,7 +95,7 @@ struct CollisionObject3D::Internal {
   }
   // The collision object's own transform for a body transform.
   btTransform object_transform(const btTransform& body) const {
-    return parts.size() == 1 && !part_at_origin ? body * parts[0].local : body;
+    return !part_at_origin && parts.size() == 1 ? body * parts[0].local : body;
   }
 };
 

@@ -48,7 +48,8 @@ class Ball final : public engine::CharacterBody3D {
 
   explicit Ball(std::string name = "Ball");
 
-  glm::vec3 travel_velocity{0.0f};
+  // Starts a line of the cache that holds what every step reads (see below).
+  alignas(64) glm::vec3 travel_velocity{0.0f};
 
   void launch(glm::vec3 direction);
   void set_tint(const engine::Color& color);
@@ -77,15 +78,16 @@ class Ball final : public engine::CharacterBody3D {
   Services* _look_up_services();
   void _play(const char* category);
 
-  // What every step reads comes first, beside travel_velocity: two lines of the cache.
+  // What every step reads comes first, beside travel_velocity: one line of the cache.
   bool _near_player = false;
-  float _radius = RADIUS;
   Services* _services = nullptr;
-  engine::NodeRef<engine::Node> _player;
-  engine::NodeRef<engine::CollisionShape3D> _hurtbox;
   // Where and when the player was last looked for and not found.
   const engine::SceneTree* _no_player_in = nullptr;
   uint64_t _no_player_since = 0;
+  engine::NodeRef<engine::Node> _player;
+  // Read only near a player.
+  engine::NodeRef<engine::CollisionShape3D> _hurtbox;
+  float _radius = RADIUS;
 
  public:
   // This ball's own visual mesh once it is in the scene (last: no step reads it).
