@@ -128,39 +128,59 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   return r.repairs;
 }
 
-engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameOptions& options) {
-  engine::ConfigFile c;
+PlayerSettings::Kept PlayerSettings::kept(const GameState& state, const GameOptions& options) {
+  // The endless choices: while a level is played, the ones it set aside.
   const bool level = state.campaign_mode;
-  c.set_value(CHOICES, "difficulty",
-              level ? state.saved_endless_difficulty_preset_name : state.difficulty_preset_name);
-  c.set_value(CHOICES, "room_shape",
-              level ? state.saved_endless_room_shape_name : state.room_shape_name);
-  c.set_value(CHOICES, "room_size",
-              level ? state.saved_endless_room_size_name : state.room_size_name);
-  c.set_value(CHOICES, "room_skin", state.room_skin_name);
-  c.set_value(CHOICES, "ball_skin", state.ball_skin_name);
-  c.set_value(CHOICES, "character", state.character_skin_name);
-  c.set_value(CHOICES, "bot_style", state.bot_skin_name);
+  return {level ? state.saved_endless_difficulty_preset_name : state.difficulty_preset_name,
+          level ? state.saved_endless_room_shape_name : state.room_shape_name,
+          level ? state.saved_endless_room_size_name : state.room_size_name,
+          state.room_skin_name,
+          state.ball_skin_name,
+          state.character_skin_name,
+          state.bot_skin_name,
+          state.music_enabled,
+          state.view_mode == ViewMode::FIRST_PERSON,
+          state.character_faces_camera,
+          options};
+}
+
+engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameOptions& options) {
+  return to_config(kept(state, options));
+}
+
+engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
+  engine::ConfigFile c;
+  c.set_value(CHOICES, "difficulty", k.difficulty);
+  c.set_value(CHOICES, "room_shape", k.room_shape);
+  c.set_value(CHOICES, "room_size", k.room_size);
+  c.set_value(CHOICES, "room_skin", k.room_skin);
+  c.set_value(CHOICES, "ball_skin", k.ball_skin);
+  c.set_value(CHOICES, "character", k.character);
+  c.set_value(CHOICES, "bot_style", k.bot_style);
   auto flag = [](bool b) { return int64_t{b ? 1 : 0}; };
   // The options lie on grids of steps: written as the short decimals they are.
   auto real = [](float v) { return std::round(double{v} * 10000.0) / 10000.0; };
-  c.set_value(CHOICES, "music", flag(state.music_enabled));
-  c.set_value(CHOICES, "first_person", flag(state.view_mode == ViewMode::FIRST_PERSON));
-  c.set_value(CHOICES, "faces_camera", flag(state.character_faces_camera));
-  c.set_value(OPTIONS, "master_volume", real(options.master_volume));
-  c.set_value(OPTIONS, "music_volume", real(options.music_volume));
-  c.set_value(OPTIONS, "effects_volume", real(options.effects_volume));
-  c.set_value(OPTIONS, "mouse_sensitivity", real(options.mouse_sensitivity));
-  c.set_value(OPTIONS, "invert_look", flag(options.invert_look));
-  c.set_value(OPTIONS, "field_of_view", real(options.field_of_view));
-  c.set_value(OPTIONS, "fullscreen", flag(options.fullscreen));
-  c.set_value(OPTIONS, "touch_controls", flag(options.touch_controls));
-  c.set_value(OPTIONS, "show_frame_time", flag(options.show_frame_time));
+  const GameOptions& o = k.options;
+  c.set_value(CHOICES, "music", flag(k.music));
+  c.set_value(CHOICES, "first_person", flag(k.first_person));
+  c.set_value(CHOICES, "faces_camera", flag(k.faces_camera));
+  c.set_value(OPTIONS, "master_volume", real(o.master_volume));
+  c.set_value(OPTIONS, "music_volume", real(o.music_volume));
+  c.set_value(OPTIONS, "effects_volume", real(o.effects_volume));
+  c.set_value(OPTIONS, "mouse_sensitivity", real(o.mouse_sensitivity));
+  c.set_value(OPTIONS, "invert_look", flag(o.invert_look));
+  c.set_value(OPTIONS, "field_of_view", real(o.field_of_view));
+  c.set_value(OPTIONS, "fullscreen", flag(o.fullscreen));
+  c.set_value(OPTIONS, "touch_controls", flag(o.touch_controls));
+  c.set_value(OPTIONS, "show_frame_time", flag(o.show_frame_time));
   return c;
 }
 
 bool PlayerSettings::save_if_changed(const GameState& state) {
-  const engine::ConfigFile content = to_config(state, options);
+  Kept now = kept(state, options);
+  if (_last_seen == now) return false;
+  const engine::ConfigFile content = to_config(now);
+  _last_seen = std::move(now);
   std::string text = content.to_text();
   if (text == _saved_text || _file.path().empty()) return false;
   // A failed write is tried again at the next change, never every frame.

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/resources/saved_file.hpp"
@@ -59,10 +60,22 @@ class PlayerSettings {
   static int read_from(const engine::ConfigFile& content, GameState& state, GameOptions& options);
 
  private:
+  // What the file holds, in plain values: cheap to compare every frame, so that the text is
+  // made only when one of them has changed.
+  struct Kept {
+    std::string difficulty, room_shape, room_size, room_skin, ball_skin, character, bot_style;
+    bool music, first_person, faces_camera;
+    GameOptions options;
+    bool operator==(const Kept&) const = default;
+  };
+  static Kept kept(const GameState& state, const GameOptions& options);
+  static engine::ConfigFile to_config(const Kept& values);
+
   engine::SavedFile _file;
   engine::ConfigFile _loaded;  // as read at start, for apply_loaded
-  // The text last read or written, to tell a change.
+  // The text last read or written, to tell a change, and the values last looked at.
   std::string _saved_text;
+  std::optional<Kept> _last_seen;
 };
 
 }  // namespace game

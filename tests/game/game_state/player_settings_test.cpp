@@ -45,6 +45,7 @@ TEST_F(PlayerSettingsTest, AFirstStartHasTheDefaultsAndWritesNothing) {
 
 // Every choice and option is on disk the frame it changes, and the next start has them.
 TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart) {
+  frames(2);
   state().set_difficulty_preset("Hard");
   state().set_room_shape("Octagon");
   state().set_room_size("Huge");
@@ -71,6 +72,9 @@ TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart
   const auto written = fs::last_write_time(file());
   frames(3);
   EXPECT_EQ(fs::last_write_time(file()), written) << "nothing new, nothing written";
+  changed.field_of_view = 100.0f;
+  options().field_of_view = 100.0f;
+  frames(1);
 
   restart_services();
   EXPECT_EQ(options(), changed);
