@@ -14,13 +14,16 @@ uint32_t bit(int layer_number) {
 }
 }  // namespace
 
-CollisionObject3D::CollisionObject3D(std::string name)
-    : Node3D(std::move(name)), _internal(std::make_unique<Internal>()) {
-  _internal->object.setUserPointer(this);
+CollisionObject3D::CollisionObject3D(std::string name) : Node3D(std::move(name)) {
+  static_assert(sizeof(Internal) <= INTERNAL_SIZE && alignof(Internal) <= INTERNAL_ALIGN,
+                "the Bullet-side state must fit its place in the object");
+  new (_internal) Internal();
+  internal().object.setUserPointer(this);
 }
 
 CollisionObject3D::~CollisionObject3D() {
   if (_world) _world->remove_object(this);
+  internal().~Internal();
 }
 
 void CollisionObject3D::set_collision_layer_value(int layer_number, bool on) {
@@ -58,7 +61,7 @@ void CollisionObject3D::remove_shape_node(CollisionShape3D* node) {
 }
 
 void CollisionObject3D::shapes_changed() {
-  _internal->dirty = true;
+  internal().dirty = true;
   if (_world) _world->mark_dirty(this);
 }
 

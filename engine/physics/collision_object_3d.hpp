@@ -1,6 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/node3d.hpp"
@@ -15,6 +16,16 @@ class PhysicsWorld;
 // An object on layer L is seen by another whose mask has a bit of L.
 // Subclasses that override _enter_tree or _exit_tree must call these first.
 class CollisionObject3D : public Node3D {
+ public:
+  // Bullet-side state, for the physics world only.
+  struct Internal;
+
+ private:
+  // The Bullet-side state lies in place, right after the node's own fields and ahead of
+  // this object's, on lines of the cache of its own: a step reads them all.
+  static constexpr size_t INTERNAL_SIZE = 640, INTERNAL_ALIGN = 64;
+  alignas(INTERNAL_ALIGN) mutable std::byte _internal[INTERNAL_SIZE];
+
  public:
   explicit CollisionObject3D(std::string name);
   ~CollisionObject3D() override;
@@ -32,9 +43,7 @@ class CollisionObject3D : public Node3D {
   PhysicsWorld* world() const { return _world; }
   // The shape nodes that give this object its shapes, enabled or not.
   const std::vector<CollisionShape3D*>& shape_nodes() const { return _shape_nodes; }
-  // Bullet-side state, for the physics world only.
-  struct Internal;
-  Internal& internal() const { return *_internal; }
+  Internal& internal() const { return *std::launder(reinterpret_cast<Internal*>(_internal)); }
 
  protected:
   void _enter_tree() override;
@@ -47,7 +56,6 @@ class CollisionObject3D : public Node3D {
   void remove_shape_node(CollisionShape3D* node);
   void shapes_changed();
 
-  std::unique_ptr<Internal> _internal;
   std::vector<CollisionShape3D*> _shape_nodes;
   PhysicsWorld* _world = nullptr;
 };

@@ -22,7 +22,7 @@ inline glm::vec3 to_glm(const btVector3& v) {
 // Position and rotation of a node transform; its scale is dropped.
 btTransform to_bt_rigid(const glm::mat4& m);
 
-struct alignas(64) CollisionObject3D::Internal {
+struct CollisionObject3D::Internal {
   struct Part {
     std::unique_ptr<btConvexShape> shape;
     btTransform local;
@@ -63,8 +63,7 @@ struct alignas(64) CollisionObject3D::Internal {
   };
 
   // What a step reads and writes of a moving body comes first, together: its check, then
-  // its move, to the end of the object's transform: four lines of the cache, the state
-  // starting one.
+  // its move, to the end of the object's transform: four lines of the cache.
   // The node's global stamp that body_transform follows.
   uint64_t synced_stamp = 0;
   bool dirty = true;
