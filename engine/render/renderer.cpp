@@ -106,6 +106,9 @@ Renderer::Renderer(Settings settings)
   _canvas = std::make_unique<GlCanvas>(*_gpu, _program_cache.get(),
                                        shaders::Variant{_settings.direct, _settings.shadow_taps});
   _ok = _ok && _canvas->ok();
+  // Every program is made: the driver may let go of its compiler, which programs built
+  // from source (a first run) brought in.
+  glReleaseShaderCompiler();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
   glGenVertexArrays(1, &_sphere_vao);
