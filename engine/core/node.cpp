@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/prefetch.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
 
@@ -48,31 +49,31 @@ Node* Node::find_path(std::string_view path) const {
 
 namespace {
 
-void prefetch_lines(const Node* node) {
-  const char* at = reinterpret_cast<const char*>(node);
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
-}
+// What a walk reads of every node.
+void prefetch_lines(const Node* node) { prefetch_span<4 * CACHE_LINE>(node); }
 
 }  // namespace
 
-void Node::fetch_ahead(size_t i) const {
+void Node::fetch_ahead(size_t i, bool physics) const {
   auto ahead = [&](size_t k) { return k < _children.size() ? _children[k].get() : nullptr; };
-  if (const Node* n = ahead(i + 3)) prefetch_lines(n);
-  if (const Node* n = ahead(i + 2); n && !n->_children.empty())
-    __builtin_prefetch(n->_children.data());
-  if (const Node* n = ahead(i + 1))
+  if (const Node* n = ahead(i + 4)) prefetch_lines(n);
+  if (const Node* n = ahead(i + 3)) {
+    if (!n->_children.empty()) prefetch(n->_children.data());
+    if (physics && n->_has_step[PHYSICS]) n->_fetch_fields();
+  }
+  if (const Node* n = ahead(i + 2))
     for (size_t c = 0; c < n->_children.size() && c < 2; ++c) prefetch_lines(n->_children[c].get());
 }
 
 template <class Visit>
-void Node::walk_children(bool from_end, Visit visit) {
+void Node::walk_children(bool from_end, Visit visit, bool physics) {
   ChildWalk walk{from_end ? _children.size() : 0, _walks};
   _walks = &walk;
   if (from_end) {
     while (walk.next > 0) visit(*_children[--walk.next]);
   } else {
     while (walk.next < _children.size()) {
-      fetch_ahead(walk.next);
+      fetch_ahead(walk.next, physics);
       visit(*_children[walk.next++]);
     }
   }
@@ -201,9 +202,12 @@ void Node::propagate_step(StepKind kind, double delta) {
   }
   // Nothing below has a step: the children would do nothing.
   if (_step_count[kind] == (_has_step[kind] ? 1u : 0u)) return;
-  walk_children(false, [kind, delta](Node& c) {
-    if (c._step_count[kind] != 0) c.propagate_step(kind, delta);
-  });
+  walk_children(
+      false,
+      [kind, delta](Node& c) {
+        if (c._step_count[kind] != 0) c.propagate_step(kind, delta);
+      },
+      kind == PHYSICS);
 }
 
 void Node::propagate_input(InputEvent& event, bool unhandled_stage) {

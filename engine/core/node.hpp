@@ -122,6 +122,9 @@ class Node : public LifetimeOwner {
   virtual void _input(InputEvent& /*event*/) {}
   virtual void _unhandled_input(InputEvent& /*event*/) {}
   virtual void _exit_tree() {}
+  // Asked a little ahead of a physics walk that steps this node, so that its step finds
+  // in the cache the fields it reads beyond the node's first lines. Only prefetches.
+  virtual void _fetch_fields() const {}
 
  private:
   friend class Node3D;
@@ -144,12 +147,13 @@ class Node : public LifetimeOwner {
     ChildWalk* outer;
   };
   template <class Visit>
-  void walk_children(bool from_end, Visit visit);
+  void walk_children(bool from_end, Visit visit, bool physics = false);
   // While child i runs, the children after it are fetched from memory in stages, each
-  // from what the stage before has fetched (the child three on, the list of children of
-  // the one two on, the first children of the next): a walk over many small subtrees (a
-  // ball and its parts) would otherwise wait for each of them in turn.
-  void fetch_ahead(size_t i) const;
+  // from what the stage before has fetched (the first lines of the child four on; the list
+  // of children of the one three on, and for a physics walk its fields; the first children
+  // of the one two on): a walk over many small subtrees (a ball and its parts) would
+  // otherwise wait for each of them in turn.
+  void fetch_ahead(size_t i, bool physics) const;
   void erase_child_at(size_t index);
   void insert_child_at(size_t index, std::unique_ptr<Node> child);
 

@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
-
 namespace engine {
 
 glm::mat4 Node3D::transform() const {

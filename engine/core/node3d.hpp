@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/node.hpp"
+#include "engine/core/prefetch.hpp"
 #include "engine/core/same_bits.hpp"
 
 namespace engine {
@@ -65,6 +66,11 @@ class Node3D : public Node {
   // global_transform) after its own and its ancestors' fields last changed: it need not
   // be checked again.
   uint64_t translate_checked_global(const glm::vec3& offset);
+  // The fields and their check.
+  void _fetch_fields() const override {
+    prefetch(&position);
+    prefetch_span<sizeof(Global)>(&_global);
+  }
 
  private:
   // The global transform with what it was made from; the parent is known by its stamp,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/node3d.hpp"
+#include "engine/core/prefetch.hpp"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ class CollisionObject3D : public Node3D {
   // The Bullet-side state lies in place, right after the node's own fields and ahead of
   // this object's, on lines of the cache of its own: a step reads them all.
   static constexpr size_t INTERNAL_SIZE = 640, INTERNAL_ALIGN = 64;
+  // The lines of it that a step of a moving body reads, from its start.
+  static constexpr size_t INTERNAL_STEP_BYTES = 256;
   alignas(INTERNAL_ALIGN) mutable std::byte _internal[INTERNAL_SIZE];
 
  public:
@@ -48,6 +51,13 @@ class CollisionObject3D : public Node3D {
  protected:
   void _enter_tree() override;
   void _exit_tree() override;
+  // The node's fields, the step's part of the Bullet-side state, the layers and the world.
+  void _fetch_fields() const override {
+    Node3D::_fetch_fields();
+    prefetch_span<INTERNAL_STEP_BYTES>(_internal);
+    prefetch(&collision_layer);
+    prefetch(&_world);
+  }
 
  private:
   friend class CollisionShape3D;

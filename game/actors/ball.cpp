@@ -103,6 +103,11 @@ void Ball::_physics_process(double delta) {
   _update_near_miss(delta);
 }
 
+void Ball::_fetch_fields() const {
+  engine::CharacterBody3D::_fetch_fields();
+  engine::prefetch(&travel_velocity);
+}
+
 void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {
   // Ball is final: its exact type tells, sooner than a search of the class tree.
   if (collision.collider && typeid(*collision.collider) == typeid(Ball)) {

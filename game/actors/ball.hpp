@@ -66,6 +66,7 @@ class Ball final : public engine::CharacterBody3D {
  protected:
   void _ready() override;
   void _physics_process(double delta) override;
+  void _fetch_fields() const override;
 
  private:
   void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
