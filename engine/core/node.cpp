@@ -56,12 +56,12 @@ void prefetch_lines(const Node* node) { prefetch_span<4 * CACHE_LINE>(node); }
 
 void Node::fetch_ahead(size_t i, bool physics) const {
   auto ahead = [&](size_t k) { return k < _children.size() ? _children[k].get() : nullptr; };
-  if (const Node* n = ahead(i + 4)) prefetch_lines(n);
-  if (const Node* n = ahead(i + 3)) {
+  if (const Node* n = ahead(i + 3)) prefetch_lines(n);
+  if (const Node* n = ahead(i + 2)) {
     if (!n->_children.empty()) prefetch(n->_children.data());
     if (physics && n->_has_step[PHYSICS]) n->_fetch_fields();
   }
-  if (const Node* n = ahead(i + 2))
+  if (const Node* n = ahead(i + 1))
     for (size_t c = 0; c < n->_children.size() && c < 2; ++c) prefetch_lines(n->_children[c].get());
 }
 

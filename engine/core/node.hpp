@@ -149,9 +149,9 @@ class Node : public LifetimeOwner {
   template <class Visit>
   void walk_children(bool from_end, Visit visit, bool physics = false);
   // While child i runs, the children after it are fetched from memory in stages, each
-  // from what the stage before has fetched (the first lines of the child four on; the list
-  // of children of the one three on, and for a physics walk its fields; the first children
-  // of the one two on): a walk over many small subtrees (a ball and its parts) would
+  // from what the stage before has fetched (the first lines of the child three on; the
+  // list of children of the one two on, and for a physics walk its fields; the first
+  // children of the next): a walk over many small subtrees (a ball and its parts) would
   // otherwise wait for each of them in turn.
   void fetch_ahead(size_t i, bool physics) const;
   void erase_child_at(size_t index);
