@@ -63,7 +63,8 @@ struct CollisionObject3D::Internal {
   };
 
   // What a step reads and writes of a moving body comes first, together: its check, then
-  // its move, to the end of the object's transform: four lines of the cache.
+  // its move, to the end of the object's transform: four lines of the cache, which a walk
+  // asks for ahead of the step (INTERNAL_STEP_BYTES).
   // The node's global stamp that body_transform follows.
   uint64_t synced_stamp = 0;
   bool dirty = true;
