@@ -76,8 +76,9 @@ bool SphereGrid::take_in(LaneMask cell, uint32_t& place) {
     place = place_of(cell);
     return true;
   }
-  // Grown by half again on the side it grows, so that spheres flying out one by one do not
-  // make it grow at every step.
+  // Grown by a quarter again on the side it grows, so that spheres flying out one by one do
+  // not make it grow at every step; no more, so that the region of a room's spheres stays
+  // close to the room (every cell's front is read by the queries near it).
   LaneMask lo = cell, hi = cell;
   for (int i = 0; i < 3; ++i) {
     if (empty) {
@@ -86,7 +87,7 @@ bool SphereGrid::take_in(LaneMask cell, uint32_t& place) {
       continue;
     }
     const int old_lo = _origin[i], old_hi = _origin[i] + _size[i] - 1;
-    const int grow = std::max(GROWTH, _size[i] / 2);
+    const int grow = std::max(GROWTH, _size[i] / 4);
     lo[i] = cell[i] < old_lo ? std::max(cell[i] - grow, -COORD_LIMIT) : old_lo;
     hi[i] = cell[i] > old_hi ? std::min(cell[i] + grow, COORD_LIMIT) : old_hi;
   }
