@@ -47,7 +47,9 @@ glm::vec3 Animation::sample_vector(const AnimationTrack& track, double time) {
 glm::quat Animation::sample_rotation(const AnimationTrack& track, double time) {
   if (track.rotations.empty()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   const auto [i, t] = bracket(track.times, time);
-  if (t == 0.0f) return track.rotations[i];
+  // Keys come from model files as they were written, not always of unit length: the sample
+  // is, on a key as between two, or the bone would be scaled with its turn.
+  if (t == 0.0f) return glm::normalize(track.rotations[i]);
   return glm::normalize(glm::slerp(track.rotations[i], track.rotations[i + 1], t));
 }
 

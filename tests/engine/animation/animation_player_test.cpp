@@ -53,6 +53,35 @@ TEST(AnimationTest, RotationsTakeTheShortArcHalfWay) {
   EXPECT_NEAR(glm::length(half), 1.0f, 1e-5f);
 }
 
+// Keys as model files may hold them: the same turn written with either sign (their dot product
+// negative), and keys not of unit length. Every sample is the unit rotation on the short arc.
+TEST(AnimationTest, RotationSamplesAreUnitAndTakeTheShortArcWhateverTheKeys) {
+  const glm::vec3 up(0, 1, 0);
+  const glm::quat a = glm::angleAxis(glm::radians(10.0f), up);
+  const glm::quat b = -glm::angleAxis(glm::radians(30.0f), up);  // 30 degrees, written negated
+  struct Case {
+    const char* what;
+    glm::quat from, to;
+    double time;
+    float degrees;  // the angle of the turn the sample should be
+  };
+  const Case cases[] = {
+      {"negated pair, half way", a, b, 0.5, 20.0f},
+      {"negated pair, a quarter", a, b, 0.25, 15.0f},
+      {"keys of length 3, half way", a * 3.0f, glm::angleAxis(glm::radians(30.0f), up) * 3.0f, 0.5, 20.0f},
+      {"a key of length 0.5, on the key", a * 0.5f, b, 0.0, 10.0f},
+      {"negated keys of length 2, near the end", a * 2.0f, b * 2.0f, 0.9, 28.0f},
+  };
+  for (const Case& c : cases) {
+    const AnimationTrack track{"Bone", TrackType::ROTATION, {0.0, 1.0}, {}, {c.from, c.to}};
+    const glm::quat q = Animation::sample_rotation(track, c.time);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f) << c.what;
+    // The angle between the sample and the expected turn, sign-free as rotations are.
+    const glm::quat expected = glm::angleAxis(glm::radians(c.degrees), up);
+    EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-4f) << c.what;
+  }
+}
+
 TEST(AnimationTest, TracksAreFoundByPartOfTheirPathAndType) {
   auto clip = slide_clip(false);
   clip->tracks.push_back({"mixamorig1_Hips", TrackType::POSITION, {0.0}, {{0, 1, 0}}, {}});
