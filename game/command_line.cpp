@@ -1,7 +1,10 @@
 #include "game/command_line.hpp"
 
 #include <array>
+#include <string>
+#include <string_view>
 
+#include "game/campaign/level_presets.hpp"
 #include "game/scenes/room_view.hpp"
 
 namespace game {
@@ -11,6 +14,8 @@ using engine::AppOptions;
 using engine::CommandLineOption;
 using engine::OptionValue;
 using Value = CommandLineOption::Value;
+
+constexpr const char* LEVEL_OPTION = "--level";
 
 // The one table: a new option or user argument is one more row. Rows with an apply
 // function are options of the program; the others are user arguments, read by the scenes.
@@ -134,18 +139,26 @@ constexpr std::array COMMAND_LINE{
                       .value_name = "NAME",
                       .value = Value::TEXT,
                       .help = "room view: the character's clip to play in a loop"},
-    CommandLineOption{.name = "--level",
-                      .value_name = "N",
-                      .value = Value::NUMBER,
-                      .help = "open campaign level N (1 to 7) if it is unlocked, else the home screen",
-                      .min = 1,
-                      .max = 7},
+    // Its bound and help come from the level table (see command_line()).
+    CommandLineOption{.name = LEVEL_OPTION, .value_name = "N", .value = Value::NUMBER, .min = 1},
 };
 
 }  // namespace
 
 engine::CommandLine command_line() {
-  return COMMAND_LINE;
+  static const std::string level_help = "open campaign level N (1 to " +
+                                        std::to_string(LevelPresets::LEVELS.size()) +
+                                        ") if it is unlocked, else the home screen";
+  static const auto table = [] {
+    auto rows = COMMAND_LINE;
+    for (CommandLineOption& row : rows) {
+      if (std::string_view(row.name) != LEVEL_OPTION) continue;
+      row.help = level_help.c_str();
+      row.max = LevelPresets::LEVELS.size();
+    }
+    return rows;
+  }();
+  return table;
 }
 
 }  // namespace game

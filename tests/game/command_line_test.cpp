@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/campaign/level_presets.hpp"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +88,17 @@ TEST(CommandLine, AnythingElseIsRefusedInOneLineNamingIt) {
     EXPECT_NE(o.error.find(shown), std::string::npos) << last << ": " << o.error;
     EXPECT_EQ(o.error.find('\n'), std::string::npos) << o.error;
   }
+}
+
+// A level added to the table is a level on the command line too, bound and help alike.
+TEST(CommandLine, TheLevelBoundComesFromTheLevelTable) {
+  const size_t count = game::LevelPresets::LEVELS.size();
+  const std::string last = "--level=" + std::to_string(count);
+  const std::string past = "--level=" + std::to_string(count + 1);
+  EXPECT_EQ(parse({last.c_str()}).error, "");
+  EXPECT_NE(parse({past.c_str()}).error, "");
+  const std::string usage = engine::AppOptions::usage(game::command_line());
+  EXPECT_NE(usage.find("(1 to " + std::to_string(count) + ")"), std::string::npos) << usage;
 }
 
 TEST(CommandLine, HelpListsEveryRowOnItsOwnLine) {
