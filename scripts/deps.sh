@@ -9,7 +9,7 @@ PACKAGES=(
   libassimp-dev libbullet-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -68,6 +68,26 @@ std::string read_value(const CommandLineOption& row, std::string_view text, Opti
   return "";
 }
 
+// Text as troff reads it literally: in an option's name every dash is a minus sign (so
+// "--quit-after" can be searched and copied), in prose only one that starts a word or
+// follows a dash; a backslash is escaped, and no line starts with a control character.
+std::string troff_text(std::string_view text, bool option = false) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-' && (option || i == 0 || text[i - 1] == ' ' || text[i - 1] == '-' ||
+                            text[i - 1] == '(')) {
+      out += "\\-";
+    } else {
+      if ((c == '.' || c == '\'') && (i == 0 || text[i - 1] == '\n')) out += "\\&";
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 AppOptions AppOptions::parse(int argc, const char* const* argv, CommandLine table) {
@@ -126,6 +146,18 @@ std::string AppOptions::usage(CommandLine table) {
   add_rows(true);
   text += "User arguments (after a lone --, or among the options):\n";
   add_rows(false);
+  return text;
+}
+
+std::string AppOptions::manual_rows(CommandLine table, bool program) {
+  std::string text;
+  for (const CommandLineOption& row : table) {
+    if ((row.apply != nullptr) != program) continue;
+    text += ".TP\n\\fB" + troff_text(row.name, true) + "\\fR";
+    if (row.value != Value::NONE) text += "=\\fI" + troff_text(row.value_name) + "\\fR";
+    if (row.alias) text += ", \\fB" + troff_text(row.alias, true) + "\\fR";
+    text += "\n" + troff_text(row.help) + "\n";
+  }
   return text;
 }
 

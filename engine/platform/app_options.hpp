@@ -70,6 +70,9 @@ struct AppOptions {
   static AppOptions parse(int argc, const char* const* argv, CommandLine table);
   // Every row of the table, one line each.
   static std::string usage(CommandLine table);
+  // The rows of one kind (options of the program, or user arguments) as the tagged
+  // paragraphs of a manual page, in troff.
+  static std::string manual_rows(CommandLine table, bool program);
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/manual_page.hpp"
+
 namespace {
 
 engine::AppOptions parse(std::vector<const char*> args) {
@@ -117,6 +119,31 @@ TEST(CommandLine, HelpListsEveryRowOnItsOwnLine) {
   ASSERT_NE(users, std::string::npos);
   EXPECT_GT(usage.find("--room-shape=NAME"), users);
   EXPECT_LT(usage.find("--quit-after=S"), users);
+}
+
+TEST(CommandLine, TheManualPageDescribesEveryRowInItsSection) {
+  const std::string page = game::manual_page("1.2.3", "2026-12-30");
+  EXPECT_TRUE(page.starts_with(".TH DODGEROOM 6 \"2026-12-30\" \"dodgeroom 1.2.3\""));
+  // Each row's name is set in bold with its dashes as minus signs; its help, read back from
+  // troff, is the text --help prints.
+  auto plain = [](std::string line) {
+    for (const auto& [escape, text] : {std::pair{"\\-", "-"}, {"\\&", ""}, {"\\e", "\\"}})
+      for (size_t at = line.find(escape); at != std::string::npos; at = line.find(escape, at))
+        line.replace(at, 2, text);
+    return line;
+  };
+  const size_t users = page.find(".SH USER ARGUMENTS");
+  ASSERT_NE(users, std::string::npos);
+  for (const engine::CommandLineOption& row : game::command_line()) {
+    std::string name = row.name;
+    for (size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2))
+      name.replace(at, 1, "\\-");
+    const size_t at = page.find(".TP\n\\fB" + name + "\\fR");
+    ASSERT_NE(at, std::string::npos) << row.name;
+    EXPECT_EQ(at > users, row.apply == nullptr) << row.name;
+    const size_t help = page.find('\n', at + 4) + 1;
+    EXPECT_EQ(plain(page.substr(help, page.find('\n', help) - help)), row.help) << row.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary prefix as a user would, checks what lands
-# where, validates the desktop entry and the AppStream metadata, then moves the prefix
+# where (the system's fonts used where it has them, bundled copies only where it lacks
+# them), validates the desktop entry, the AppStream metadata and the manual page, then moves the prefix
 # elsewhere and lets the installed program play a headless round to its hit line: it must
 # find its content from its own place, with no environment variable, and write only to
 # the user's data directory.
@@ -17,9 +18,21 @@ check() {  # message, condition result
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1
 check "cmake --install into a temporary prefix" $?
 for f in bin/dodgeroom share/applications/$APP_ID.desktop share/metainfo/$APP_ID.metainfo.xml \
-    share/dodgeroom/fonts/DejaVuSans.ttf share/dodgeroom/audio/voice share/dodgeroom/skins/balls; do
+    share/man/man6/dodgeroom.6.gz share/doc/dodgeroom/LICENSE \
+    share/dodgeroom/audio/voice share/dodgeroom/skins/balls; do
   [ -e "$WORK/prefix/$f" ]
   check "installed: $f" $?
+done
+system_fonts=/usr/share/fonts/truetype/dejavu
+if [ -e "$system_fonts/DejaVuSans.ttf" ]; then
+  [ ! -e "$WORK/prefix/share/dodgeroom/fonts" ]
+  check "with the system's DejaVu fonts, no copy is installed" $?
+fi
+cmake -DCMAKE_INSTALL_PREFIX="$WORK/fontless" -DDODGEROOM_SYSTEM_FONT_DIR="$WORK/no-fonts" \
+  -P "$BUILD/cmake_install.cmake" >>"$WORK/install.log" 2>&1
+for f in DejaVuSans.ttf DejaVuSans-Bold.ttf LICENSE-DejaVu.txt; do
+  cmp -s "$WORK/fontless/share/dodgeroom/fonts/$f" "$BUILD/assets/fonts/$f"
+  check "without them, the bundled $f is installed" $?
 done
 for size in 16 22 24 32 48 64 128 256 512; do
   icon="$WORK/prefix/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
@@ -31,8 +44,22 @@ desktop-file-validate "$WORK/prefix/share/applications/$APP_ID.desktop"
 check "desktop-file-validate passes" $?
 grep -q '^Categories=Game;ActionGame;$' "$WORK/prefix/share/applications/$APP_ID.desktop"
 check "the desktop entry is filed under games" $?
-appstreamcli validate --no-net "$WORK/prefix/share/metainfo/$APP_ID.metainfo.xml"
-check "appstreamcli validate passes" $?
+appstreamcli validate --no-net --pedantic "$WORK/prefix/share/metainfo/$APP_ID.metainfo.xml"
+check "appstreamcli validate --pedantic passes" $?
+grep -q "<project_license>MIT</project_license>" "$WORK/prefix/share/metainfo/$APP_ID.metainfo.xml"
+check "the metadata names the licence" $?
+# Every screenshot the metadata lists is one that tools/make_screenshots.sh made.
+source_dir=$(dirname "$0")/../..
+shots=$(grep -o '<image type="source"[^<]*' "$WORK/prefix/share/metainfo/$APP_ID.metainfo.xml" | sed 's|.*/||')
+[ -n "$shots" ]
+check "the metadata lists screenshots" $?
+for shot in $shots; do
+  [ "$(identify -format '%w %h' "$source_dir/dist/screenshots/$shot" 2>/dev/null)" = "1280 720" ]
+  check "screenshot $shot is a 1280x720 picture in dist/screenshots" $?
+done
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$WORK/prefix/share/man/man6/dodgeroom.6.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ]
+check "the manual page reads without a warning ${warnings:+($warnings)}" $?
 version=$("$WORK/prefix/bin/dodgeroom" --version | cut -d' ' -f2)
 grep -q "<release version=\"$version\"" "$WORK/prefix/share/metainfo/$APP_ID.metainfo.xml"
 check "the metadata's release is the program's version ($version)" $?
