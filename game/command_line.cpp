@@ -78,6 +78,12 @@ constexpr std::array COMMAND_LINE{
         .value = Value::TEXT,
         .help = "play a recorded game back (in a window Space pauses, Esc ends)",
         .apply = [](AppOptions& o, const OptionValue& v) { o.replay_path = v.text; }},
+    CommandLineOption{
+        .name = "--control-report",
+        .value_name = "FILE",
+        .value = Value::TEXT,
+        .help = "with a window: keep FILE listing each control on screen and its rectangle",
+        .apply = [](AppOptions& o, const OptionValue& v) { o.control_report = v.text; }},
     CommandLineOption{.name = "--frame-stats",
                       .help = "at exit, print the frames drawn and their median and p99 times",
                       .apply = [](AppOptions& o, const OptionValue&) { o.frame_stats = true; }},

@@ -205,6 +205,25 @@ void App::control_playback(const ExternalEvent& event) {
   }
 }
 
+void App::write_control_report() {
+  std::string report = _ui.control_report();
+  if (report == _last_control_report) return;
+  // Written beside and renamed over, so a reader never sees half a report.
+  std::filesystem::path temporary = _options.control_report;
+  temporary += ".new";
+  std::FILE* f = std::fopen(temporary.c_str(), "w");
+  const bool written = f && std::fwrite(report.data(), 1, report.size(), f) == report.size();
+  if (f) std::fclose(f);
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, _options.control_report, error);
+  if (!written || error) {
+    std::fprintf(stderr, "dodgeroom: cannot write %s\n", _options.control_report.c_str());
+    _options.control_report.clear();
+    return;
+  }
+  _last_control_report = std::move(report);
+}
+
 void App::show_playback_title() {
   if (!_window) return;
   _window->set_title(std::string(TITLE) +
@@ -237,6 +256,7 @@ int App::run_windowed() {
       _display.fullscreen = _window->fullscreen();  // what the display allowed
     }
     _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
+    if (!_options.control_report.empty()) write_control_report();
     if (_tree.quit_requested()) {
       if (!_options.screenshot.empty() &&
           !Renderer::save_png(_options.screenshot, _window->drawable_size()))

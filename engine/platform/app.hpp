@@ -86,6 +86,8 @@ class App {
   void deliver(const ExternalEvent& event);
   void checkpoint();
   void show_playback_title();
+  // --control-report: the file rewritten whenever what is on screen moves.
+  void write_control_report();
 
   AppOptions _options;
   // The window outlives the tree's nodes (their GL objects go first) and the renderer.
@@ -108,6 +110,7 @@ class App {
   std::vector<ExternalEvent> _queued;
   glm::ivec2 _window_size{0, 0};
   std::function<uint64_t()> _digest;
+  std::string _last_control_report;
 
   std::optional<Replay> _recording;
   std::filesystem::path _recording_path;

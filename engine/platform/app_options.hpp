@@ -57,6 +57,8 @@ struct AppOptions {
   uint64_t max_fps = 0;      // with a window: at most this many frames a second; 0: no cap
   std::filesystem::path record_path;  // --record: where the game played is recorded
   std::filesystem::path replay_path;  // --replay: the recording played back
+  // --control-report: where the list of the controls on screen is kept
+  std::filesystem::path control_report;
   glm::ivec2 window_size{1280, 720};
   std::filesystem::path data_dir;    // empty: the per-user default
   std::filesystem::path assets_dir;  // empty: found beside the executable

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -141,6 +142,23 @@ void UiSystem::draw(Canvas& canvas) {
   }
   canvas.set_pixel_ratio(1.0f);
   draw_frame_time(canvas);
+}
+
+std::string UiSystem::control_report() {
+  std::string out;
+  for (const DrawItem& item : draw_list()) {
+    Rect2 seen = item.transform.apply(Rect2(glm::vec2(0.0f), item.control->size()));
+    if (item.clip) seen = item.clip->intersection(seen);
+    if (!seen.has_area()) continue;
+    std::string path;
+    for (const Node* n = item.control; n && n->parent(); n = n->parent())
+      path = n->name() + (path.empty() ? "" : "/") + path;
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, " %.0f %.0f %.0f %.0f\n", seen.position.x,
+                  seen.position.y, seen.size.x, seen.size.y);
+    out += path + numbers;
+  }
+  return out;
 }
 
 void UiSystem::draw_frame_time(Canvas& canvas) {

@@ -77,6 +77,10 @@ class UiSystem {
   Control* control_at(glm::vec2 screen_point);
   // Every focusable (focus mode ALL) control on screen, in drawing order.
   std::vector<Control*> focusable_controls();
+  // One line per control on screen, in drawing order: its path from the root, then the
+  // rectangle of it that is seen (inside any clipping), in window pixels, as
+  // "Path/To/Name X Y W H". Scripts that drive the game find what to click here.
+  std::string control_report();
 
   // A control or layer was hidden: it and its children drop focus, hover and pointers.
   void subtree_hidden(const Node* node);

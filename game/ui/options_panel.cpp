@@ -1,15 +1,14 @@
 #include "game/ui/options_panel.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <tuple>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/services.hpp"
-#include "game/ui/find_named.hpp"
 #include "game/ui/screen_style.hpp"
 #include "game/ui/text_format.hpp"
 
@@ -22,24 +21,79 @@ float grid_step(float value, int step, float size, float lo, float hi) {
   return std::clamp(lo + index * size, lo, hi);
 }
 
+// A section's heading is named after its words, "Look and view" -> "LookAndViewHeading".
+std::string heading_name(const std::string& section) {
+  std::string name;
+  bool word_start = true;
+  for (char c : section) {
+    if (c == ' ') {
+      word_start = true;
+      continue;
+    }
+    name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    word_start = false;
+  }
+  return name + "Heading";
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // A short effect that every content set has: the countdown's tick.
 constexpr const char* SOUND_CHECK_CATEGORY = "countdown_tick";
 
-const char* on_off(bool on) { return on ? "On" : "Off"; }
+std::string on_off(bool on) {
+  return on ? "On" : "Off";
+}
 
-struct Stepper {
-  const char* name;  // the row's label and buttons are named after it
-  const char* caption;
-};
-constexpr Stepper STEPPERS[] = {
-    {"MasterVolume", "Master volume"},      {"MusicVolume", "Music volume"},
-    {"EffectsVolume", "Effects volume"},    {"MouseSensitivity", "Mouse sensitivity"},
-    {"FieldOfView", "Field of view"},
-};
+using O = GameOptions;
+using Row = OptionsPanel::Row;
+
+Row volume_row(const char* name, const char* caption, float O::*volume, bool sound_check) {
+  return {"Sound",
+          name,
+          caption,
+          Row::STEPPER,
+          [volume](O& o, int step) { o.*volume = OptionsPanel::step_volume(o.*volume, step); },
+          [volume](const O& o) { return OptionsPanel::volume_text(o.*volume); },
+          sound_check};
+}
+
+Row switch_row(const char* section, const char* name, const char* caption, bool O::*flag) {
+  return {section,
+          name,
+          caption,
+          Row::SWITCH,
+          [flag](O& o, int) { o.*flag = !(o.*flag); },
+          [flag](const O& o) { return on_off(o.*flag); }};
+}
 
 }  // namespace
 
-OptionsPanel::OptionsPanel(std::string name) : engine::Control(std::move(name)) {}
+const std::vector<Row>& OptionsPanel::rows() {
+  static const std::vector<Row> ROWS{
+      volume_row("MasterVolume", "Master volume", &O::master_volume, true),
+      volume_row("MusicVolume", "Music volume", &O::music_volume, false),
+      volume_row("EffectsVolume", "Effects volume", &O::effects_volume, true),
+      {"Look and view", "MouseSensitivity", "Mouse sensitivity", Row::STEPPER,
+       [](O& o, int step) { o.mouse_sensitivity = step_sensitivity(o.mouse_sensitivity, step); },
+       [](const O& o) { return sensitivity_text(o.mouse_sensitivity); }},
+      switch_row("Look and view", "InvertLook", "Invert vertical look", &O::invert_look),
+      {"Look and view", "FieldOfView", "Field of view", Row::STEPPER,
+       [](O& o, int step) { o.field_of_view = step_field_of_view(o.field_of_view, step); },
+       [](const O& o) { return field_of_view_text(o.field_of_view); }},
+      switch_row("Display", "Fullscreen", "Full screen", &O::fullscreen),
+      {"Display", "TouchControls", "Touch controls", Row::SWITCH,
+       [](O& o, int) { o.touch_controls = !o.touch_controls; },
+       [](const O& o) { return std::string(o.touch_controls ? "Always" : "Never"); }},
+      switch_row("Display", "FrameTime", "Show frame time", &O::show_frame_time),
+  };
+  return ROWS;
+}
+
+OptionsPanel::OptionsPanel(std::string name) : OverlayPanel(std::move(name)) {}
 
 float OptionsPanel::step_volume(float volume, int step) {
   return grid_step(volume, step, GameOptions::VOLUME_STEP, 0.0f, 1.0f);
@@ -71,128 +125,78 @@ Services* OptionsPanel::_services() const {
   return is_inside_tree() ? tree().find<Services>() : nullptr;
 }
 
-void OptionsPanel::_on_press(const char* button, void (*change)(GameOptions&), bool sound_check) {
-  auto* b = find_named<engine::Button>(*this, button);
-  if (!b) return;
-  b->pressed.connect(*this, [this, change, sound_check] {
-    Services* services = _services();
-    if (!services) return;
-    change(services->settings.options);
-    services->apply_options();
-    // The new level, heard at once.
-    if (sound_check) services->sound_effects.play(SOUND_CHECK_CATEGORY);
-    _update_texts();
-  });
+void OptionsPanel::_change(const Row& row, int step) {
+  Services* services = _services();
+  if (!services) return;
+  row.change(services->settings.options, step);
+  services->apply_options();
+  if (row.sound_check) services->sound_effects.play(SOUND_CHECK_CATEGORY);
+  _refresh();
 }
 
 void OptionsPanel::_ready() {
-  using O = GameOptions;
-  _on_press("MasterVolumeDown", [](O& o) { o.master_volume = step_volume(o.master_volume, -1); }, true);
-  _on_press("MasterVolumeUp", [](O& o) { o.master_volume = step_volume(o.master_volume, 1); }, true);
-  _on_press("MusicVolumeDown", [](O& o) { o.music_volume = step_volume(o.music_volume, -1); });
-  _on_press("MusicVolumeUp", [](O& o) { o.music_volume = step_volume(o.music_volume, 1); });
-  _on_press("EffectsVolumeDown", [](O& o) { o.effects_volume = step_volume(o.effects_volume, -1); }, true);
-  _on_press("EffectsVolumeUp", [](O& o) { o.effects_volume = step_volume(o.effects_volume, 1); }, true);
-  _on_press("MouseSensitivityDown",
-            [](O& o) { o.mouse_sensitivity = step_sensitivity(o.mouse_sensitivity, -1); });
-  _on_press("MouseSensitivityUp",
-            [](O& o) { o.mouse_sensitivity = step_sensitivity(o.mouse_sensitivity, 1); });
-  _on_press("FieldOfViewDown", [](O& o) { o.field_of_view = step_field_of_view(o.field_of_view, -1); });
-  _on_press("FieldOfViewUp", [](O& o) { o.field_of_view = step_field_of_view(o.field_of_view, 1); });
-  _on_press("InvertLookButton", [](O& o) { o.invert_look = !o.invert_look; });
-  _on_press("FullscreenButton", [](O& o) { o.fullscreen = !o.fullscreen; });
-  _on_press("TouchControlsButton", [](O& o) { o.touch_controls = !o.touch_controls; });
-  _on_press("FrameTimeButton", [](O& o) { o.show_frame_time = !o.show_frame_time; });
-  if (auto* back = find_named<engine::Button>(*this, "BackButton"))
-    back->pressed.connect(*this, [this] { back_pressed.emit(); });
-  if (auto* backdrop = find_named<engine::Control>(*this, "Backdrop"))
-    backdrop->gui_input.connect(*this, [this](engine::InputEvent& event) {
-      const auto* mb = event.as<engine::InputEventMouseButton>();
-      const auto* touch = event.as<engine::InputEventScreenTouch>();
-      if ((mb && mb->pressed && mb->button == engine::MouseButton::LEFT) ||
-          (touch && touch->pressed))
-        back_pressed.emit();
-    });
-}
-
-void OptionsPanel::_gui_input(engine::InputEvent& event) {
-  if (event.is_action_pressed("ui_cancel", tree().input().map())) {
-    accept_event(event);
-    back_pressed.emit();
+  OverlayPanel::_ready();
+  for (const Row& row : rows()) {
+    const auto connect = [this, &row](const std::string& button, int step) {
+      if (auto* b = _find<engine::Button>(button))
+        b->pressed.connect(*this, [this, &row, step] { _change(row, step); });
+    };
+    if (row.kind == Row::STEPPER) {
+      connect(row.name + "Down", -1);
+      connect(row.name + "Up", 1);
+    } else {
+      connect(row.name + "Button", 1);
+    }
   }
 }
 
-void OptionsPanel::_process(double /*delta*/) {
-  // F3 and F11 switch two of the options from outside.
-  if (visible()) _update_texts();
-}
-
-void OptionsPanel::_update_texts() {
+void OptionsPanel::_refresh() {
   const Services* services = _services();
   if (!services) return;
   const GameOptions& o = services->settings.options;
-  auto set = [this](const char* name, const std::string& text) {
-    if (auto* c = find_named<engine::Label>(*this, name)) {
-      c->set_text(text);
-    } else if (auto* b = find_named<engine::Button>(*this, name)) {
-      b->set_text(text);
+  for (const Row& row : rows()) {
+    if (row.kind == Row::STEPPER) {
+      if (auto* value = _find<engine::Label>(row.name + "Value")) value->set_text(row.value(o));
+    } else if (auto* b = _find<engine::Button>(row.name + "Button")) {
+      b->set_text(row.caption + ": " + row.value(o));
     }
-  };
-  set("MasterVolumeValue", volume_text(o.master_volume));
-  set("MusicVolumeValue", volume_text(o.music_volume));
-  set("EffectsVolumeValue", volume_text(o.effects_volume));
-  set("MouseSensitivityValue", sensitivity_text(o.mouse_sensitivity));
-  set("FieldOfViewValue", field_of_view_text(o.field_of_view));
-  set("InvertLookButton", format_text("Invert vertical look: %s", on_off(o.invert_look)));
-  set("FullscreenButton", format_text("Full screen: %s", on_off(o.fullscreen)));
-  set("TouchControlsButton",
-      format_text("Touch controls: %s", o.touch_controls ? "Always" : "Never"));
-  set("FrameTimeButton", format_text("Show frame time: %s", on_off(o.show_frame_time)));
+  }
 }
 
-void OptionsPanel::open() {
-  _update_texts();
-  show();
-  if (auto* first = find_named<engine::Button>(*this, "MasterVolumeDown")) first->grab_focus();
+engine::Control* OptionsPanel::_initial_focus() const {
+  const Row& first = rows().front();
+  return _find<engine::Button>(first.kind == Row::STEPPER ? first.name + "Down"
+                                                          : first.name + "Button");
 }
-
-void OptionsPanel::close() { hide(); }
 
 std::unique_ptr<OptionsPanel> make_options_panel(engine::SceneTree& /*tree*/) {
   const ScreenStyle st;
   auto panel = std::make_unique<OptionsPanel>();
-  auto* layout = st.modal(*panel, 10);
-  layout->set_custom_minimum_size({560.0f, 0.0f});
-  auto* title = st.label(*layout, "TitleLabel", 28, ScreenStyle::HEADING, true);
-  title->set_text("Options");
-  title->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
-
-  for (const Stepper& s : STEPPERS) {
-    const std::string name = s.name;
-    auto* row = st.row(*layout, name + "Row", 8);
-    auto* caption = st.label(*row, name + "Label", 18);
-    caption->set_text(s.caption);
+  auto* list = build_overlay(*panel, "Options", 560.0f, 8.0f);
+  std::string section;
+  for (const OptionsPanel::Row& r : OptionsPanel::rows()) {
+    if (r.section != section) {
+      section = r.section;
+      const std::string heading = heading_name(section);
+      if (list->child_count() > 0) st.gap(*list, heading + "Gap", 4);
+      st.label(*list, heading, 15, ScreenStyle::ACCENT, true)->set_text(upper(section));
+    }
+    if (r.kind == OptionsPanel::Row::SWITCH) {
+      st.button(*list, r.name + "Button", r.caption, 18, {0, 40});
+      continue;
+    }
+    auto* row = st.row(*list, r.name + "Row", 8);
+    auto* caption = st.label(*row, r.name + "Label", 18);
+    caption->set_text(r.caption);
     caption->set_size_flags_horizontal(engine::Control::SIZE_EXPAND_FILL);
     caption->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-    st.button(*row, name + "Down", "\xE2\x88\x92", 20, {48, 40});
-    auto* value = st.label(*row, name + "Value", 18, ScreenStyle::GOLD, true);
-    value->set_custom_minimum_size({80.0f, 0.0f});
+    st.button(*row, r.name + "Down", "\xE2\x88\x92", 20, {48, 40});
+    auto* value = st.label(*row, r.name + "Value", 18, ScreenStyle::GOLD, true);
+    value->set_custom_minimum_size({96.0f, 0.0f});
     value->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
     value->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-    st.button(*row, name + "Up", "+", 20, {48, 40});
+    st.button(*row, r.name + "Up", "+", 20, {48, 40});
   }
-  st.gap(*layout, "SwitchesGap", 4);
-  for (auto [row_name, left, right] :
-       {std::tuple{"SwitchesTop", "InvertLookButton", "FullscreenButton"},
-        std::tuple{"SwitchesBottom", "TouchControlsButton", "FrameTimeButton"}}) {
-    auto* row = st.row(*layout, row_name, 8);
-    for (const char* name : {left, right}) {
-      auto* b = st.button(*row, name, name, 16, {0, 40});
-      b->set_size_flags_horizontal(engine::Control::SIZE_EXPAND_FILL);
-    }
-  }
-  st.gap(*layout, "BackGap", 4);
-  st.button(*layout, "BackButton", "Back", 20, {0, 44});
   return panel;
 }
 

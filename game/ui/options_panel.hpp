@@ -1,13 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/core/signal.hpp"
-#include "engine/ui/control.hpp"
+#include "game/ui/overlay_panel.hpp"
 
 namespace engine {
-class Button;
-class Label;
 class SceneTree;
 }  // namespace engine
 
@@ -16,21 +15,30 @@ namespace game {
 struct GameOptions;
 class Services;
 
-// The Options screen, reached from the home screen and the pause menu: the three volumes,
-// mouse sensitivity, inverted vertical look, field of view, full screen, the on-screen
-// touch controls and the frame-time readout. Each press changes the player's options at
-// once (a volume step is heard at once) and the settings file keeps them. Worked with the
-// mouse, the keyboard and a controller (its focus moves between the buttons; Escape or B
-// goes back) and by touch.
-class OptionsPanel : public engine::Control {
+// The Options screen, reached from the home screen and the pause menu: a scrolling list of
+// rows in sections, one row per option of GameOptions. Each press changes the player's
+// options at once (a volume step is heard at once) and the settings file keeps them.
+// Worked with the mouse, the keyboard and a controller (its focus moves between the
+// buttons and the list scrolls to it; Escape or B goes back) and by touch.
+class OptionsPanel : public OverlayPanel {
  public:
+  // A row of the list. A stepper shows "<name>Label", "<name>Down", "<name>Value" and
+  // "<name>Up" and changes by -1 or +1; a switch is one button "<name>Button" reading
+  // "<caption>: <value>" that steps by +1 (two values flip, more values go round).
+  struct Row {
+    enum Kind { STEPPER, SWITCH };
+    std::string section;  // a heading starts wherever the section changes
+    std::string name;
+    std::string caption;
+    Kind kind;
+    std::function<void(GameOptions&, int step)> change;
+    std::function<std::string(const GameOptions&)> value;
+    bool sound_check = false;  // the new level is heard at once
+  };
+  // Every row, in the order shown: a new option is one more entry here.
+  static const std::vector<Row>& rows();
+
   explicit OptionsPanel(std::string name = "OptionsPanel");
-
-  engine::Signal<> back_pressed;
-
-  // Shows the panel and focuses the first step button.
-  void open();
-  void close();
 
   // One step of each option, within its range; the texts of their values.
   static float step_volume(float volume, int step);
@@ -42,17 +50,16 @@ class OptionsPanel : public engine::Control {
 
  protected:
   void _ready() override;
-  void _process(double delta) override;
-  void _gui_input(engine::InputEvent& event) override;
+  // F3 and F11 switch two of the options from outside, so the texts follow every frame.
+  void _refresh() override;
+  engine::Control* _initial_focus() const override;
 
  private:
   Services* _services() const;
-  // Connects a button to a change of the options, put into effect at once.
-  void _on_press(const char* button, void (*change)(GameOptions&), bool sound_check = false);
-  void _update_texts();
+  void _change(const Row& row, int step);
 };
 
-// The panel centred over a dimmed screen: a title, a row per option and BackButton. Hidden.
+// The overlay with a heading per section and a row per option. Hidden.
 std::unique_ptr<OptionsPanel> make_options_panel(engine::SceneTree& tree);
 
 }  // namespace game

@@ -40,10 +40,11 @@ engine::Button* ScreenStyle::toggle_button(engine::Node& parent, const std::stri
   return b;
 }
 
-engine::PanelContainer* ScreenStyle::panel(engine::Node& parent, const std::string& name) const {
+engine::PanelContainer* ScreenStyle::panel(engine::Node& parent, const std::string& name,
+                                           bool opaque) const {
   auto* p = parent.emplace_child<engine::PanelContainer>(name);
   engine::StyleBox box = p->get_theme_stylebox("panel");
-  box.bg_color = {0.06f, 0.07f, 0.11f, 0.86f};
+  box.bg_color = {0.06f, 0.07f, 0.11f, opaque ? 1.0f : 0.86f};
   box.border_color = {1.0f, 1.0f, 1.0f, 0.10f};
   box.corner_radius = 16.0f;
   box.shadow_color = {0.0f, 0.0f, 0.0f, 0.35f};
@@ -87,7 +88,7 @@ engine::VBoxContainer* ScreenStyle::modal(engine::Control& overlay, float separa
   backdrop->set_mouse_filter(engine::MouseFilter::STOP);
   auto* center = overlay.emplace_child<engine::CenterContainer>("Center");
   fill(*center);
-  return column(*panel(*center, "Panel"), "Layout", separation);
+  return column(*panel(*center, "Panel", true), "Layout", separation);
 }
 
 }  // namespace game

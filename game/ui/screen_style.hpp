@@ -42,8 +42,10 @@ class ScreenStyle {
                          int font_size = 20, glm::vec2 min_size = glm::vec2(0.0f)) const;
   engine::Button* toggle_button(engine::Node& parent, const std::string& name,
                                 const std::string& text) const;
-  // A rounded translucent panel with roomy margins.
-  engine::PanelContainer* panel(engine::Node& parent, const std::string& name) const;
+  // A rounded panel with roomy margins: translucent over the home screen's room, opaque
+  // under an overlay's texts, so nothing behind shows through them.
+  engine::PanelContainer* panel(engine::Node& parent, const std::string& name,
+                                bool opaque = false) const;
   engine::VBoxContainer* column(engine::Node& parent, const std::string& name,
                                 float separation) const;
   engine::HBoxContainer* row(engine::Node& parent, const std::string& name, float separation) const;
@@ -52,9 +54,8 @@ class ScreenStyle {
   // A control filling its parent (or the window) that lets the pointer through.
   static void fill(engine::Control& control);
   // Makes `overlay` a hidden modal over the whole window: a dimmed "Backdrop" that takes
-  // the pointer, and a centred panel whose column ("Layout") is returned.
+  // the pointer, and a centred opaque "Panel" whose column ("Layout") is returned.
   engine::VBoxContainer* modal(engine::Control& overlay, float separation) const;
-
 };
 
 }  // namespace game

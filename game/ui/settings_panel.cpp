@@ -8,8 +8,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
-#include "engine/ui/scroll_container.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/actors/bot_skins.hpp"
 #include "game/audio/voice_over.hpp"
 #include "game/services.hpp"
@@ -53,7 +51,7 @@ void on_press(engine::Button* button, const engine::LifetimeOwner& owner,
 
 }  // namespace
 
-SettingsPanel::SettingsPanel(std::string name) : engine::Control(std::move(name)) {}
+SettingsPanel::SettingsPanel(std::string name) : OverlayPanel(std::move(name)) {}
 
 GameState* SettingsPanel::_state() const {
   if (!is_inside_tree()) return nullptr;
@@ -77,6 +75,7 @@ std::vector<std::string> SettingsPanel::character_names(const engine::SceneTree&
 }
 
 void SettingsPanel::_ready() {
+  OverlayPanel::_ready();
   _find_controls();
   _wire();
 }
@@ -97,12 +96,6 @@ void SettingsPanel::_find_controls() {
   _room_size_buttons.buttons = find_row(_room_size_row, SIZE_BUTTONS);
   _music_button = find_named<engine::Button>(*this, "MusicButton");
   _flip_facing_button = find_named<engine::Button>(*this, "FlipFacingButton");
-  _back_button = find_named<engine::Button>(*this, "BackButton");
-  _close_button = find_named<engine::Button>(*this, "CloseButton");
-  _backdrop = find_named<engine::Control>(*this, "Backdrop");
-  _scroll = find_named<engine::Control>(*this, "Scroll");
-  _rows = find_named<engine::Control>(*this, "Rows");
-  if (_scroll) _scroll_max_height = _scroll->custom_minimum_size().y;
 }
 
 void SettingsPanel::_wire() {
@@ -132,42 +125,13 @@ void SettingsPanel::_wire() {
   on_press(_flip_facing_button, *this, [this] {
     if (GameState* s = _state()) s->character_faces_camera = !s->character_faces_camera;
   });
-  on_press(_back_button, *this, [this] { back_pressed.emit(); });
-  on_press(_close_button, *this, [this] { back_pressed.emit(); });
-  if (_backdrop)
-    _backdrop->gui_input.connect(*this, [this](engine::InputEvent& e) { _on_backdrop_input(e); });
 }
 
-void SettingsPanel::_on_backdrop_input(engine::InputEvent& event) {
-  const auto* mouse = event.as<engine::InputEventMouseButton>();
-  const auto* touch = event.as<engine::InputEventScreenTouch>();
-  const bool left_press = mouse && mouse->pressed && mouse->button == engine::MouseButton::LEFT;
-  if (left_press || (touch && touch->pressed)) {
-    event.handled = true;
-    back_pressed.emit();
-  }
-}
-
-void SettingsPanel::_gui_input(engine::InputEvent& event) {
-  if (event.is_action_pressed("ui_cancel", tree().input().map())) {
-    accept_event(event);
-    back_pressed.emit();
-  }
-}
-
-void SettingsPanel::open() {
-  show();
-  refresh();
+engine::Control* SettingsPanel::_initial_focus() const {
   const GameState* s = _state();
   const std::string preset = s ? s->difficulty_preset_name : "";
   const size_t index = preset == "Easy" ? 0 : preset == "Hard" ? 2 : 1;
-  if (engine::Button* b =
-          _difficulty_buttons.buttons.size() > index ? _difficulty_buttons.buttons[index] : nullptr)
-    b->grab_focus();
-}
-
-void SettingsPanel::close() {
-  hide();
+  return _difficulty_buttons.buttons.size() > index ? _difficulty_buttons.buttons[index] : nullptr;
 }
 
 void SettingsPanel::select_difficulty(const std::string& preset_name) {
@@ -217,20 +181,6 @@ void SettingsPanel::_cycle_bot_skin(int step) {
   s->set_bot_skin(names[cycle_index(names, s->bot_skin_name, step)]);
 }
 
-void SettingsPanel::_fit_scroll() {
-  if (!_scroll || !_rows) return;
-  // In a short window the rows scroll within what the title and the margins leave.
-  const engine::UiSystem* ui = ui_system();
-  const float room = ui ? ui->viewport_size().y - WINDOW_CHROME : _scroll_max_height;
-  const glm::vec2 wanted(_scroll->custom_minimum_size().x,
-                         std::min({_rows->combined_minimum_size().y, _scroll_max_height, room}));
-  if (wanted != _scroll->custom_minimum_size()) _scroll->set_custom_minimum_size(wanted);
-}
-
-void SettingsPanel::_process(double /*delta*/) {
-  if (visible()) refresh();
-}
-
 void SettingsPanel::refresh() {
   const GameState* s = _state();
   if (!s) return;
@@ -254,8 +204,6 @@ void SettingsPanel::refresh() {
   for (engine::Control* c : {static_cast<engine::Control*>(_room_shape_label), _room_shape_row,
                              static_cast<engine::Control*>(_room_size_label), _room_size_row})
     if (c) c->set_visible(room_rows);
-
-  _fit_scroll();
 
   show_choice(_difficulty_buttons.buttons, DIFFICULTY_NAMES, s->difficulty_preset_name);
   show_choice(_room_shape_buttons.buttons, ROOM_SHAPE_NAMES, s->room_shape_name);
@@ -296,23 +244,10 @@ void add_divider(engine::Node& rows, const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree) {
+std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& /*tree*/) {
   const ScreenStyle st = ScreenStyle();
   auto panel = std::make_unique<SettingsPanel>();
-  auto* layout = st.modal(*panel, 14);
-
-  auto* header = st.row(*layout, "Header", 12);
-  auto* title = st.label(*header, "TitleLabel", 28, ScreenStyle::HEADING, true);
-  title->set_text("Settings");
-  title->set_size_flags_horizontal(Control::SIZE_EXPAND_FILL);
-  title->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  st.button(*header, "CloseButton", "\xE2\x9C\x95", 20, {44, 44});
-
-  auto* scroll = layout->emplace_child<engine::ScrollContainer>("Scroll");
-  // As tall as a 720p window allows beside the title; the rest scrolls.
-  scroll->set_custom_minimum_size({700.0f, 500.0f});
-  auto* rows = st.column(*scroll, "Rows", 10);
-  rows->set_size_flags_horizontal(Control::SIZE_EXPAND_FILL);
+  auto* rows = build_overlay(*panel, "Settings", 700.0f, 10.0f, true);
 
   add_choice_rows(st, *rows, "DifficultyLabel", "DifficultyButtons",
                   SettingsPanel::DIFFICULTY_NAMES, DIFFICULTY_BUTTONS);
@@ -331,7 +266,6 @@ std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree) {
     auto* b = st.button(*switches, name, text, 18, {0, 44});
     b->set_size_flags_horizontal(Control::SIZE_EXPAND_FILL);
   }
-  st.button(*rows, "BackButton", "Back", 20, {0, 48});
   return panel;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
-#include "engine/ui/control.hpp"
+#include "game/ui/overlay_panel.hpp"
 
 namespace engine {
 class Button;
@@ -24,10 +24,8 @@ class GameState;
 //
 // Its controls come from make_settings_panel under the names below, nested as the
 // builder likes; any of them may be missing.
-class SettingsPanel : public engine::Control {
+class SettingsPanel : public OverlayPanel {
  public:
-  // The panel's margins, its title row and the space kept around it, in UI units.
-  static constexpr float WINDOW_CHROME = 150.0f;
   static inline const std::vector<std::string> DIFFICULTY_NAMES{"Easy", "Medium", "Hard"};
   static inline const std::vector<std::string> ROOM_SHAPE_NAMES{"Classic", "Corridor", "Octagon"};
   static inline const std::vector<std::string> ROOM_SIZE_NAMES{"Small", "Medium", "Large", "Huge"};
@@ -39,11 +37,7 @@ class SettingsPanel : public engine::Control {
   engine::Signal<std::string> room_size_change_requested;       // size name
   engine::Signal<std::string> room_skin_change_requested;       // skin name
   engine::Signal<std::string> ball_skin_change_requested;       // skin name
-  engine::Signal<> back_pressed;
 
-  // Shows the panel with the focus on the current difficulty's button.
-  void open();
-  void close();
   // These work whether the panel shows or not (the HUD's hotkeys use them).
   void select_difficulty(const std::string& preset_name);
   void select_room_shape(const std::string& preset_name);
@@ -61,9 +55,9 @@ class SettingsPanel : public engine::Control {
 
  protected:
   void _ready() override;
-  // The cancel key or button (Escape, B) of whatever inside has the focus means back.
-  void _gui_input(engine::InputEvent& event) override;
-  void _process(double delta) override;
+  void _refresh() override { refresh(); }
+  // The current difficulty's button.
+  engine::Control* _initial_focus() const override;
 
  private:
   struct ChoiceRow {
@@ -76,9 +70,6 @@ class SettingsPanel : public engine::Control {
   void _cycle_ball_skin(int step);
   void _cycle_room_skin(int step);
   void _cycle_bot_skin(int step);
-  void _on_backdrop_input(engine::InputEvent& event);
-  // As tall as the rows shown need, up to the height the builder gave the scrolling part.
-  void _fit_scroll();
 
   engine::Label* _difficulty_label = nullptr;
   engine::Label* _room_shape_label = nullptr;
@@ -94,16 +85,9 @@ class SettingsPanel : public engine::Control {
   ChoiceRow _room_size_buttons;
   engine::Button* _music_button = nullptr;
   engine::Button* _flip_facing_button = nullptr;
-  engine::Button* _back_button = nullptr;
-  engine::Button* _close_button = nullptr;
-  engine::Control* _backdrop = nullptr;
-  engine::Control* _scroll = nullptr;
-  engine::Control* _rows = nullptr;
-  float _scroll_max_height = 0.0f;
 };
 
-// The panel with all its controls: a dimmed backdrop, a centred panel with a title and
-// a close button, and the rows in a scrolling column. Hidden until opened.
+// The overlay with a close button and all its rows. Hidden until opened.
 std::unique_ptr<SettingsPanel> make_settings_panel(engine::SceneTree& tree);
 
 }  // namespace game

@@ -9,6 +9,8 @@ SCREEN_H=720
 GAME_PID=
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/dodgeroom-e2e.XXXXXX")
 DATA="$WORK/data"
+# Where the game keeps the list of the controls on screen: "Path/To/Name X Y W H".
+CONTROLS="$WORK/controls.txt"
 
 for tool in xdotool convert compare import; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
@@ -53,8 +55,9 @@ poll() {
 # start_game ARGS...: the game in the background at the test's screen size; the safety
 # quit only matters when the test itself hangs.
 start_game() {
-  "$GAME" --size="${SCREEN_W}x${SCREEN_H}" --quit-after=150 --data-dir="$DATA" "$@" \
-    >"$WORK/stdout" 2>"$WORK/stderr" &
+  rm -f "$CONTROLS"
+  "$GAME" --size="${SCREEN_W}x${SCREEN_H}" --quit-after=150 --data-dir="$DATA" \
+    --control-report="$CONTROLS" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
 }
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
@@ -106,6 +109,33 @@ tap() {
   sleep 0.1
   xdotool keyup "$1"
 }
+# The controls are found by their names, never by pixels: PATH is an extended regular
+# expression for the end of a control's path, e.g. 'StatsPanel/.*/BackButton'.
+control_rect() {  # PATH: "X Y W H" of the first such control on screen; fails when none
+  [ -f "$CONTROLS" ] || return 1
+  awk -v re="(^|/)$1\$" '$1 ~ re { print $2, $3, $4, $5; found = 1; exit } END { exit !found }' \
+    "$CONTROLS"
+}
+shows_control() { control_rect "$1" >/dev/null; }
+# The control's rectangle as ImageMagick's WxH+X+Y, for a crop of a shot.
+control_region() {  # PATH
+  local r
+  r=$(control_rect "$1") || return 1
+  set -- $r
+  echo "${3}x${4}+${1}+${2}"
+}
+# "X Y" of the middle of the control, once it is on screen (waiting up to 10 s for it).
+control_centre() {  # PATH
+  poll 10 shows_control "$1" || { echo "no control $1 on screen" >&2; return 1; }
+  control_rect "$1" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}
+# A player's left click in the middle of a named control.
+click_control() {  # PATH
+  local at
+  at=$(control_centre "$1") || return 1
+  click_at $at
+}
+
 # A player's left click at X Y.
 click_at() {
   xdotool mousemove "$1" "$2"

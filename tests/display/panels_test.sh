@@ -6,14 +6,6 @@ set -u
 GAME=${1:?usage: panels_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/drive.sh"
 
-# The HUD's buttons in a 1280x720 window: Stats second from the right along the top,
-# Settings under the throw button at the bottom centre.
-STATS_BUTTON="1027 39"
-SETTINGS_BUTTON="640 679"
-# The centred panels' own buttons: the stats panel's Back under its five lines, the
-# settings panel's close cross at the right end of its title row.
-STATS_BACK="640 492"
-SETTINGS_CLOSE="963 103"
 # Beside the centred settings panel, on the backdrop that covers the rest of the screen.
 BESIDE_PANEL="90 360"
 # A strip at the left edge, beside both panels, which their backdrop darkens.
@@ -56,14 +48,16 @@ expect_closed() {  # NAME, how, the open shot before
   ge "$d" 0.03
   check "$1: the screen changed since the panel was open (difference $d)" $?
 }
-# click_button NAME X Y: the pointer goes to the button first (moving it turns the view),
+# click_button NAME PATH: the pointer goes to the button first (moving it turns the view),
 # the aiming screen under it is remembered, then the button is clicked.
 click_button() {
-  xdotool mousemove "$2" "$3"
+  local at
+  at=$(control_centre "$2")
+  xdotool mousemove $at
   sleep 0.5
   shoot "$1"
   remember_before "$1"
-  click_at "$2" "$3"
+  click_at $at
 }
 
 start_on_home
@@ -72,7 +66,7 @@ shoot_until 20 aiming shows_throw_button
 require "aiming: Enter starts a round that waits with its throw button" $?
 
 # Stats: its button opens it; it focuses its back button, which Enter presses.
-click_button before_stats $STATS_BUTTON
+click_button before_stats HUD/StatsButton
 expect_open stats_open "the stats button"
 tap Return
 expect_closed stats_closed "Enter on its focused back button" stats_open
@@ -82,11 +76,11 @@ expect_closed stats_closed "Enter on its focused back button" stats_open
 remember_before stats_closed
 tap Return
 expect_open stats_keys_open "Enter on the focused stats button"
-click_at $STATS_BACK
+click_control StatsPanel/.*/BackButton
 expect_closed stats_back_closed "its back button" stats_keys_open
 
 # Settings: its button opens it; a click beside it closes it.
-click_button before_settings $SETTINGS_BUTTON
+click_button before_settings HUD/SettingsButton
 expect_open settings_open "the settings button"
 click_at $BESIDE_PANEL
 expect_closed settings_closed "a click beside it" settings_open
@@ -101,7 +95,7 @@ expect_closed settings_keys_closed "Escape" settings_keys_open
 remember_before settings_keys_closed
 tap Return
 expect_open settings_again_open "Enter on the focused settings button"
-click_at $SETTINGS_CLOSE
+click_control SettingsPanel/.*/CloseButton
 expect_closed settings_cross_closed "its close cross" settings_again_open
 
 stop_game

@@ -45,8 +45,12 @@ class OptionsPanelTest : public test_support::ScreenFixture {
   }
   engine::Node& home() { return *tree.current_scene(); }
   OptionsPanel* panel() { return find_named<OptionsPanel>(home(), "OptionsPanel"); }
-  engine::Button* button(const char* name) { return find_named<engine::Button>(home(), name); }
-  std::string text(const char* name) { return find_named<engine::Label>(home(), name)->text(); }
+  // The panel's own controls, else the home screen's.
+  engine::Button* button(const char* name) {
+    auto* inside = find_named<engine::Button>(*panel(), name);
+    return inside ? inside : find_named<engine::Button>(home(), name);
+  }
+  std::string text(const char* name) { return find_named<engine::Label>(*panel(), name)->text(); }
   GameOptions& options() { return services->settings.options; }
 };
 

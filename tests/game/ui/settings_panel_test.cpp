@@ -280,16 +280,19 @@ TEST_P(SettingsPanelWindowTest, ThePanelFitsTheWindow) {
   EXPECT_EQ(box.intersection(close), close);
   EXPECT_EQ(box.intersection(scroll), scroll);
   EXPECT_FALSE(close.intersection(scroll).has_area());
-  // Without the room rows the panel shrinks to what is left instead of leaving a gap.
+  // Without the room rows the panel shrinks to what is left instead of leaving a gap: the
+  // scrolling part shows every row, or is as tall as the window leaves.
   state().campaign_mode = true;
   frames();
   ui.ensure_layout();
   const engine::Rect2 campaign = find_named<engine::Control>(*panel, "Scroll")->global_rect();
   const float rows = find_named<engine::Control>(*panel, "Rows")->combined_minimum_size().y;
+  const engine::Rect2 shrunk = find_named<engine::Control>(*panel, "Panel")->global_rect();
   EXPECT_LT(campaign.size.y, scroll.size.y);
-  EXPECT_NEAR(campaign.size.y, std::min(rows, ui.viewport_size().y - SettingsPanel::WINDOW_CHROME) *
-                                   ui.content_scale(),
-              1.0f);
+  const float margin = game::OverlayPanel::WINDOW_MARGIN * ui.content_scale();
+  const bool shows_all = std::abs(campaign.size.y - rows * ui.content_scale()) < 1.0f;
+  const bool fills_window = std::abs(shrunk.size.y - (GetParam().y - 2.0f * margin)) < 1.0f;
+  EXPECT_TRUE(shows_all || fills_window) << campaign.size.y << " of " << rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettingsPanelWindowTest,
