@@ -53,7 +53,7 @@ void BM_Frame(benchmark::State& state) {
     return;
   }
   engine::SceneTree tree;
-  engine::Resources resources(engine::AppOptions{});
+  engine::Resources resources(engine::Resources::find_root(""));
   tree.provide<engine::Resources>(&resources);
   game::Services services(tree);
   game::RoomView::Options options;
@@ -85,7 +85,7 @@ BENCHMARK(BM_Frame)->ArgName("capsule0_animated1_still2")->Arg(CAPSULE)->Arg(ANI
 // with the model's joints gathered as the renderer gathers them.
 void BM_AnimatedCharacterUpdate(benchmark::State& state) {
   engine::SceneTree tree;
-  engine::Resources resources(engine::AppOptions{});
+  engine::Resources resources(engine::Resources::find_root(""));
   tree.provide<engine::Resources>(&resources);
   game::Services services(tree);
   game::RoomView::Options options;

@@ -11,7 +11,7 @@
 #include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 #include "engine/platform/window.hpp"
 
 int main(int argc, char** argv) {

@@ -84,7 +84,7 @@ Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
   install_input_bindings(tree.input().map());
   ScreenStyle::lay_out_for_design(_app->ui());
 
-  _resources = std::make_unique<engine::Resources>(options);
+  _resources = std::make_unique<engine::Resources>(engine::Resources::find_root(options.assets_dir));
   if (std::error_code ec; !std::filesystem::is_directory(_resources->root(), ec))
     std::fprintf(stderr, "dodgeroom: no content folder at %s; playing without pictures and sound\n",
                  _resources->root().c_str());

@@ -4,7 +4,6 @@
 #include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/display_state.hpp"
-#include "engine/platform/app_options.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/audio/audio_mix.hpp"
 
@@ -14,7 +13,7 @@ namespace {
 engine::Resources& provided_resources(engine::SceneTree& tree,
                                       std::unique_ptr<engine::Resources>& own) {
   if (auto* resources = tree.find<engine::Resources>()) return *resources;
-  own = std::make_unique<engine::Resources>(engine::AppOptions{});
+  own = std::make_unique<engine::Resources>(engine::Resources::find_root(""));
   tree.provide<engine::Resources>(own.get());
   return *own;
 }

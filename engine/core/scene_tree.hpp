@@ -14,7 +14,7 @@
 #include "engine/core/timer.hpp"
 #include "engine/core/tween.hpp"
 #include "engine/input/input.hpp"
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 
 namespace engine {
 

@@ -34,7 +34,7 @@ struct Overloaded : F... {
 
 App::App(AppOptions options)
     : _options(std::move(options)),
-      _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options))) {
+      _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options.assets_dir))) {
   if (!_options.headless) _window = Window::open(_options, TITLE);
   if (_window) {
     Renderer::Settings settings = Renderer::Settings::for_current_driver();

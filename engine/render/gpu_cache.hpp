@@ -4,7 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/mesh.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 
 namespace engine {
 

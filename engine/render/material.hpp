@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/color.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 
 namespace engine {
 

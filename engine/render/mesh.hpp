@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/material.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/platform/app_options.hpp"
 
 namespace engine {
 namespace {
@@ -32,10 +31,8 @@ std::filesystem::path executable_dir() {
 
 Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
 
-Resources::Resources(const AppOptions& options) : Resources(find_root(options)) {}
-
-std::filesystem::path Resources::find_root(const AppOptions& options) {
-  if (!options.assets_dir.empty()) return options.assets_dir;
+std::filesystem::path Resources::find_root(const std::filesystem::path& assets_option) {
+  if (!assets_option.empty()) return assets_option;
   if (const char* env = std::getenv("DODGEROOM_ASSETS"); env && *env) return env;
   return root_beside(executable_dir());
 }

@@ -11,19 +11,17 @@
 
 namespace engine {
 
-struct AppOptions;
-
 // The game's content: the asset root, the folder listing and the caches by path.
 // Resource paths look like "assets/audio/voice"; the leading "assets" is the root itself.
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
-  // The root from --assets, else $DODGEROOM_ASSETS, else found from the executable's folder.
-  explicit Resources(const AppOptions& options);
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  static std::filesystem::path find_root(const AppOptions& options);
+  // The root from --assets (assets_option), else $DODGEROOM_ASSETS, else found from the
+  // executable's folder.
+  static std::filesystem::path find_root(const std::filesystem::path& assets_option);
   // The "assets" folder beside the executable (a build tree), else the installed content
   // folder (share/dodgeroom beside bin/), else the former.
   static std::filesystem::path root_beside(const std::filesystem::path& exe_dir);

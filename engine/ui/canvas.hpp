@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Texture;  // engine/render/texture.hpp
+class Texture;  // engine/resources/texture.hpp
 
 // A uniform scale and a translation: screen = local * scale + offset.
 struct Transform2D {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {

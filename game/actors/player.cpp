@@ -12,7 +12,7 @@
 #include "engine/physics/spring_arm_3d.hpp"
 #include "engine/render/camera_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "engine/resources/model.hpp"
+#include "engine/render/model.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/actors/camera_relative_movement_mode.hpp"
 #include "game/actors/camera_rig.hpp"

@@ -7,7 +7,7 @@
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/services.hpp"
 #include "game/skins/ball_skins.hpp"

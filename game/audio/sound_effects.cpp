@@ -1,7 +1,7 @@
 #include "game/audio/sound_effects.hpp"
 
 #include "engine/audio/audio_backend.hpp"
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/audio/voice_over.hpp"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_backend.hpp"
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 #include "engine/resources/resources.hpp"
 
 namespace game {

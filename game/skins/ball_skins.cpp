@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/audio/voice_over.hpp"
 

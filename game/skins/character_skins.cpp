@@ -6,7 +6,7 @@
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/node3d.hpp"
 #include "engine/render/visual_instance_3d.hpp"
-#include "engine/resources/model.hpp"
+#include "engine/render/model.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/resources/scene_file.hpp"
 #include "game/audio/voice_over.hpp"

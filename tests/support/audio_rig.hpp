@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/null_audio.hpp"
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 #include "engine/resources/resources.hpp"
 
 namespace test_support {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 
 namespace engine {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/platform/app_options.hpp"
 #include "support/temp_dir.hpp"
 
 using engine::Resources;
@@ -38,18 +37,14 @@ class ScopedEnv {
 }  // namespace
 
 TEST(Resources, RootComesFromOptionThenEnvironmentThenBesideTheExecutable) {
-  engine::AppOptions options;
   {
     ScopedEnv env("DODGEROOM_ASSETS", "/from/env");
-    EXPECT_EQ(Resources::find_root(options), "/from/env");
-    options.assets_dir = "/from/option";
-    EXPECT_EQ(Resources::find_root(options), "/from/option");
-    EXPECT_EQ(Resources(options).root(), "/from/option");
+    EXPECT_EQ(Resources::find_root(""), "/from/env");
+    EXPECT_EQ(Resources::find_root("/from/option"), "/from/option");
   }
   ScopedEnv unset("DODGEROOM_ASSETS", nullptr);
-  options.assets_dir.clear();
   const auto exe_dir = std::filesystem::canonical("/proc/self/exe").parent_path();
-  EXPECT_EQ(Resources::find_root(options), exe_dir / "assets");
+  EXPECT_EQ(Resources::find_root(""), exe_dir / "assets");
 }
 
 TEST(Resources, AnInstalledProgramFindsItsContentUnderShare) {

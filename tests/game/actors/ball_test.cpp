@@ -5,7 +5,7 @@
 
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "game/actors/ball_fixture.hpp"
 
 using game::Ball;

@@ -12,7 +12,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/static_body_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/arena/ball_spawner.hpp"
 #include "game/arena/escape_door.hpp"

@@ -7,7 +7,6 @@
 
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/node3d.hpp"
-#include "engine/platform/app_options.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
 #include "engine/resources/resources.hpp"
 #include "support/temp_dir.hpp"
@@ -21,7 +20,7 @@ glm::mat4 up_by(float y) { return glm::translate(glm::mat4(1.0f), {0.0f, y, 0.0f
 
 // The shipped content.
 struct Shipped {
-  engine::Resources res{engine::AppOptions{}};
+  engine::Resources res{engine::Resources::find_root("")};
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "engine/resources/resources.hpp"
 #include "support/temp_dir.hpp"
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/app_options.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/panel.hpp"
 #include "support/screen_fixture.hpp"
@@ -74,7 +73,7 @@ TEST_F(DevContactSettingsTest, TheFileGivesTheValuesAndAnythingMissingKeepsTheDe
 
 TEST(DevContactShippedSettings, ThePackagedFileHoldsNeutralPlaceholders) {
   // The game's own asset folder, found as the game finds it.
-  engine::Resources resources{engine::AppOptions{}};
+  engine::Resources resources{engine::Resources::find_root("")};
   const DevContact::Settings s = DevContact::load_settings(&resources);
   EXPECT_EQ(s.display_name, "Dodge Room team");
   EXPECT_EQ(s.contact_number, "");

@@ -1,4 +1,4 @@
-#include "engine/platform/os.hpp"
+#include "engine/core/os.hpp"
 
 #include <spawn.h>
 #include <sys/resource.h>

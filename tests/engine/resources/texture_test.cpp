@@ -1,4 +1,4 @@
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "engine/resources/model.hpp"
+#include "engine/render/model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/node3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
-#include "engine/render/texture.hpp"
+#include "engine/resources/texture.hpp"
 #include "support/temp_dir.hpp"
 
 using engine::Model;

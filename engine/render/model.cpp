@@ -1,4 +1,4 @@
-#include "engine/resources/model.hpp"
+#include "engine/render/model.hpp"
 
 #include <algorithm>
 #include <fstream>
