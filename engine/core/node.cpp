@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/prefetch.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -94,6 +95,7 @@ void Node::insert_child_at(size_t index, std::unique_ptr<Node> child) {
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
   Node* raw = child.get();
+  ENGINE_ASSERT(raw && !raw->_parent, "a child is a node of its own, with no other parent");
   raw->_parent = this;
   count_steps(raw->_step_count, +1);
   insert_child_at(_children.size(), std::move(child));
@@ -181,7 +183,11 @@ std::shared_ptr<Tween> Node::create_tween() {
 
 void Node::count_steps(const uint32_t (&counts)[STEP_KINDS], int sign) {
   for (Node* n = this; n; n = n->_parent)
-    for (int k = 0; k < STEP_KINDS; ++k) n->_step_count[k] += uint32_t(sign) * counts[k];
+    for (int k = 0; k < STEP_KINDS; ++k) {
+      ENGINE_ASSERT(sign > 0 || n->_step_count[k] >= counts[k],
+                    "a node's count of steps below it never goes below zero");
+      n->_step_count[k] += uint32_t(sign) * counts[k];
+    }
 }
 
 void Node::has_no_step(StepKind kind) {

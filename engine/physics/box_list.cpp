@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/assert.hpp"
+
 namespace engine {
 
 void BoxList::set(uint32_t index, const btVector3& lo, const btVector3& hi, void* user, Id id) {
@@ -37,11 +39,13 @@ BoxList::Id BoxList::insert(const btVector3& lo, const btVector3& hi, void* user
 }
 
 void BoxList::move(Id id, const btVector3& lo, const btVector3& hi) {
+  ENGINE_ASSERT(id < _index.size() && _index[id] < _count, "the list moves only a box it holds");
   const uint32_t index = _index[id];
   set(index, lo, hi, _blocks[index / WIDTH].user[index % WIDTH], id);
 }
 
 void BoxList::remove(Id id) {
+  ENGINE_ASSERT(id < _index.size() && _index[id] < _count, "the list removes only a box it holds");
   // The last box takes the place of the removed one.
   const uint32_t index = _index[id], last = --_count;
   const Block& from = _blocks[last / WIDTH];

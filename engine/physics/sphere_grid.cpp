@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.hpp"
+
 namespace engine {
 
 namespace {
@@ -45,6 +47,7 @@ uint32_t SphereGrid::List::push(Quad& front, const btVector3& centre, float radi
 }
 
 SphereGrid::Id SphereGrid::List::remove(Quad& front, uint32_t index) {
+  ENGINE_ASSERT(index < count, "a cell's list removes only a sphere it holds");
   const uint32_t last = --count;
   Quad& from = spheres(front, last);
   const int l = int(last % WIDTH);
@@ -171,6 +174,7 @@ void SphereGrid::move(Id id, const btVector3& centre) {
 }
 
 void SphereGrid::remove(Id id) {
+  ENGINE_ASSERT(id < _spheres.size() && _live > 0, "the grid removes only a sphere it holds");
   unplace(id);
   _free.push_back(id);
   // An empty grid starts its region afresh where the next spheres come.
