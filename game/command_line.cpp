@@ -97,6 +97,9 @@ constexpr std::array COMMAND_LINE{
 
     CommandLineOption{.name = "--autostart",
                       .help = "start endless play at once and throw the first ball"},
+    CommandLineOption{.name = "--autoplay",
+                      .help = "let the game play itself: endless play at once (or --level=N), "
+                              "dodging through the player's own controls, again after each hit"},
     CommandLineOption{.name = "--balls",
                       .value_name = "N",
                       .value = Value::NUMBER,

@@ -102,6 +102,7 @@ void Arena::_ready() {
     _services->music_player.stop_theme();
   }
   _state().reset();
+  _state().round_owner = round_owner;
   _state().difficulty_increased.connect(*this, [this](double speed, int target) {
     _on_difficulty_increased(speed, target);
   });

@@ -10,6 +10,7 @@
 #include "engine/core/task.hpp"
 #include "engine/render/color.hpp"
 #include "game/arena/room_preset.hpp"
+#include "game/game_state/round_owner.hpp"
 
 namespace engine {
 class Camera3D;
@@ -60,6 +61,8 @@ class Arena : public engine::Node3D {
 
   // Open the round with the aiming phase instead of launching the first ball at once.
   bool aim_and_throw_enabled = false;
+  // Whose round this arena plays; only the player's counts in the records.
+  RoundOwner round_owner = RoundOwner::PLAYER;
 
   static double camera_scale(const RoomPreset& room);
   static engine::Color _generation_color(int generation);

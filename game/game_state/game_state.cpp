@@ -49,8 +49,10 @@ void GameState::register_hit() {
   if (phase == Phase::LOST) return;
   phase = Phase::LOST;
   ++hit_count;
-  _player_stats.record_round(difficulty_preset_name, score, survival_time);
+  if (round_owner == RoundOwner::PLAYER)
+    _player_stats.record_round(difficulty_preset_name, score, survival_time);
   player_hit.emit();
+  if (round_owner == RoundOwner::BACKDROP) return;
   std::printf("Player hit! Survived %.1fs (x%.2f speed, %d balls, score %.1f)\n", survival_time,
               speed_multiplier, target_ball_count, score);
   std::fflush(stdout);
@@ -73,7 +75,7 @@ void GameState::register_bot_kill() {
 void GameState::register_level_cleared() {
   if (is_round_over()) return;
   phase = Phase::WON;
-  _level_progress.record_clear(selected_level_id, score);
+  if (round_owner == RoundOwner::PLAYER) _level_progress.record_clear(selected_level_id, score);
   level_cleared.emit();
 }
 

@@ -12,6 +12,7 @@
 #include "game/arena/room_presets.hpp"
 #include "game/game_state/difficulty_presets.hpp"
 #include "game/game_state/phase.hpp"
+#include "game/game_state/round_owner.hpp"
 
 namespace engine {
 class InputEvent;
@@ -52,6 +53,8 @@ class GameState : public engine::LifetimeOwner {
   std::span<const DifficultyTier> difficulty_tiers = DifficultyPresets::MEDIUM;
   std::string difficulty_preset_name = "Medium";
   bool ramp_enabled = true;
+  // Set by each arena as it starts; reset() leaves it.
+  RoundOwner round_owner = RoundOwner::PLAYER;
 
   bool is_playing() const { return phase == Phase::PLAYING; }
   bool is_game_over() const { return phase == Phase::LOST; }

@@ -8,6 +8,7 @@
 #include "game/actors/player.hpp"
 #include "game/arena/arena.hpp"
 #include "game/arena/room_builder.hpp"
+#include "game/autoplay/autoplayer.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/hud_scene.hpp"
 
@@ -16,6 +17,7 @@ namespace game {
 std::unique_ptr<Arena> make_arena(engine::SceneTree& tree, const ArenaSceneOptions& options) {
   auto arena = std::make_unique<Arena>();
   arena->aim_and_throw_enabled = options.aim_and_throw_enabled;
+  if (options.autoplay) arena->round_owner = RoundOwner::AUTOPLAYER;
 
   auto* environment = arena->emplace_child<engine::WorldEnvironment>();
   // Indoors: the light bouncing around the room is the ambient part.
@@ -34,13 +36,18 @@ std::unique_ptr<Arena> make_arena(engine::SceneTree& tree, const ArenaSceneOptio
   // Where the first ball waits when there is no spawner to hold it.
   auto* ball = static_cast<Ball*>(arena->add_child(ball_scene()));
   ball->position = {0.0f, 1.0f, -6.0f};
+  // Before the player, so that its presses count in the same step.
+  if (options.autoplay)
+    arena->emplace_child<Autoplayer>()->restart_after_loss = options.autoplay_restarts;
   arena->emplace_child<Player>(options.camera_rig, "Player")->position = {0.0f, 1.0f, 0.0f};
   if (options.hud) arena->add_child(make_hud(tree));
   return arena;
 }
 
 std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& tree) {
-  return make_arena(tree);
+  ArenaSceneOptions options;
+  options.autoplay = options.autoplay_restarts = tree.os().has_user_arg(Autoplayer::ARG);
+  return make_arena(tree, options);
 }
 
 }  // namespace game

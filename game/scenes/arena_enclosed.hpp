@@ -19,12 +19,15 @@ struct ArenaSceneOptions {
   bool overview_camera = true;
   bool camera_rig = true;
   bool hud = true;
+  // The autoplayer plays the round (and restarts it after a loss when `autoplay_restarts`).
+  bool autoplay = false;
+  bool autoplay_restarts = false;
 };
 
 // The arena and its children: "Ball", "Player" with its camera rig, an overview camera,
 // "HUD", "RoomBuilder", the environment and the sun. The HUD is laid out for the tree's window.
 std::unique_ptr<Arena> make_arena(engine::SceneTree& tree, const ArenaSceneOptions& options = {});
-// The scene factory of the shipped arena.
+// The scene factory of the shipped arena; "--autoplay" lets the autoplayer play it.
 std::unique_ptr<engine::Node> make_arena_enclosed_scene(engine::SceneTree& tree);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/autoplay/autoplayer.hpp"
 #include "game/campaign/level_presets.hpp"
 #include "game/services.hpp"
 #include "game/ui/find_named.hpp"
@@ -85,7 +86,8 @@ void HomeScreen::_ready() {
   resized.connect(*this, [this] { _fit_height(); });
   if (_endless_button) _endless_button->grab_focus();
   // Everything above is in place; the switch itself waits for the end of the frame.
-  if (tree().os().has_user_arg(AUTOSTART_ARG)) start_endless();
+  if (tree().os().has_user_arg(AUTOSTART_ARG) || tree().os().has_user_arg(Autoplayer::ARG))
+    start_endless();
 }
 
 void HomeScreen::_fit_height() {

@@ -1,0 +1,101 @@
+// The autoplayer in a real arena: it plays through the input actions, never the body, its
+// rounds stay out of the records, and it lets go of every action when it leaves.
+#include "game/autoplay/autoplayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "game/actors/camera_rig.hpp"
+#include "game/actors/player.hpp"
+#include "game/arena/arena_fixture.hpp"
+#include "game/ui/home_screen.hpp"
+
+namespace {
+
+using game::Autoplayer;
+using game::Phase;
+
+TEST(AutoplayerInputTest, MovementAndLookAreThePlayersOwnAxes) {
+  // Camera looking along -z (yaw 0): world +x is "right", world +z is "back".
+  glm::vec2 m = Autoplayer::movement_input({1.0f, 0.0f}, 0.0f);
+  EXPECT_NEAR(m.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.y, 0.0f, 1e-5f);
+  m = Autoplayer::movement_input({0.0f, 1.0f}, 0.0f);
+  EXPECT_NEAR(m.y, 1.0f, 1e-5f);
+  // Turned a quarter to the left (looking along -x): world -x is "forward".
+  m = Autoplayer::movement_input({-1.0f, 0.0f}, std::numbers::pi_v<float> / 2.0f);
+  EXPECT_NEAR(m.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(m.y, -1.0f, 1e-5f);
+
+  // A small error is closed in one step; a large one tilts the stick fully.
+  const double dt = 1.0 / 60.0;
+  glm::vec2 look = Autoplayer::look_input(0.01f, 0.0f, 2.5f, 1.6f, false, dt);
+  EXPECT_NEAR(look.x, -0.01f / (2.5f * dt), 1e-4f);
+  look = Autoplayer::look_input(-2.0f, 1.0f, 2.5f, 1.6f, false, dt);
+  EXPECT_EQ(look, glm::vec2(1.0f, -1.0f));
+  EXPECT_EQ(Autoplayer::look_input(-2.0f, 1.0f, 2.5f, 1.6f, true, dt), glm::vec2(1.0f, 1.0f));
+}
+
+struct AutoplayerTest : ArenaFixture {
+  game::Arena* open_autoplayed(const char* level_id) {
+    game::HomeScreen::choose_level(state(), level_id);
+    game::ArenaSceneOptions o;
+    o.autoplay = true;
+    return open(o);
+  }
+};
+
+TEST_F(AutoplayerTest, ItAimsThrowsAndClearsTheFirstLevelUnrecorded) {
+  game::Arena* arena = open_autoplayed("level_1");
+  ASSERT_EQ(state().phase, Phase::AIMING);
+  const float start_yaw = arena->player()->camera_rig()->yaw();
+  int steps = 0;
+  while (state().phase == Phase::AIMING && steps < 600) {
+    frames(1);
+    ++steps;
+  }
+  ASSERT_EQ(state().phase, Phase::PLAYING) << "no throw in 10 s";
+  // The view was turned with the stick before the throw.
+  EXPECT_NE(arena->player()->camera_rig()->yaw(), start_yaw);
+  EXPECT_GT(glm::length(arena->first_ball()->travel_velocity), 0.0f);
+
+  while (!state().is_round_over() && steps < 60 * 60) {
+    frames(1);
+    ++steps;
+  }
+  EXPECT_EQ(state().phase, Phase::WON);
+  // A round the player did not play is not the player's record.
+  EXPECT_FALSE(services->level_progress.is_cleared("level_1"));
+  EXPECT_EQ(services->player_stats.rounds_played, 0);
+}
+
+TEST_F(AutoplayerTest, InACrowdItRunsOnItsMovementActionsAndLetsGoWhenTheArenaGoes) {
+  // Forty balls at once: standing still is not an option.
+  tree.os().set_args({"--balls=40"});
+  game::Arena* arena = open_autoplayed("level_2");
+  const engine::Input& input = tree.input();
+  int steps = 0;
+  int moving_steps = 0;
+  float travelled = 0.0f;
+  while (steps < 600 && !state().is_round_over()) {
+    const glm::vec3 before = arena->player()->global_position();
+    frames(1);
+    ++steps;
+    const bool held =
+        input.is_action_pressed("move_left") || input.is_action_pressed("move_right") ||
+        input.is_action_pressed("move_forward") || input.is_action_pressed("move_back");
+    const float step = glm::distance(before, arena->player()->global_position());
+    travelled += step;
+    // The body moves only on the movement actions.
+    if (step > 0.01f) EXPECT_TRUE(held || !arena->player()->is_on_floor()) << steps;
+    moving_steps += held;
+  }
+  EXPECT_GT(moving_steps, 60);
+  EXPECT_GT(travelled, 5.0f);
+  tree.set_current_scene(nullptr);
+  for (const std::string& action : tree.input().map().actions())
+    EXPECT_FALSE(tree.input().is_action_pressed(action)) << action;
+}
+
+}  // namespace
