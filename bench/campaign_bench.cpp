@@ -18,7 +18,6 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/platform/app_options.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/arena/arena.hpp"
 #include "game/campaign/level_presets.hpp"
@@ -159,7 +158,7 @@ int main(int argc, char** argv) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "dodgeroom-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
-    engine::Resources resources{engine::AppOptions{}};
+    engine::Resources resources{engine::Resources::find_root({})};
     for (long task = worker; task < tasks; task += jobs) {
       Result r = play(rows[task % rows.size()], static_cast<uint64_t>(task / rows.size() + 1),
                       resources, dir, static_cast<double>(cap));
