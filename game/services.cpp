@@ -5,6 +5,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/display_state.hpp"
 #include "engine/resources/resources.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/audio/audio_mix.hpp"
 
 namespace game {
@@ -82,6 +83,13 @@ Services::Services(engine::SceneTree& tree)
   apply_options();
   _keeper = tree.root().emplace_child<SettingsKeeper>(*this);
   _runner = tree.root().emplace_child<ServicesRunner>(*this);
+  // The interface's sounds, on every screen, for as long as the services' nodes live.
+  if (auto* ui = tree.find<engine::UiSystem>()) {
+    ui->button_clicked.connect(*_runner.get(),
+                               [this] { sound_effects.play(SoundEffects::BUTTON_CLICK); });
+    ui->focus_moved.connect(*_runner.get(),
+                            [this] { sound_effects.play(SoundEffects::FOCUS_TICK); });
+  }
   tree.provide<Services>(this);
 }
 

@@ -5,7 +5,8 @@ Every effect starts from silence with a millisecond ramp and ends on a fade,
 so nothing clicks. Peak levels differ on purpose: frequent sounds (wall hits)
 sit lower than rare ones (the door shattering).
 
-Usage: make_sfx.py [ASSETS]   (needs sox with ogg support)
+Usage: make_sfx.py [ASSETS [CATEGORY...]]   (needs sox with ogg support; naming
+categories redoes only those)
 """
 
 import math
@@ -129,6 +130,32 @@ def countdown_tick(seed, f0):
     return S.mix(tone, S.scale(wood, 0.5))
 
 
+def ring_warning(seed, f0):
+    """The ring charging up: a buzzing two-tone alarm that pulses three times and rises."""
+    n = S.seconds(1.4)
+    pitch = S.exp_sweep(f0, f0 * 1.5, n)
+    buzz = S.fm(pitch, 1.5, 1.8, n)
+    pulse = [0.55 + 0.45 * math.cos(2 * math.pi * 2.2 * i / S.RATE) for i in range(n)]
+    body = S.mul(S.svf(buzz, 2400, 0.9, "low"), pulse)
+    hum = S.scale(S.osc(S.exp_sweep(f0 / 2, f0 * 0.75, n), n), 0.5)
+    return S.mul(S.mix(body, hum), S.envelope(n, 0.03, 0.6, sustain_level=0.6, release=0.35, hold=0.6))
+
+
+def ui_click(seed, f0):
+    """A button: a short, dry click with a little tone under it."""
+    n = S.seconds(0.06)
+    tick = S.mul(S.svf(S.noise(n, seed), 3800, 1.6, "band"), S.envelope(n, 0.0003, 0.004))
+    tone = S.mul(S.osc(S.exp_sweep(f0 * 1.3, f0, S.seconds(0.01)) + [f0] * (n - S.seconds(0.01)), n),
+                 S.envelope(n, 0.0006, 0.012))
+    return S.mix(tick, S.scale(tone, 0.6))
+
+
+def ui_focus(seed, f0):
+    """The focus moving: a soft, rounded tick, much gentler than a click."""
+    n = S.seconds(0.04)
+    return S.mul(S.osc(f0, n), S.envelope(n, 0.002, 0.008))
+
+
 # category -> (generator, peak level, [(file stem, seed, parameter)])
 EFFECTS = {
     "throw": (throw, 0.85, [("throw_1", 1, 1.0), ("throw_2", 2, 1.15)]),
@@ -139,13 +166,18 @@ EFFECTS = {
                                       ("door_crack_3", 43, 2050.0)]),
     "door_shatter": (door_shatter, 0.95, [("door_shatter_1", 51, 2400.0), ("door_shatter_2", 52, 2900.0)]),
     "countdown_tick": (countdown_tick, 0.7, [("countdown_tick", 61, 1320.0)]),
+    "ring_warning": (ring_warning, 0.6, [("ring_warning", 71, 220.0)]),
+    "ui_click": (ui_click, 0.45, [("ui_click", 81, 900.0)]),
+    "ui_focus": (ui_focus, 0.2, [("ui_focus", 91, 1500.0)]),
 }
 
 
 def main():
     root = os.path.join(sys.argv[1] if len(sys.argv) > 1 else "assets", "audio", "sfx")
+    chosen = sys.argv[2:] or list(EFFECTS)
     with tempfile.TemporaryDirectory() as tmp:
-        for category, (fn, peak, variants) in EFFECTS.items():
+        for category in chosen:
+            fn, peak, variants = EFFECTS[category]
             folder = os.path.join(root, category)
             os.makedirs(folder, exist_ok=True)
             for stem, seed, param in variants:

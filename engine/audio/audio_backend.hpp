@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/stereo_placement.hpp"
 #include "engine/core/signal.hpp"
 
 namespace engine {
@@ -52,9 +53,10 @@ class AudioBackend {
   virtual std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& file,
                                                ClipKind kind = ClipKind::SOUND) = 0;
   virtual std::unique_ptr<AudioPlayer> create_player() = 0;
-  // A short-lived player at a level of 0..1 that frees itself when its clip ends; any
-  // number may overlap.
-  virtual void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f) = 0;
+  // A short-lived player at a level of 0..1, at its own level in each ear (centred by
+  // default), that frees itself when its clip ends; any number may overlap.
+  virtual void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f,
+                            StereoGains gains = {}) = 0;
   // Pauses or resumes every sound that is playing (the game's pause).
   virtual void set_paused(bool paused) = 0;
   virtual bool paused() const = 0;

@@ -64,10 +64,12 @@ std::unique_ptr<AudioPlayer> NullAudio::create_player() {
   return std::make_unique<Player>(_registry);
 }
 
-void NullAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume) {
+void NullAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume,
+                             StereoGains gains) {
   if (!clip) return;
   oneshot_plays.push_back(clip->path());
   oneshot_volumes.push_back(volume);
+  oneshot_gains.push_back(gains);
   _oneshots.push_back(OneShot{clip, false});
 }
 

@@ -16,7 +16,8 @@ class NullAudio : public AudioBackend {
   std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& file,
                                        ClipKind kind = ClipKind::SOUND) override;
   std::unique_ptr<AudioPlayer> create_player() override;
-  void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f) override;
+  void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f,
+                    StereoGains gains = {}) override;
   void set_paused(bool paused) override;
   bool paused() const override { return _paused; }
   void update() override;
@@ -29,7 +30,8 @@ class NullAudio : public AudioBackend {
   // What was asked, in order: the path of every clip started by a player or a one-shot.
   std::vector<std::string> plays;
   std::vector<std::string> oneshot_plays;
-  std::vector<float> oneshot_volumes;  // beside oneshot_plays
+  std::vector<float> oneshot_volumes;       // beside oneshot_plays
+  std::vector<StereoGains> oneshot_gains;  // beside oneshot_plays
   int loads = 0;
   int stops = 0;
   int pauses = 0;

@@ -230,13 +230,21 @@ std::unique_ptr<AudioPlayer> SdlAudio::create_player() {
   return std::make_unique<Player>(_device);
 }
 
-void SdlAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume) {
+void SdlAudio::play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume,
+                            StereoGains gains) {
   const SdlClip* sdl = as_sdl(clip);
   if (!sdl || !sdl->chunk) return;
-  // Under the device's lock, so that not a sample of it sounds at the channel's old level.
+  // Under the device's lock, so that not a sample of it sounds at the channel's old level
+  // or in the old place. Full level in both ears takes the channel's panning away.
   SDL_LockAudio();
   const int channel = _device->play_free(sdl->chunk);
-  if (channel >= 0) Mix_Volume(channel, mixer_level(volume));
+  if (channel >= 0) {
+    Mix_Volume(channel, mixer_level(volume));
+    auto ear = [](float gain) {
+      return static_cast<Uint8>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255));
+    };
+    Mix_SetPanning(channel, ear(gains.left), ear(gains.right));
+  }
   SDL_UnlockAudio();
   if (channel >= 0) _oneshots.push_back(OneShot{channel, clip});
 }

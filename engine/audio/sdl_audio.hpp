@@ -17,7 +17,8 @@ class SdlAudio : public AudioBackend {
   std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& file,
                                        ClipKind kind = ClipKind::SOUND) override;
   std::unique_ptr<AudioPlayer> create_player() override;
-  void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f) override;
+  void play_oneshot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f,
+                    StereoGains gains = {}) override;
   void set_paused(bool paused) override;
   bool paused() const override { return _paused; }
   void update() override;

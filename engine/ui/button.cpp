@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/text_line.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -105,6 +106,7 @@ void Button::go_up(bool click) {
   _held_by_key = false;
   button_up.emit();
   if (!click) return;
+  if (UiSystem* ui = ui_system()) ui->button_clicked.emit();
   if (_toggle_mode) {
     _toggled_on = !_toggled_on;
     toggled.emit(_toggled_on);

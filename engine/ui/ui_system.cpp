@@ -328,6 +328,7 @@ void UiSystem::dispatch_focus_event(InputEvent& event) {
     if (Control* next = focus->find_focus_neighbor(side)) {
       next->grab_focus();
       event.handled = true;
+      focus_moved.emit();
     }
     return;
   }

@@ -85,6 +85,12 @@ class UiSystem {
   // A control or layer was hidden: it and its children drop focus, hover and pointers.
   void subtree_hidden(const Node* node);
 
+  // For the interface's sounds: a button was clicked (any button, before its own `pressed`),
+  // and the focus moved to a neighbour by "ui_up", "ui_down", "ui_left" or "ui_right" (not
+  // when a screen gives it to a control).
+  Signal<> button_clicked;
+  Signal<> focus_moved;
+
  private:
   struct DrawItem {
     Control* control;

@@ -173,7 +173,7 @@ GameState* Ball::_game_state() {
 }
 
 void Ball::_play(const char* category) {
-  if (Services* services = _find_services()) services->sound_effects.play(category);
+  if (Services* services = _find_services()) services->sound_effects.play_at(category, *this);
 }
 
 std::unique_ptr<Ball> ball_scene() {

@@ -164,7 +164,7 @@ void Bot::_die() {
   if (auto* zone = get_node<engine::Area3D>("TouchZone")) zone->monitoring = false;
   if (_services) {
     _services->game_state.register_bot_kill();
-    _services->sound_effects.play("bot_kill");
+    _services->sound_effects.play_at("bot_kill", *this);
   }
   _spawn_collect_effect();
   queue_free();

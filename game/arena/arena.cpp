@@ -201,7 +201,7 @@ void Arena::_throw_first_ball(glm::vec3 forward) {
   _fill_start_balls();
   _state().phase = Phase::PLAYING;
   _services->voice_over.play("round_start");
-  _services->sound_effects.play("throw");
+  _services->sound_effects.play_at("throw", *_ball);
 }
 
 void Arena::_on_near_miss(double /*gap*/) { _services->voice_over.play("near_miss"); }
@@ -330,9 +330,10 @@ engine::Task Arena::_run_wave(int generation) {
   const int wave_number = generation + 1;
   // The overlay's announcements run on their own; the wave never waits for them.
   if (_hud) _hud->start(_hud->show_wave_countdown(wave_number, WAVE_COUNTDOWN_SECONDS));
+  _services->sound_effects.play_at(SoundEffects::RING_WARNING, *spawner);
   co_await spawner->play_warning(WAVE_COUNTDOWN_SECONDS);
   co_await spawner->play_fire();
-  _services->sound_effects.play("throw");
+  _services->sound_effects.play_at("throw", *spawner);
   const glm::vec3 facing = spawner->facing();
   const double base_angle = std::atan2(facing.z, facing.x);
   // Counted now, at firing time: a step that came during the countdown is fired too.

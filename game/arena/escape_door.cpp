@@ -38,7 +38,7 @@ bool EscapeDoor::on_ball_impact(Ball& /*ball*/, const engine::KinematicCollision
   Services* services = tree().find<Services>();
   if (services) services->game_state.register_door_hit();
   _add_crack(glm::vec3(glm::inverse(global_transform()) * glm::vec4(collision.position, 1.0f)));
-  if (services) services->sound_effects.play("door_crack");
+  if (services) services->sound_effects.play_at("door_crack", *this);
   return true;
 }
 
@@ -57,7 +57,8 @@ void EscapeDoor::shatter() {
   _shattered = true;
   if (collision_shape) collision_shape->set_disabled(true);
   visible = false;
-  if (Services* services = tree().find<Services>()) services->sound_effects.play("door_shatter");
+  if (Services* services = tree().find<Services>())
+    services->sound_effects.play_at("door_shatter", *this);
 }
 
 }  // namespace game

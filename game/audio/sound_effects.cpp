@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/core/os.hpp"
+#include "engine/render/camera_3d.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/audio/voice_over.hpp"
 
@@ -20,6 +21,18 @@ void SoundEffects::reload_index() {
 }
 
 void SoundEffects::play(const std::string& category) {
+  play_with(category, {});
+}
+
+void SoundEffects::play_at(const std::string& category, const engine::Node3D& source) {
+  if (!enabled || !source.is_inside_tree()) return;
+  const engine::Camera3D* camera = engine::Camera3D::current_in(source.tree());
+  play_with(category, camera ? engine::StereoPlacement::gains(camera->global_transform(),
+                                                              source.global_position())
+                             : engine::StereoGains{});
+}
+
+void SoundEffects::play_with(const std::string& category, engine::StereoGains gains) {
   if (!enabled || !_picks.has_clips(category)) return;
   if (auto cooldown = CATEGORY_COOLDOWNS.find(category); cooldown != CATEGORY_COOLDOWNS.end()) {
     const double now = VoiceOver::seconds_now(_os);
@@ -28,7 +41,7 @@ void SoundEffects::play(const std::string& category) {
   }
   const std::string& path = _picks.pick(category, _os.presentation_randf());
   if (auto clip = engine::load_cached_clip(_resources, _audio, path))
-    _audio.play_oneshot(clip, volume);
+    _audio.play_oneshot(clip, volume, gains);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-// A button with a log of its signals in order.
+// A button with a log of its signals in order, and of the UI's click for its sound.
 class ButtonTest : public ::testing::Test {
  protected:
   ButtonTest() {
@@ -23,6 +23,7 @@ class ButtonTest : public ::testing::Test {
     button->button_up.connect(*button, [this] { log.push_back("up"); });
     button->toggled.connect(*button,
                             [this](bool on) { log.push_back(on ? "toggled on" : "toggled off"); });
+    t.ui.button_clicked.connect(*button, [this] { log.push_back("clicked"); });
   }
   using Log = std::vector<std::string>;
   ui_test::UiTree t;
@@ -40,7 +41,7 @@ TEST_F(ButtonTest, AClickGoesDownThenUpThenPresses) {
   EXPECT_EQ(button->draw_state(), Button::DrawState::PRESSED);
   EXPECT_EQ(log, (Log{"down"}));
   EXPECT_TRUE(t.mouse(MouseButton::LEFT, false, inside));
-  EXPECT_EQ(log, (Log{"down", "up", "pressed"}));
+  EXPECT_EQ(log, (Log{"down", "up", "clicked", "pressed"}));
   EXPECT_FALSE(button->is_pressed());
   // Other mouse buttons do nothing, but the button still keeps them from the game.
   log.clear();
@@ -59,7 +60,7 @@ TEST_F(ButtonTest, ReleasedAwayFromTheButtonItComesUpWithoutPressing) {
 TEST_F(ButtonTest, AFingerTapPressesLikeAClick) {
   EXPECT_TRUE(t.touch(0, true, inside));
   EXPECT_TRUE(t.touch(0, false, inside));
-  EXPECT_EQ(log, (Log{"down", "up", "pressed"}));
+  EXPECT_EQ(log, (Log{"down", "up", "clicked", "pressed"}));
 }
 
 TEST_F(ButtonTest, ToggleModeFlipsOnEachClickAndSetPressedNeverPresses) {
@@ -70,8 +71,8 @@ TEST_F(ButtonTest, ToggleModeFlipsOnEachClickAndSetPressedNeverPresses) {
   EXPECT_EQ(button->draw_state(), Button::DrawState::PRESSED);
   t.click(inside);
   EXPECT_FALSE(button->button_pressed());
-  EXPECT_EQ(log,
-            (Log{"down", "up", "toggled on", "pressed", "down", "up", "toggled off", "pressed"}));
+  EXPECT_EQ(log, (Log{"down", "up", "clicked", "toggled on", "pressed", "down", "up", "clicked",
+                      "toggled off", "pressed"}));
   log.clear();
   button->set_pressed(true);
   button->set_pressed(true);
@@ -101,7 +102,7 @@ TEST_F(ButtonTest, AcceptWhileFocusedPressesOnItsRelease) {
   EXPECT_TRUE(t.key(SDLK_RETURN, true));
   EXPECT_TRUE(t.key(SDLK_RETURN, true, true));  // auto-repeat does not press again
   EXPECT_TRUE(t.key(SDLK_RETURN, false));
-  EXPECT_EQ(log, (Log{"down", "up", "pressed"}));
+  EXPECT_EQ(log, (Log{"down", "up", "clicked", "pressed"}));
 }
 
 TEST_F(ButtonTest, HidingAHeldButtonLetsItUp) {

@@ -166,6 +166,9 @@ TEST(UiFocus, NavigationFollowsNeighboursThenGeometryAndAcceptPresses) {
 
   int throws = 0;
   throw_b->pressed.connect(*throw_b, [&] { ++throws; });
+  // The focus tick sounds for a move by the navigation keys, never for a screen's own grab.
+  int moves = 0;
+  t.ui.focus_moved.connect(*throw_b, [&] { ++moves; });
   throw_b->grab_focus();
   EXPECT_TRUE(throw_b->has_focus());
 
@@ -180,12 +183,14 @@ TEST(UiFocus, NavigationFollowsNeighboursThenGeometryAndAcceptPresses) {
   EXPECT_TRUE(home->has_focus());
   EXPECT_FALSE(t.tap_key(SDLK_LEFT));  // nothing further left: left to the game
   EXPECT_TRUE(home->has_focus());
+  EXPECT_EQ(moves, 4);
   t.ui.set_focus(settings);
   t.tap_key(SDLK_UP);
   EXPECT_TRUE(throw_b->has_focus());
   // Up from Throw: only the contact button is above it, and it never takes focus.
   t.tap_key(SDLK_UP);
   EXPECT_TRUE(throw_b->has_focus());
+  EXPECT_EQ(moves, 5);
 
   EXPECT_TRUE(t.key(SDLK_RETURN, true));
   EXPECT_EQ(throws, 0);  // a key press counts on its release, like a click

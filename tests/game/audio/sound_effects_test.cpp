@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/camera_3d.hpp"
 #include "support/audio_rig.hpp"
 
 using game::SoundEffects;
@@ -73,4 +75,36 @@ TEST_F(SoundEffectsTest, HeadlessSwitchesItOff) {
   sfx.play("throw");
   EXPECT_TRUE(sfx.index().empty());
   EXPECT_EQ(sounded(), 0u);
+}
+
+TEST_F(SoundEffectsTest, APlacedEffectIsHeardFromItsPlaceRelativeToTheCurrentCamera) {
+  SoundEffects sfx(rig.resources, rig.audio, rig.os, false);
+  engine::SceneTree tree;
+  tree.set_current_scene(std::make_unique<engine::Node>("Scene"));
+  auto* source = tree.current_scene()->emplace_child<engine::Node3D>("Ball");
+  source->position = {-1.5f, 0.0f, 0.0f};
+  auto gains = [&] { return rig.audio.oneshot_gains.back(); };
+
+  // No camera to hear it from: centred.
+  sfx.play_at("throw", *source);
+  EXPECT_EQ(gains(), (engine::StereoGains{1.0f, 1.0f}));
+  auto* camera = tree.current_scene()->emplace_child<engine::Camera3D>();
+  sfx.play_at("throw", *source);
+  EXPECT_EQ(gains().left, 1.0f);
+  EXPECT_LT(gains().right, 0.5f);
+  // The camera turns round: the same ball is on its right now.
+  camera->rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+  sfx.play_at("throw", *source);
+  EXPECT_LT(gains().left, 0.5f);
+  EXPECT_EQ(gains().right, 1.0f);
+  // The camera made current is the ear, not the first one in the tree.
+  auto* other = tree.current_scene()->emplace_child<engine::Camera3D>();
+  other->position = {-1.5f, 0.0f, 1.5f};
+  other->make_current();
+  sfx.play_at("throw", *source);
+  EXPECT_EQ(gains(), (engine::StereoGains{1.0f, 1.0f}));
+  // Effects without a place stay centred whatever the camera.
+  sfx.play("ball_hit");
+  EXPECT_EQ(gains(), (engine::StereoGains{1.0f, 1.0f}));
+  ASSERT_EQ(rig.audio.oneshot_gains.size(), sounded());
 }
