@@ -1,8 +1,9 @@
 # Builds the playable characters and the animation clips of "mixamo_default".
 #
-#   blender -b --factory-startup --python tools/make_characters.py -- OUT_DIR
+#   blender -b --factory-startup --python tools/make_characters.py -- OUT_DIR [NAME...]
 #
-# OUT_DIR is the models folder (assets/models). Everything is made from primitives here:
+# OUT_DIR is the models folder (assets/models); NAMEs pick some of chibi, robot,
+# mixamo_default and feet_first (the test character of tests/fixtures/characters). Everything is made from primitives here:
 # meshes, materials, rigs, per-part skin weights and keyframed clips. The figures are laid
 # out in the game's axes (x right, y up, z toward the viewer); the armatures and objects are
 # turned a quarter turn about x so that the exporters, which turn Blender's z-up world to
@@ -17,6 +18,9 @@ import bpy
 from mathutils import Matrix, Quaternion, Vector
 
 FPS = 30
+# The test character lives with the tests, not with the game's content.
+FEET_FIRST_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                 "fixtures", "characters", "feet_first")
 QUARTER_TURN = (math.pi / 2.0, 0.0, 0.0)
 
 
@@ -51,6 +55,8 @@ class Body:
         self.deform = self.bm.verts.layers.deform.verify()
         self.materials = list(materials)
         self.bones = list(bones)
+        # Added to every point given: a part is built about its own origin.
+        self.offset = Vector((0, 0, 0))
 
     def _finish(self, geom_verts, bone, mat):
         faces = {f for v in geom_verts for f in v.link_faces}
@@ -67,12 +73,12 @@ class Body:
                                         radius=1.0)
         verts = out["verts"]
         bmesh.ops.scale(self.bm, vec=Vector(radii), verts=verts)
-        bmesh.ops.translate(self.bm, vec=Vector(center), verts=verts)
+        bmesh.ops.translate(self.bm, vec=Vector(center) + self.offset, verts=verts)
         self._finish(verts, bone, mat)
 
     def limb(self, a, b, radius_a, radius_b, bone, mat, segments=10):
         """A tapered tube from a to b with rounded ends."""
-        a, b = Vector(a), Vector(b)
+        a, b = Vector(a) + self.offset, Vector(b) + self.offset
         axis = b - a
         out = bmesh.ops.create_cone(self.bm, cap_ends=True, cap_tris=False, segments=segments,
                                     radius1=radius_a, radius2=radius_b, depth=axis.length)
@@ -81,14 +87,14 @@ class Body:
         rot = Vector((0, 0, 1)).rotation_difference(axis.normalized()).to_matrix().to_4x4()
         bmesh.ops.transform(self.bm, matrix=Matrix.Translation((a + b) / 2) @ rot, verts=verts)
         self._finish(verts, bone, mat)
-        self.ellipsoid(a, (radius_a,) * 3, bone, mat, 10, 6)
-        self.ellipsoid(b, (radius_b,) * 3, bone, mat, 10, 6)
+        self.ellipsoid(a - self.offset, (radius_a,) * 3, bone, mat, 10, 6)
+        self.ellipsoid(b - self.offset, (radius_b,) * 3, bone, mat, 10, 6)
 
     def box(self, center, size, bone, mat):
         out = bmesh.ops.create_cube(self.bm, size=1.0)
         verts = out["verts"]
         bmesh.ops.scale(self.bm, vec=Vector(size), verts=verts)
-        bmesh.ops.translate(self.bm, vec=Vector(center), verts=verts)
+        bmesh.ops.translate(self.bm, vec=Vector(center) + self.offset, verts=verts)
         faces = {f for v in verts for f in v.link_faces}
         self._finish(verts, bone, mat)
         for f in faces:
@@ -175,10 +181,23 @@ def new_action(arm, name, frames, loop):
     return action
 
 
-def smooth_keys(action):
+def keep_as_clip(arm, action, interpolation="BEZIER"):
+    """Puts the action on a track of its own: the glTF exporter writes one clip per track."""
     for fc in action.fcurves:
         for k in fc.keyframe_points:
-            k.interpolation = "BEZIER"
+            k.interpolation = interpolation
+    start, end = action.frame_range
+    track = arm.animation_data.nla_tracks.new()
+    track.name = action.name
+    track.strips.new(action.name, int(start), action)
+    arm.animation_data.action = None
+
+
+def clips(arm, builders, interpolation="BEZIER"):
+    """builders: (clip name, function(arm, name)), each keying one new action."""
+    for name, build in builders:
+        build(arm, name)
+        keep_as_clip(arm, bpy.data.actions[name], interpolation)
 
 
 # ---------------------------------------------------------------- the humanoid
@@ -384,97 +403,228 @@ CHIBI_BONES = [
     ("LegL", (0.09, 0.42, 0), (0.09, 0.05, 0), "Hips"),
     ("LegR", (-0.09, 0.42, 0), (-0.09, 0.05, 0), "Hips"),
 ]
+CHIBI_ARMS_DOWN = 65.0
 
 
-def make_chibi(out):
-    reset_scene("chibi")
-    # The model's origin is its vertical middle, so it stands on the floor as it is.
-    half = 0.65
+def chibi_arms(swing_left, swing_right, down=CHIBI_ARMS_DOWN):
+    """The arms hanging down by `down` degrees, swung forward (toward +z) by the swings."""
+    return {"ArmL": rx(-swing_left) @ rz(-down), "ArmR": rx(-swing_right) @ rz(down)}
+
+
+def chibi_idle(arm, name):
+    new_action(arm, name, 40, loop=True)
+    for f in (0, 20, 40):
+        k = 1.0 if f != 20 else -1.0
+        pose = chibi_arms(0, 0)
+        pose.update({"Head": rz(4 * k), "Chest": rz(-2 * k)})
+        key_pose(arm, 1 + f, pose)
+
+
+def chibi_walk(arm, name, direction):
+    """On the spot: legs and arms swing in turn, the body bobs and sways."""
+    frames = 24
+    new_action(arm, name, frames, loop=True)
+    for f in range(0, frames + 1, 2):
+        p = 2 * math.pi * f / frames
+        swing = 32 * math.sin(p) * direction
+        pose = chibi_arms(-swing * 0.9, swing * 0.9)
+        pose.update({"LegL": rx(-swing), "LegR": rx(swing), "Chest": ry(-7 * math.sin(p)),
+                     "Head": rz(3 * math.sin(p))})
+        key_pose(arm, 1 + f, pose, "Hips", (0, 0.03 * abs(math.cos(p)) - 0.015, 0))
+
+
+def chibi_jump(arm, name):
+    new_action(arm, name, 18, loop=False)
+    for f, k in ((0, 0.0), (6, 0.7), (18, 1.0)):
+        pose = chibi_arms(20 * k, 20 * k, CHIBI_ARMS_DOWN - 95 * k)
+        pose.update({"LegL": rx(-55 * k), "LegR": rx(-20 * k), "Chest": rx(-8 * k),
+                     "Head": rx(-10 * k)})
+        key_pose(arm, 1 + f, pose, "Hips", (0, 0.06 * k, 0))
+
+
+def chibi_duck(arm, name):
+    new_action(arm, name, 8, loop=False)
+    for f, k in ((0, 0.0), (8, 1.0)):
+        # Sat on its heels, leaning in, the arms over the head.
+        pose = chibi_arms(100 * k, 100 * k, CHIBI_ARMS_DOWN - 20 * k)
+        pose.update({"LegL": rx(-80 * k), "LegR": rx(-80 * k), "Chest": rx(25 * k),
+                     "Head": rx(15 * k)})
+        key_pose(arm, 1 + f, pose, "Hips", (0, -0.2 * k, -0.08 * k))
+
+
+def chibi_die(arm, name):
+    new_action(arm, name, 30, loop=False)
+    for f, k in ((0, 0.0), (8, 0.3), (20, 0.92), (26, 1.0), (30, 1.0)):
+        # Falls on its back, the legs up a little, the arms flung out.
+        pose = chibi_arms(20 * k, 20 * k, CHIBI_ARMS_DOWN - 60 * k)
+        pose.update({"Hips": rx(-82 * k), "LegL": rx(-25 * k), "LegR": rx(-10 * k),
+                     "Head": rx(-10 * k) @ ry(30 * k)})
+        key_pose(arm, 1 + f, pose, "Hips", (0, -0.27 * k, -0.1 * k))
+
+
+CHIBI_CLIPS = [("idle", chibi_idle),
+               ("walk_forward", lambda a, n: chibi_walk(a, n, 1)),
+               ("walk_backward", lambda a, n: chibi_walk(a, n, -1)),
+               ("jump", chibi_jump), ("duck", chibi_duck), ("die", chibi_die)]
+
+
+def build_chibi(name, half, hoodie_rgb, clip_builders):
+    """The chibi figure, its origin `half` above its feet, with the given clips."""
+    reset_scene(name)
     bones = [(n, (h[0], h[1] - half, h[2]), (t[0], t[1] - half, t[2]), p)
              for n, h, t, p in CHIBI_BONES]
     arm = make_armature(bones)
     skin = material("Skin", (0.8, 0.5, 0.36))
-    hoodie = material("Hoodie", (0.75, 0.035, 0.02), roughness=0.75)
+    hoodie = material("Hoodie", hoodie_rgb, roughness=0.75)
     shorts = material("Shorts", (0.02, 0.12, 0.6), roughness=0.8)
     shoes = material("Shoes", (0.97, 0.97, 0.95), roughness=0.5)
     hair = material("Hair", (0.12, 0.05, 0.02), roughness=0.9)
     eyes = material("Eyes", (0.02, 0.02, 0.03), roughness=0.2)
     cheeks = material("Cheeks", (0.9, 0.25, 0.25))
     body = Body([skin, hoodie, shorts, shoes, hair, eyes, cheeks], [b[0] for b in bones])
-    y = lambda v: v - half
-    body.ellipsoid((0, y(0.47), 0), (0.17, 0.09, 0.14), "Hips", shorts)
-    body.ellipsoid((0, y(0.62), 0), (0.18, 0.15, 0.15), "Chest", hoodie)
-    body.ellipsoid((0, y(0.99), 0), (0.3, 0.28, 0.28), "Head", skin, 24, 14)
-    body.ellipsoid((0, y(1.05), -0.03), (0.315, 0.25, 0.3), "Head", hair, 24, 14)
+    body.offset = Vector((0, -half, 0))
+    body.ellipsoid((0, 0.47, 0), (0.17, 0.09, 0.14), "Hips", shorts)
+    body.ellipsoid((0, 0.62, 0), (0.18, 0.15, 0.15), "Chest", hoodie)
+    body.ellipsoid((0, 0.99, 0), (0.3, 0.28, 0.28), "Head", skin, 24, 14)
+    body.ellipsoid((0, 1.05, -0.03), (0.315, 0.25, 0.3), "Head", hair, 24, 14)
     for s, side in ((1, "L"), (-1, "R")):
-        body.ellipsoid((0.1 * s, y(0.98), 0.255), (0.045, 0.06, 0.03), "Head", eyes)
-        body.ellipsoid((0.17 * s, y(0.9), 0.22), (0.045, 0.025, 0.02), "Head", cheeks)
-        body.limb((0.18 * s, y(0.66), 0), (0.36 * s, y(0.66), 0), 0.055, 0.05, "Arm" + side,
-                  hoodie)
-        body.ellipsoid((0.41 * s, y(0.66), 0), (0.06, 0.055, 0.055), "Arm" + side, skin)
-        body.limb((0.09 * s, y(0.42), 0), (0.09 * s, y(0.1), 0), 0.07, 0.06, "Leg" + side,
-                  skin)
-        body.ellipsoid((0.09 * s, y(0.06), 0.04), (0.075, 0.06, 0.1), "Leg" + side, shoes)
-    body.to_object("Chibi", arm)
-    # Its one clip: a relaxed stand with the arms down and a slight sway.
-    new_action(arm, "idle", 40, loop=True)
-    for f in (0, 20, 40):
-        k = 1.0 if f != 20 else -1.0
-        pose = {"ArmL": rz(-65), "ArmR": rz(65), "Head": rz(4 * k), "Chest": rz(-2 * k)}
-        key_pose(arm, 1 + f, pose)
+        body.ellipsoid((0.1 * s, 0.98, 0.255), (0.045, 0.06, 0.03), "Head", eyes)
+        body.ellipsoid((0.17 * s, 0.9, 0.22), (0.045, 0.025, 0.02), "Head", cheeks)
+        body.limb((0.18 * s, 0.66, 0), (0.36 * s, 0.66, 0), 0.055, 0.05, "Arm" + side, hoodie)
+        body.ellipsoid((0.41 * s, 0.66, 0), (0.06, 0.055, 0.055), "Arm" + side, skin)
+        body.limb((0.09 * s, 0.42, 0), (0.09 * s, 0.1, 0), 0.07, 0.06, "Leg" + side, skin)
+        body.ellipsoid((0.09 * s, 0.06, 0.04), (0.075, 0.06, 0.1), "Leg" + side, shoes)
+    body.to_object(name.capitalize(), arm)
+    clips(arm, clip_builders)
     bpy.context.scene.frame_set(1)
+    return arm
+
+
+def make_chibi(out):
+    # The model's origin is its vertical middle, as the game's own characters have it.
+    build_chibi("chibi", 0.65, (0.75, 0.035, 0.02), CHIBI_CLIPS)
     folder = os.path.join(out, "characters", "chibi")
     os.makedirs(folder, exist_ok=True)
     export_glb(os.path.join(folder, "chibi.glb"))
 
 
+def make_feet_first(folder):
+    """A test character as common sources export one: its origin at its feet and clips
+    of their own names (Idle, Walk, Jump), in a green hoodie to tell it apart."""
+    build_chibi("feet_first", 0.0, (0.05, 0.55, 0.08),
+                [("Idle", chibi_idle), ("Walk", lambda a, n: chibi_walk(a, n, 1)),
+                 ("Jump", chibi_jump)])
+    os.makedirs(folder, exist_ok=True)
+    export_glb(os.path.join(folder, "feet_first.glb"))
+
+
 def export_glb(path):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_yup=True,
                               export_animations=True, export_skins=True,
-                              export_nla_strips=False, export_apply=False,
+                              export_nla_strips=True, export_apply=False,
                               export_materials="EXPORT", export_colors=False,
                               export_extras=False)
 
 
 # ---------------------------------------------------------------- robot
 
+ROBOT_BONES = [
+    ("Pelvis", (0, 0.84, 0), (0, 0.98, 0), None),
+    ("Torso", (0, 0.92, 0), (0, 1.42, 0), "Pelvis"),
+    ("Head", (0, 1.47, 0), (0, 1.9, 0), "Torso"),
+    ("ArmL", (0.36, 1.34, 0), (0.42, 0.74, 0), "Torso"),
+    ("ArmR", (-0.36, 1.34, 0), (-0.42, 0.74, 0), "Torso"),
+    ("LegL", (0.12, 0.8, 0), (0.12, 0.1, 0), "Pelvis"),
+    ("LegR", (-0.12, 0.8, 0), (-0.12, 0.1, 0), "Pelvis"),
+]
+
+
+# The robot looks along -z: "forward" below is toward -z, so its swings turn about +x.
+def robot_idle(arm, name):
+    new_action(arm, name, 60, loop=True)
+    for f, k in ((0, 0.0), (15, 1.0), (30, 0.0), (45, -1.0), (60, 0.0)):
+        key_pose(arm, 1 + f, {"Head": ry(12 * k), "Torso": ry(-3 * k)})
+
+
+def robot_walk(arm, name, direction):
+    frames = 28
+    new_action(arm, name, frames, loop=True)
+    for f in range(0, frames + 1, 7):
+        p = 2 * math.pi * f / frames
+        swing = 22 * math.sin(p) * direction
+        pose = {"LegL": rx(swing), "LegR": rx(-swing), "ArmL": rx(-swing * 0.7),
+                "ArmR": rx(swing * 0.7), "Torso": ry(4 * math.sin(p))}
+        key_pose(arm, 1 + f, pose, "Pelvis", (0, 0.025 * abs(math.cos(p)), 0))
+
+
+def robot_jump(arm, name):
+    new_action(arm, name, 12, loop=False)
+    for f, k in ((0, 0.0), (4, 1.0), (12, 1.0)):
+        pose = {"ArmL": rz(70 * k), "ArmR": rz(-70 * k), "LegL": rx(15 * k),
+                "LegR": rx(-10 * k), "Head": rx(-10 * k)}
+        key_pose(arm, 1 + f, pose, "Pelvis", (0, 0.05 * k, 0))
+
+
+def robot_duck(arm, name):
+    new_action(arm, name, 8, loop=False)
+    for f, k in ((0, 0.0), (8, 1.0)):
+        # Folds at the hips with its arms over its head.
+        pose = {"LegL": rx(70 * k), "LegR": rx(70 * k), "Torso": rx(-35 * k),
+                "ArmL": rx(150 * k), "ArmR": rx(150 * k), "Head": rx(-15 * k)}
+        key_pose(arm, 1 + f, pose, "Pelvis", (0, -0.35 * k, 0.1 * k))
+
+
+def robot_die(arm, name):
+    new_action(arm, name, 24, loop=False)
+    for f, k in ((0, 0.0), (6, 0.1), (18, 1.0), (21, 0.95), (24, 1.0)):
+        # Topples backward like a board, its arms still at its sides.
+        pose = {"Pelvis": rx(86 * k), "Head": rx(-20 * k), "ArmL": rz(20 * k),
+                "ArmR": rz(-20 * k)}
+        key_pose(arm, 1 + f, pose, "Pelvis", (0, -0.66 * k, 0.08 * k))
+
+
 def make_robot(out):
-    """A rigid robot of separate parts, built facing away from the viewer (-z)."""
+    """A rigid robot of separate parts, each following one bone, built facing away from
+    the viewer (-z)."""
     reset_scene("robot")
+    half = 0.9
+    bones = [(n, (h[0], h[1] - half, h[2]), (t[0], t[1] - half, t[2]), p)
+             for n, h, t, p in ROBOT_BONES]
+    arm = make_armature(bones)
     shell = material("Shell", (0.9, 0.92, 0.95), roughness=0.35, metallic=0.2)
     accent = material("Accent", (1.0, 0.45, 0.05), roughness=0.5)
     joint = material("Joint", (0.18, 0.19, 0.22), roughness=0.6, metallic=0.5)
     visor = material("Visor", (0.05, 0.6, 0.9), roughness=0.2, emission=(0.1, 0.8, 1.0))
+    body = Body([shell, accent, joint, visor], [b[0] for b in bones])
 
-    def part(name, build, position):
-        body = Body([shell, accent, joint, visor])
-        build(body)
-        obj = body.to_object(name)
-        # The object's place in the game's axes, turned like the object itself.
-        obj.location = Vector((position[0], -position[2], position[1]))
-        return obj
+    def part(bone, position):
+        body.offset = Vector((position[0], position[1] - half, position[2]))
+        return bone
 
-    half = 0.9
-    part("Torso", lambda b: (b.box((0, 0, 0), (0.56, 0.52, 0.34), None, shell),
-                             b.box((0, -0.1, -0.175), (0.3, 0.16, 0.02), None, accent)),
-         (0, 1.16 - half, 0))
-    part("Pelvis", lambda b: b.box((0, 0, 0), (0.42, 0.16, 0.28), None, joint),
-         (0, 0.84 - half, 0))
-    part("Head", lambda b: (b.box((0, 0, 0), (0.36, 0.3, 0.32), None, shell),
-                            b.box((0, 0.03, -0.165), (0.28, 0.09, 0.02), None, visor),
-                            b.limb((0, 0.15, 0), (0, 0.27, 0), 0.015, 0.015, None, joint),
-                            b.ellipsoid((0, 0.3, 0), (0.04, 0.04, 0.04), None, accent)),
-         (0, 1.62 - half, 0))
-    for s in (1, -1):
-        part("Arm" + ("L" if s > 0 else "R"),
-             lambda b: (b.ellipsoid((0, 0, 0), (0.08, 0.08, 0.08), None, joint),
-                        b.limb((0.02, -0.05, 0), (0.06, -0.5, 0), 0.06, 0.05, None, shell),
-                        b.box((0.07, -0.6, 0), (0.11, 0.12, 0.11), None, accent)),
-             (0.36 * s, 1.34 - half, 0))
-        part("Leg" + ("L" if s > 0 else "R"),
-             lambda b: (b.limb((0, 0, 0), (0, -0.6, 0), 0.08, 0.07, None, shell),
-                        b.box((0, -0.7, -0.04), (0.16, 0.1, 0.26), None, accent)),
-             (0.12 * s, 0.8 - half, 0))
+    b = part("Torso", (0, 1.16, 0))
+    body.box((0, 0, 0), (0.56, 0.52, 0.34), b, shell)
+    body.box((0, -0.1, -0.175), (0.3, 0.16, 0.02), b, accent)
+    b = part("Pelvis", (0, 0.84, 0))
+    body.box((0, 0, 0), (0.42, 0.16, 0.28), b, joint)
+    b = part("Head", (0, 1.62, 0))
+    body.box((0, 0, 0), (0.36, 0.3, 0.32), b, shell)
+    body.box((0, 0.03, -0.165), (0.28, 0.09, 0.02), b, visor)
+    body.limb((0, 0.15, 0), (0, 0.27, 0), 0.015, 0.015, b, joint)
+    body.ellipsoid((0, 0.3, 0), (0.04, 0.04, 0.04), b, accent)
+    for s, side in ((1, "L"), (-1, "R")):
+        b = part("Arm" + side, (0.36 * s, 1.34, 0))
+        body.ellipsoid((0, 0, 0), (0.08, 0.08, 0.08), b, joint)
+        body.limb((0.02 * s, -0.05, 0), (0.06 * s, -0.5, 0), 0.06, 0.05, b, shell)
+        body.box((0.07 * s, -0.6, 0), (0.11, 0.12, 0.11), b, accent)
+        b = part("Leg" + side, (0.12 * s, 0.8, 0))
+        body.limb((0, 0, 0), (0, -0.6, 0), 0.08, 0.07, b, shell)
+        body.box((0, -0.7, -0.04), (0.16, 0.1, 0.26), b, accent)
+    body.to_object("Robot", arm)
+    # Linear keys: it moves stiffly, as robots do.
+    clips(arm, [("idle", robot_idle), ("walk_forward", lambda a, n: robot_walk(a, n, 1)),
+                ("walk_backward", lambda a, n: robot_walk(a, n, -1)),
+                ("jump", robot_jump), ("duck", robot_duck), ("die", robot_die)], "LINEAR")
+    bpy.context.scene.frame_set(1)
     folder = os.path.join(out, "characters", "robot")
     os.makedirs(folder, exist_ok=True)
     export_glb(os.path.join(folder, "robot.glb"))
@@ -485,13 +635,15 @@ def make_robot(out):
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     out = os.path.abspath(argv[0] if argv else "assets/models")
-    which = argv[1:] or ["chibi", "robot", "mixamo_default"]
+    which = argv[1:] or ["chibi", "robot", "mixamo_default", "feet_first"]
     if "chibi" in which:
         make_chibi(out)
     if "robot" in which:
         make_robot(out)
     if "mixamo_default" in which:
         make_mixamo_default(out)
+    if "feet_first" in which:
+        make_feet_first(FEET_FIRST_FOLDER)
 
 
 main()

@@ -250,13 +250,28 @@ std::shared_ptr<Model> Model::load_nested(const std::filesystem::path& file,
   std::shared_ptr<Model> inner =
       load_nested(scene->model, " (named in " + file.string() + ")", depth + 1);
   if (!inner) return nullptr;
-  // One node more on top, at the offset, holding the wrapped model's top nodes.
+  // One node more on top, at the offset and turned to face +z, holding the wrapped model's
+  // top nodes.
   auto model = std::make_shared<Model>(*inner);
   for (NodeData& node : model->nodes) ++node.parent;  // the old top node now hangs from 0
   NodeData top;
   top.name = file.stem().string();
-  top.position = scene->offset;
+  top.position = scene->offset.value_or(glm::vec3(0.0f));
+  top.rotation = SceneFile::facing_turn(scene->yaw_degrees);
   model->nodes.insert(model->nodes.begin(), top);
+  model->offset_given = model->offset_given || scene->offset.has_value();
+  for (const auto& [name, clip] : scene->clip_names) {
+    const bool held = std::any_of(model->animations.begin(), model->animations.end(),
+                                  [&](const auto& entry) { return entry.first == clip; });
+    if (!held) {
+      std::cerr << "model: " << file.string() << ": no clip \"" << clip << "\" in "
+                << scene->model.string() << "; clip." << name << " left out\n";
+      continue;
+    }
+    // The wrapper's own name wins over one the wrapped file gave.
+    std::erase_if(model->clip_names, [&](const auto& entry) { return entry.first == name; });
+    model->clip_names.emplace_back(name, clip);
+  }
   return model;
 }
 

@@ -40,6 +40,10 @@ class Model {
   std::vector<Part> parts;
   // In the file's order; the first is the model's first animation.
   std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations;
+  // What a wrapping scene file says: names for some of the clips, (name, clip's own name),
+  // each naming a clip the model holds; and whether it set the model's offset itself.
+  std::vector<std::pair<std::string, std::string>> clip_names;
+  bool offset_given = false;
 
   // Reads a file; on failure one line on standard error naming the file, and null.
   static std::shared_ptr<Model> load(const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node_ref.hpp"
+#include "engine/render/mesh.hpp"
 
 namespace engine {
 
@@ -31,6 +32,10 @@ class Skin {
   // Each joint's bone (world) times its inverse bind: where bind-pose vertices go now.
   // A bone that is gone counts as standing still at its bind pose under `fallback`.
   void joint_matrices(const glm::mat4& fallback, std::vector<glm::mat4>& out) const;
+  // The box around the geometry's vertices where the bones put them now (world space): what
+  // is drawn, whatever the transform of the mesh's own node. Without skin weights, the
+  // geometry's box under `fallback`.
+  Aabb posed_bounds(const MeshGeometry& geometry, const glm::mat4& fallback) const;
 
  private:
   std::vector<Joint> _joints;

@@ -18,6 +18,7 @@
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/motion_math.hpp"
 #include "game/services.hpp"
+#include "game/skins/character_clips.hpp"
 #include "game/skins/character_skins.hpp"
 #include "game/ui/touch_action_button.hpp"
 
@@ -31,11 +32,6 @@ const std::vector<std::pair<std::string, std::string>> Player::CHARACTER_CLIPS =
 namespace {
 
 const glm::vec3 UP(0.0f, 1.0f, 0.0f);
-
-// Motions that repeat; the others hold their last pose.
-bool clip_loops(const std::string& name) {
-  return name == "idle" || name == "walk_forward" || name == "walk_backward";
-}
 
 }  // namespace
 
@@ -102,9 +98,20 @@ void Player::reload_character_skin() {
   if (auto model = CharacterSkins::instantiate_scaled(*resources, name, STAND_HEIGHT))
     _mesh->add_child(std::move(model));
   _character_native_offset = CharacterSkins::native_facing_offset(*resources, name);
-  if (name != ANIMATED_CHARACTER) return;
-  _animation_player = CharacterSkins::_find_animation_player(*_mesh);
-  if (_animation_player) _setup_character_animations(*_animation_player, *resources);
+  _animation_player = attach_character_animations(*_mesh, *resources, name);
+}
+
+engine::AnimationPlayer* Player::attach_character_animations(engine::Node& model,
+                                                             engine::Resources& resources,
+                                                             const std::string& name) {
+  engine::AnimationPlayer* player = CharacterSkins::_find_animation_player(model);
+  if (!player) return nullptr;
+  if (name == ANIMATED_CHARACTER) {
+    _setup_character_animations(*player, resources);
+    return player;
+  }
+  return CharacterClips::set_up(*player, CharacterSkins::clip_names(resources, name)) ? player
+                                                                                      : nullptr;
 }
 
 void Player::_setup_character_animations(engine::AnimationPlayer& player,
@@ -139,7 +146,7 @@ void Player::_setup_character_animations(engine::AnimationPlayer& player,
     keys.vectors = remove_linear_drift(keys.vectors, keys.times);
   }
   for (const std::string& name : library.animation_names())
-    library.get_animation(name)->loop = clip_loops(name);
+    library.get_animation(name)->loop = CharacterClips::loops(name);
   player.play("idle");
 }
 

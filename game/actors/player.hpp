@@ -54,7 +54,7 @@ class Player : public engine::CharacterBody3D {
   // How far ahead of the camera the middle of the screen is looked for.
   static constexpr float AIM_RAY_LENGTH = 200.0f;
 
-  // The animated character and its clips, one FBX file each.
+  // The character whose clips come one FBX file each, by its own rule.
   static constexpr const char* ANIMATED_CHARACTER = "mixamo_default";
   static constexpr const char* CHARACTER_ANIM_DIR =
       "assets/models/characters_deferred/mixamo_default/anim/";
@@ -102,7 +102,7 @@ class Player : public engine::CharacterBody3D {
   void set_room_scale(float scale);
   void toggle_facing();
   // Puts the model of GameState.character_skin_name into the container, in place of the
-  // one there; the animated character gets its clips.
+  // one there, with its clips when it has any.
   void reload_character_skin();
   ViewMode view_mode() const { return _view_mode; }
   float third_person_zoom() const { return _third_person_zoom; }
@@ -126,6 +126,12 @@ class Player : public engine::CharacterBody3D {
   // The clip for the body's state, in priority order: die, jump, duck, walk, idle.
   static std::string pick_animation(bool dead, bool on_floor, float duck_amount,
                                     float horizontal_speed, bool moving_backward);
+  // The animation player of a character's model (under `model`) with the six clips set
+  // up: mixamo_default's by its own rule, any other character's from its model's clips
+  // (CharacterClips); null when the model has none of them.
+  static engine::AnimationPlayer* attach_character_animations(engine::Node& model,
+                                                              engine::Resources& resources,
+                                                              const std::string& name);
   // Gives the animated character's player its six clips: the model's own take as "idle"
   // and one take from each clip file, the walks played on the spot; starts "idle".
   static void _setup_character_animations(engine::AnimationPlayer& player,

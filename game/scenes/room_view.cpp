@@ -91,20 +91,24 @@ void RoomView::_show_character() {
   auto* resources = tree().find<engine::Resources>();
   if (!resources) return;
   const std::string& name = _options.character;
-  auto model = CharacterSkins::instantiate_scaled(*resources, name, Player::STAND_HEIGHT);
-  if (!model) return;
-  // Stands where the player would: its middle 1.0 above the floor, facing the camera.
   const glm::vec2 c = _builder->room_center();
-  model->position = {c.x, 1.0f, c.y};
-  const float yaw = CharacterSkins::native_facing_offset(*resources, name) + glm::pi<float>();
-  model->rotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
-  _character = static_cast<engine::Node3D*>(add_child(std::move(model)));
   _camera->position = {c.x, CHARACTER_VIEW_HEIGHT, c.y + CHARACTER_VIEW_DISTANCE};
   _camera->look_at({c.x, 1.0f, c.y});
+  // Without any model the view shows the empty spot.
+  auto model = CharacterSkins::instantiate_scaled(*resources, name, Player::STAND_HEIGHT);
+  if (!model) return;
+  // Stands where the player would, its container 1.0 above the floor, facing the camera.
+  auto* body = emplace_child<engine::Node3D>("Character");
+  body->position = {c.x, 1.0f, c.y};
+  const float yaw = CharacterSkins::native_facing_offset(*resources, name) + glm::pi<float>();
+  body->rotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+  _character = static_cast<engine::Node3D*>(body->add_child(std::move(model)));
 
-  engine::AnimationPlayer* player = CharacterSkins::_find_animation_player(*_character);
-  if (!player) return;
-  if (name == Player::ANIMATED_CHARACTER) Player::_setup_character_animations(*player, *resources);
+  engine::AnimationPlayer* player = Player::attach_character_animations(*body, *resources, name);
+  if (!player) {
+    if (!_options.clip.empty()) std::cerr << "room_view: " << name << " has no clips\n";
+    return;
+  }
   if (_options.clip.empty()) return;
   std::shared_ptr<engine::Animation> clip = player->get_animation(_options.clip);
   if (!clip) {

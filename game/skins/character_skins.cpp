@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_player.hpp"
 #include "engine/core/node3d.hpp"
+#include "engine/render/mesh_instance_3d.hpp"
 #include "engine/render/visual_instance_3d.hpp"
 #include "engine/render/model.hpp"
 #include "engine/resources/resources.hpp"
@@ -13,7 +14,7 @@
 
 namespace game {
 
-const std::vector<std::string> CharacterSkins::MODEL_EXTENSIONS = {"glb", "gltf",
+const std::vector<std::string> CharacterSkins::MODEL_EXTENSIONS = {"glb", "gltf", "fbx",
                                                                    engine::SceneFile::EXTENSION};
 
 std::vector<std::string> CharacterSkins::list_names(const engine::Resources& resources) {
@@ -27,6 +28,12 @@ std::string CharacterSkins::find_model_path(const engine::Resources& resources,
   if (character_name.empty()) return "";
   const auto paths =
       VoiceOver::scan_category(resources, CHARACTERS_ROOT, character_name, MODEL_EXTENSIONS);
+  // A wrapper speaks for the model beside it.
+  const std::string wrapper = std::string(".") + engine::SceneFile::EXTENSION;
+  for (const std::string& path : paths)
+    if (path.size() > wrapper.size() &&
+        path.compare(path.size() - wrapper.size(), wrapper.size(), wrapper) == 0)
+      return path;
   return paths.empty() ? "" : paths.front();
 }
 
@@ -46,24 +53,43 @@ std::shared_ptr<engine::Model> CharacterSkins::load_model(engine::Resources& res
       path, [](const std::filesystem::path& file) { return engine::Model::load(file); });
 }
 
-std::unique_ptr<engine::Node3D> CharacterSkins::instantiate_scaled(
-    engine::Resources& resources, const std::string& character_name, float reference_height) {
+std::shared_ptr<engine::Model> CharacterSkins::_model_for(engine::Resources& resources,
+                                                          const std::string& character_name) {
   std::string path = find_model_path(resources, character_name);
   if (path.empty()) path = find_model_path(resources, DEFAULT_NAME);
   std::shared_ptr<engine::Model> model = load_model(resources, path);
   // A file that cannot be read stands for no model: the default one takes its place.
   if (!model && character_name != DEFAULT_NAME)
     model = load_model(resources, find_model_path(resources, DEFAULT_NAME));
+  return model;
+}
+
+std::unique_ptr<engine::Node3D> CharacterSkins::instantiate_scaled(
+    engine::Resources& resources, const std::string& character_name, float reference_height) {
+  std::shared_ptr<engine::Model> model = _model_for(resources, character_name);
   if (!model) return nullptr;
   std::unique_ptr<engine::Node3D> instance = model->instantiate(character_name);
-  const float scale = compute_auto_scale(combined_mesh_aabb(*instance).size.y, reference_height);
+  const engine::Aabb box = combined_mesh_aabb(*instance);
+  const float scale = compute_auto_scale(box.size.y, reference_height);
   instance->scale = glm::vec3(scale);
+  // A wrapper that sets the offset has placed the model itself.
+  if (!model->offset_given) instance->position.y = grounding_lift(box, scale, reference_height);
   _settle_rigged_pose(*instance);
   return instance;
 }
 
+std::vector<std::pair<std::string, std::string>> CharacterSkins::clip_names(
+    engine::Resources& resources, const std::string& character_name) {
+  std::shared_ptr<engine::Model> model = _model_for(resources, character_name);
+  return model ? model->clip_names : std::vector<std::pair<std::string, std::string>>{};
+}
+
 float CharacterSkins::compute_auto_scale(float current_height, float reference_height) {
   return current_height > 0.0f ? reference_height / current_height : 1.0f;
+}
+
+float CharacterSkins::grounding_lift(const engine::Aabb& box, float scale, float reference_height) {
+  return -reference_height * 0.5f - box.position.y * scale;
 }
 
 engine::Aabb CharacterSkins::merge_transformed_aabbs(const std::vector<AabbEntry>& entries) {
@@ -82,19 +108,28 @@ engine::Aabb CharacterSkins::merge_transformed_aabbs(const std::vector<AabbEntry
 
 engine::Aabb CharacterSkins::combined_mesh_aabb(const engine::Node& root) {
   std::vector<AabbEntry> entries;
-  _collect_mesh_entries(root, glm::mat4(1.0f), entries);
+  // Bones place a skinned mesh in the world; this takes it back to root's parent's frame.
+  glm::mat4 from_world(1.0f);
+  if (const auto* n3 = dynamic_cast<const engine::Node3D*>(&root))
+    from_world = n3->transform() * glm::inverse(n3->global_transform());
+  _collect_mesh_entries(root, glm::mat4(1.0f), from_world, entries);
   return merge_transformed_aabbs(entries);
 }
 
 void CharacterSkins::_collect_mesh_entries(const engine::Node& node, const glm::mat4& parent,
+                                           const glm::mat4& from_world,
                                            std::vector<AabbEntry>& entries) {
   const auto* n3 = dynamic_cast<const engine::Node3D*>(&node);
   if (!n3) return;
   const glm::mat4 transform = parent * n3->transform();
-  if (const auto* visual = dynamic_cast<const engine::VisualInstance3D*>(n3))
+  const auto* mesh = dynamic_cast<const engine::MeshInstance3D*>(n3);
+  if (mesh && mesh->is_skinned())
+    entries.emplace_back(from_world,
+                         mesh->skin->posed_bounds(*mesh->mesh->geometry(), n3->global_transform()));
+  else if (const auto* visual = dynamic_cast<const engine::VisualInstance3D*>(n3))
     entries.emplace_back(transform, visual->get_aabb());
   for (size_t i = 0; i < node.child_count(); ++i)
-    _collect_mesh_entries(*node.child(i), transform, entries);
+    _collect_mesh_entries(*node.child(i), transform, from_world, entries);
 }
 
 engine::AnimationPlayer* CharacterSkins::_find_animation_player(const engine::Node& node) {

@@ -81,7 +81,38 @@ TEST(ModelTest, TwoInstancesShareMeshesButNotNodes) {
   ASSERT_FALSE(ma.empty());
   EXPECT_EQ(ma[0]->mesh, mb[0]->mesh);
   EXPECT_NE(ma[0], mb[0]);
-  EXPECT_FALSE(ma[0]->is_skinned());
+}
+
+TEST(ModelTest, AWrapperTurnsTheModelAndNamesItsClips) {
+  test_support::TempDir dir;
+  const std::string model =
+      asset("../tests/fixtures/characters/feet_first/feet_first.glb").string();
+  const auto file = dir.write("hero.dscene", "model = " + model +
+                                                 "\nyaw = 90\nclip.walk_forward = \"Walk\"\n"
+                                                 "clip.die = \"Faint\"\n");
+  testing::internal::CaptureStderr();
+  const auto wrapped = Model::load(file);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(wrapped);
+  // A clip the model lacks is said once and left out; the others stay.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("Faint"), std::string::npos) << err;
+  EXPECT_EQ(wrapped->clip_names,
+            (std::vector<std::pair<std::string, std::string>>{{"walk_forward", "Walk"}}));
+  EXPECT_FALSE(wrapped->offset_given);
+  auto instance = wrapped->instantiate("hero");
+  auto* top = dynamic_cast<engine::Node3D*>(instance->child(0));
+  ASSERT_TRUE(top);
+  const glm::vec3 front = top->rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+  EXPECT_NEAR(front.z, 1.0f, 1e-5f);
+
+  testing::internal::CaptureStderr();
+  const auto placed =
+      Model::load(dir.write("placed.dscene", "model = hero.dscene\noffset = 0 1 0\n"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(placed->offset_given);
+  EXPECT_EQ(placed->clip_names, wrapped->clip_names);  // the inner wrapper's names carry
 }
 
 TEST(ModelTest, AFileThatCannotBeReadGivesOneLineAndNoModel) {

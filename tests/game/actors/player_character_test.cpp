@@ -2,12 +2,18 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/animation/animation_player.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "engine/resources/resources.hpp"
 #include "game/actors/player.hpp"
 #include "game/skins/character_skins.hpp"
 #include "player_world.hpp"
+#include "support/temp_dir.hpp"
 
+using game::CharacterSkins;
 using game::Player;
 
 namespace {
@@ -25,6 +31,19 @@ struct AnimatedWorld : PlayerWorld {
         "mixamo_default/mixamo_default/RootNode/Armature/mixamorig1_Hips");
   }
 };
+
+const std::vector<std::string> SIX{"die", "duck", "idle", "jump", "walk_backward", "walk_forward"};
+
+std::vector<std::string> sorted_clips(const engine::AnimationPlayer& player) {
+  auto names = player.animation_names();
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::filesystem::path fixture(const std::string& relative) {
+  const char* root = std::getenv("DODGEROOM_ASSETS");
+  return std::filesystem::path(root ? root : "assets") / "../tests/fixtures/characters" / relative;
+}
 
 const engine::AnimationTrack& hips_track(const engine::Animation& clip) {
   return clip.tracks[clip.find_track(Player::ROOT_BONE_TRACK_NAME, engine::TrackType::POSITION)];
@@ -74,10 +93,7 @@ TEST(PlayerCharacter, TheAnimatedCharacterGetsSixClipsWithLevelWalks) {
   AnimatedWorld world;
   world.use("mixamo_default");
   ASSERT_TRUE(world.player->animation_player());
-  auto names = world.anim().animation_names();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"die", "duck", "idle", "jump", "walk_backward",
-                                             "walk_forward"}));
+  EXPECT_EQ(sorted_clips(world.anim()), SIX);
   EXPECT_EQ(world.anim().current_animation(), "idle");
   for (const char* walk : {"walk_forward", "walk_backward"}) {
     const auto& keys = hips_track(*world.anim().get_animation(walk)).vectors;
@@ -117,17 +133,60 @@ TEST(PlayerCharacter, TheBodysStateDrivesTheClip) {
   EXPECT_TRUE(world.player->has_died());
 }
 
-TEST(PlayerCharacter, OnlyTheAnimatedCharacterIsDrivenAndAnUnknownOneIsTheDefault) {
+TEST(PlayerCharacter, EveryShippedCharacterHasTheSixClipsAndAnUnknownOneIsTheDefault) {
   AnimatedWorld world;
-  world.use("robot");
-  EXPECT_FALSE(world.player->animation_player());
-  EXPECT_FLOAT_EQ(world.player->character_native_offset(), 0.0f);
-  world.use("nobody");
-  EXPECT_FALSE(world.player->animation_player());
+  for (const char* name : {"chibi", "robot", "nobody"}) {
+    world.use(name);
+    ASSERT_TRUE(world.player->animation_player()) << name;
+    EXPECT_EQ(sorted_clips(world.anim()), SIX) << name;
+    EXPECT_EQ(world.anim().current_animation(), "idle") << name;
+  }
   EXPECT_FLOAT_EQ(world.player->character_native_offset(), glm::pi<float>());
   ASSERT_EQ(world.player->mesh()->child_count(), 1u);
   EXPECT_EQ(world.player->mesh()->child(0)->name(), "nobody");
   EXPECT_TRUE(world.player->mesh()->get_node<engine::Node3D>("nobody/Armature/Hips"));
+  world.use("robot");
+  EXPECT_FLOAT_EQ(world.player->character_native_offset(), 0.0f);
+}
+
+TEST(PlayerCharacter, ACharacterOfItsOwnClipNamesStandsOnTheFloorAndAnimatesInPlay) {
+  // As a player adds one: a folder holding a model with its origin at its feet and clips
+  // named Idle, Walk and Jump, with no wrapper.
+  test_support::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "models/characters/feet_first");
+  std::filesystem::copy_file(fixture("feet_first/feet_first.glb"),
+                             dir.path() / "models/characters/feet_first/feet_first.glb");
+  engine::Resources resources(dir.path());
+  AnimatedWorld world;
+  world.tree.provide<engine::Resources>(&resources);
+  world.use("feet_first");
+  ASSERT_EQ(world.player->mesh()->child_count(), 1u);
+  const engine::Aabb box = CharacterSkins::combined_mesh_aabb(*world.player->mesh()->child(0));
+  EXPECT_NEAR(box.position.y, -1.0f, 1e-3f);  // the body's feet, in the container's frame
+  EXPECT_NEAR(box.size.y, 2.0f, 1e-3f);
+  ASSERT_TRUE(world.player->animation_player());
+  EXPECT_EQ(sorted_clips(world.anim()),
+            (std::vector<std::string>{"idle", "jump", "walk_backward", "walk_forward"}));
+
+  world.frames(2);
+  EXPECT_EQ(world.anim().current_animation(), "idle");
+  world.tree.input().action_press("move_forward");
+  world.frames(3);
+  EXPECT_EQ(world.anim().current_animation(), "walk_forward");
+  world.tree.input().action_release("move_forward");
+  world.tree.input().action_press("move_back");
+  world.frames(3);
+  EXPECT_EQ(world.anim().current_animation(), "walk_backward");
+  world.tree.input().action_release("move_back");
+  world.tree.input().action_press("dodge_jump");
+  world.frames(3);
+  EXPECT_EQ(world.anim().current_animation(), "jump");
+  world.tree.input().action_release("dodge_jump");
+  world.until_landed();
+  // Without a clip of its own, a duck shows the standing clip.
+  world.tree.input().action_press("dodge_duck");
+  world.frames(20);
+  EXPECT_EQ(world.anim().current_animation(), "idle");
 }
 
 TEST(PlayerCharacter, AReloadReplacesTheModelAndLeavesAPlaceholderAlone) {
@@ -136,7 +195,8 @@ TEST(PlayerCharacter, AReloadReplacesTheModelAndLeavesAPlaceholderAlone) {
   world.use("chibi");
   ASSERT_EQ(world.player->mesh()->child_count(), 1u);
   EXPECT_EQ(world.player->mesh()->child(0)->name(), "chibi");
-  EXPECT_FALSE(world.player->animation_player());
+  ASSERT_TRUE(world.player->animation_player());
+  EXPECT_EQ(world.player->animation_player()->parent(), world.player->mesh()->child(0));
 
   world.player->set_mesh(std::make_unique<engine::MeshInstance3D>(
       "Capsule", engine::Mesh::cylinder(0.4f, 0.4f, 2.0f)));

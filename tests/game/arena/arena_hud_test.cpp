@@ -4,6 +4,7 @@
 
 #include <SDL_keycode.h>
 
+#include "engine/animation/animation_player.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/ui/button.hpp"
@@ -72,7 +73,8 @@ TEST_F(ArenaHudTest, TheSettingsArrowsChangeTheCharacterAtOnce) {
   EXPECT_NE(arena->player()->animation_player(), nullptr);
   next->pressed.emit();
   EXPECT_EQ(arena->player()->mesh()->child(0)->name(), "robot");
-  EXPECT_EQ(arena->player()->animation_player(), nullptr);
+  ASSERT_NE(arena->player()->animation_player(), nullptr);
+  EXPECT_EQ(arena->player()->animation_player()->parent(), arena->player()->mesh()->child(0));
   EXPECT_FLOAT_EQ(arena->player()->character_native_offset(), 0.0f);
 }
 

@@ -53,6 +53,21 @@ TEST(CharacterSkinsTest, BoxesMergeThroughTheirTransforms) {
   EXPECT_EQ(none.size, glm::vec3(0.0f));
 }
 
+TEST(CharacterSkinsTest, AModelOfAnyHeightStandsOnTheFeet) {
+  // The body is 2.0 tall about its centre: its feet are 1.0 below.
+  struct Case {
+    float lowest, height;
+  };
+  for (const Case& c : {Case{0.0f, 1.8f}, Case{-0.9f, 1.8f}, Case{-1.0f, 2.0f}, Case{3.0f, 0.5f},
+                        Case{-40.0f, 20.0f}, Case{-0.01f, 0.02f}}) {
+    const Aabb box{{-0.3f, c.lowest, -0.2f}, {0.6f, c.height, 0.4f}};
+    const float scale = CharacterSkins::compute_auto_scale(c.height, 2.0f);
+    const float lift = CharacterSkins::grounding_lift(box, scale, 2.0f);
+    EXPECT_NEAR(lift + c.lowest * scale, -1.0f, 1e-5f) << c.lowest;
+    EXPECT_NEAR(lift + (c.lowest + c.height) * scale, 1.0f, 1e-5f) << c.lowest;
+  }
+}
+
 TEST(CharacterSkinsTest, TheCombinedBoxCountsTheRootsOwnTransformAndSkipsOtherKinds) {
   engine::Node3D root("Model");
   root.position.y = 1.0f;
@@ -68,22 +83,48 @@ TEST(CharacterSkinsTest, TheCombinedBoxCountsTheRootsOwnTransformAndSkipsOtherKi
   EXPECT_FLOAT_EQ(box.size.y, 2.0f);
 }
 
+TEST(CharacterSkinsTest, ASkinnedMeshIsMeasuredWhereItsBonesDrawIt) {
+  // As exporters write a rig: the mesh's node hangs under a turned node that the skinned
+  // drawing ignores; its one bone stands at the root, lifted by the root's own transform.
+  engine::Node3D root("Model");
+  root.position.y = 1.0f;
+  auto* turned = root.emplace_child<engine::Node3D>("Armature");
+  turned->rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+  auto* bone = root.emplace_child<engine::Node3D>("Bone");
+  const auto corners = engine::Mesh::box({1.0f, 2.0f, 0.5f})->geometry()->vertices();
+  auto geometry =
+      std::make_shared<engine::MeshGeometry>(corners, std::vector<uint32_t>{0, 1, 2}, 0.0f,
+                                             std::vector<engine::SkinWeights>(corners.size()));
+  auto* mesh = turned->emplace_child<engine::MeshInstance3D>(
+      "Body", std::make_shared<engine::Mesh>(geometry));
+  mesh->skin = std::make_shared<engine::Skin>();
+  mesh->skin->add_joint(*bone, glm::mat4(1.0f));
+  ASSERT_TRUE(mesh->is_skinned());
+  const Aabb box = CharacterSkins::combined_mesh_aabb(root);
+  EXPECT_NEAR(box.position.y, 0.0f, 1e-5f);  // 1 - 2 / 2
+  EXPECT_NEAR(box.size.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(box.size.z, 0.5f, 1e-5f);
+}
+
 TEST(CharacterSkinsTest, FoldersListAndFindTheirModelsAndMarkers) {
   test_support::TempDir dir;
   engine::Resources res(dir.path());
   const std::string root = CharacterSkins::CHARACTERS_ROOT;
-  res.set_listing(root, {"zed/", "chibi/", "notes.txt"});
-  res.set_listing(root + "/zed", {"zed.fbx", "b.glb.import", "a.dscene", "already_faces_away"});
+  res.set_listing(root, {"zed/", "chibi/", "fox/", "notes.txt"});
+  res.set_listing(root + "/zed", {"zed.fbx", "b.glb.import", "z.dscene", "already_faces_away"});
   res.set_listing(root + "/chibi", {"readme.txt"});
-  EXPECT_EQ(CharacterSkins::list_names(res), (std::vector<std::string>{"chibi", "zed"}));
-  EXPECT_EQ(CharacterSkins::find_model_path(res, "zed"), root + "/zed/a.dscene");
+  res.set_listing(root + "/fox", {"Fox.FBX", "fox.png"});
+  EXPECT_EQ(CharacterSkins::list_names(res), (std::vector<std::string>{"chibi", "fox", "zed"}));
+  // The wrapper speaks for the models beside it.
+  EXPECT_EQ(CharacterSkins::find_model_path(res, "zed"), root + "/zed/z.dscene");
+  EXPECT_EQ(CharacterSkins::find_model_path(res, "fox"), root + "/fox/Fox.FBX");
   EXPECT_EQ(CharacterSkins::find_model_path(res, "chibi"), "");
   EXPECT_FLOAT_EQ(CharacterSkins::native_facing_offset(res, "zed"), 0.0f);
   EXPECT_FLOAT_EQ(CharacterSkins::native_facing_offset(res, "chibi"), glm::pi<float>());
   EXPECT_FLOAT_EQ(CharacterSkins::native_facing_offset(res, "unknown"), glm::pi<float>());
 }
 
-TEST(CharacterSkinsTest, EveryShippedCharacterIsScaledToTheReferenceHeight) {
+TEST(CharacterSkinsTest, EveryShippedCharacterIsScaledToTheReferenceHeightOnTheFeet) {
   Shipped shipped;
   const auto names = CharacterSkins::list_names(shipped.res);
   ASSERT_GE(names.size(), 3u);
@@ -92,7 +133,10 @@ TEST(CharacterSkinsTest, EveryShippedCharacterIsScaledToTheReferenceHeight) {
     auto model = CharacterSkins::instantiate_scaled(shipped.res, name, 2.0f);
     ASSERT_TRUE(model) << name;
     EXPECT_EQ(model->name(), name);
-    EXPECT_NEAR(CharacterSkins::combined_mesh_aabb(*model).size.y, 2.0f, 1e-3f) << name;
+    const Aabb box = CharacterSkins::combined_mesh_aabb(*model);
+    EXPECT_NEAR(box.size.y, 2.0f, 1e-3f) << name;
+    // Grounded, or (mixamo_default) placed by its wrapper about as well.
+    EXPECT_NEAR(box.position.y, -1.0f, 0.02f) << name;
     one_faces_away = one_faces_away || CharacterSkins::native_facing_offset(shipped.res, name) == 0.0f;
   }
   EXPECT_TRUE(one_faces_away);
