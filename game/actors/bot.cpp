@@ -92,7 +92,7 @@ void Bot::_ready() {
   _services = tree().find<Services>();
   if (auto* zone = get_node<engine::Area3D>("TouchZone"))
     zone->body_entered.connect(*this,
-                               [this](engine::PhysicsBody3D* body) { _on_touch_zone_body_entered(body); });
+                               [this](engine::PhysicsBody3D* body) { on_touch_zone_body_entered(body); });
   position.y = HALF_HEIGHT;
   _circle_handedness = tree().os().randi_range(0, 1) == 0 ? 1 : -1;
   const GameState* state = _game_state();
@@ -151,7 +151,7 @@ bool Bot::on_ball_impact(Ball& /*ball*/, const engine::KinematicCollision3D& /*c
   return true;
 }
 
-void Bot::_on_touch_zone_body_entered(engine::PhysicsBody3D* body) {
+void Bot::on_touch_zone_body_entered(engine::PhysicsBody3D* body) {
   const GameState* state = _game_state();
   if (body && body->is_in_group("player") && state && state->is_playing()) _die();
 }

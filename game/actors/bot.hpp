@@ -82,7 +82,7 @@ class Bot : public engine::CharacterBody3D, public BallImpactReceiver {
   bool spins() const { return _spins; }
   bool is_dead() const { return _dead; }
 
-  void _on_touch_zone_body_entered(engine::PhysicsBody3D* body);
+  void on_touch_zone_body_entered(engine::PhysicsBody3D* body);
 
  protected:
   void _ready() override;

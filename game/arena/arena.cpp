@@ -34,13 +34,13 @@ double Arena::camera_scale(const RoomPreset& room) {
   return room.characteristic_half_extent / CLASSIC_HALF_EXTENT * room.camera_far_multiplier;
 }
 
-engine::Color Arena::_generation_color(int generation) {
+engine::Color Arena::generation_color(int generation) {
   const double hue = std::fmod(generation * GENERATION_HUE_STEP, 1.0);
   return engine::color_from_hsv(static_cast<float>(hue), GENERATION_SATURATION, GENERATION_VALUE,
                                 1.0f);
 }
 
-glm::vec3 Arena::_wave_launch_direction(double angle, double pitch) {
+glm::vec3 Arena::wave_launch_direction(double angle, double pitch) {
   return glm::vec3(std::cos(angle) * std::cos(pitch), std::sin(pitch),
                    std::sin(angle) * std::cos(pitch));
 }
@@ -241,18 +241,18 @@ void Arena::_on_level_objective_cleared() { _state().register_level_cleared(); }
 
 void Arena::_wire_hud() {
   if (!_hud) return;
-  _hud->view_toggle_requested.connect(*this, [this] { _on_view_toggle_requested(); });
+  _hud->view_toggle_requested.connect(*this, [this] { on_view_toggle_requested(); });
   _hud->room_shape_change_requested.connect(
-      *this, [this](std::string name) { _on_room_shape_change_requested(name); });
+      *this, [this](std::string name) { on_room_shape_change_requested(name); });
   _hud->room_size_change_requested.connect(
-      *this, [this](std::string name) { _on_room_size_change_requested(name); });
+      *this, [this](std::string name) { on_room_size_change_requested(name); });
   _hud->character_skin_change_requested.connect(
-      *this, [this](std::string name) { _on_character_skin_change_requested(name); });
+      *this, [this](std::string name) { on_character_skin_change_requested(name); });
   _hud->room_skin_change_requested.connect(
-      *this, [this](std::string name) { _on_room_skin_change_requested(name); });
+      *this, [this](std::string name) { on_room_skin_change_requested(name); });
   _hud->ball_skin_change_requested.connect(
-      *this, [this](std::string name) { _on_ball_skin_change_requested(name); });
-  _hud->throw_requested.connect(*this, [this] { _on_throw_requested(); });
+      *this, [this](std::string name) { on_ball_skin_change_requested(name); });
+  _hud->throw_requested.connect(*this, [this] { on_throw_requested(); });
   if (!_player) return;
   if (MovementMode* mode = _player->movement_mode()) {
     mode->touch_joystick = _hud->touch_joystick;
@@ -262,41 +262,41 @@ void Arena::_wire_hud() {
   _player->duck_button = _hud->duck_button;
 }
 
-void Arena::_on_view_toggle_requested() {
+void Arena::on_view_toggle_requested() {
   if (_player) _player->cycle_view();
 }
 
-void Arena::_on_room_shape_change_requested(const std::string& preset_name) {
+void Arena::on_room_shape_change_requested(const std::string& preset_name) {
   _state().set_room_shape(preset_name);
   _apply_room();
   _place_player_for_round();
   _place_aiming_ball();
 }
 
-void Arena::_on_room_size_change_requested(const std::string& size_name) {
+void Arena::on_room_size_change_requested(const std::string& size_name) {
   _state().set_room_size(size_name);
   _apply_room();
   _place_player_for_round();
   _place_aiming_ball();
 }
 
-void Arena::_on_character_skin_change_requested(const std::string& character_name) {
+void Arena::on_character_skin_change_requested(const std::string& character_name) {
   _state().set_character_skin(character_name);
   _player->reload_character_skin();
 }
 
-void Arena::_on_room_skin_change_requested(const std::string& skin_name) {
+void Arena::on_room_skin_change_requested(const std::string& skin_name) {
   if (!_room_builder) return;
   _state().set_room_skin(skin_name);
   _room_builder->apply_room_skin(skin_name);
 }
 
-void Arena::_on_ball_skin_change_requested(const std::string& /*skin_name*/) {
+void Arena::on_ball_skin_change_requested(const std::string& /*skin_name*/) {
   // The settings panel has already recorded the name in the game state.
   _place_aiming_ball();
 }
 
-void Arena::_on_throw_requested() {
+void Arena::on_throw_requested() {
   if (_is_aiming() && !_overlay_open()) _throw_first_ball(_camera_forward());
 }
 
@@ -351,7 +351,7 @@ engine::Task Arena::_run_wave(int generation) {
 
 Ball& Arena::_add_generation_ball(int generation) {
   auto* ball = static_cast<Ball*>(add_child(ball_scene()));
-  ball->set_tint(_generation_color(generation));
+  ball->set_tint(generation_color(generation));
   _apply_ball_skin(*ball);
   return *ball;
 }
@@ -362,7 +362,7 @@ void Arena::_spawn_wave_ball(int generation, glm::vec3 point, double base_angle)
   engine::Os& os = tree().os();
   const double angle = base_angle + os.randf_range(-WAVE_ANGLE_HALF_SPREAD, WAVE_ANGLE_HALF_SPREAD);
   const double pitch = os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD);
-  ball.launch(_wave_launch_direction(angle, pitch));
+  ball.launch(wave_launch_direction(angle, pitch));
 }
 
 void Arena::_fill_start_balls() {
@@ -390,7 +390,7 @@ void Arena::_fill_start_balls() {
     const int generation = static_cast<int>(std::log2(static_cast<double>(_spawned_ball_count)));
     Ball& ball = _add_generation_ball(generation);
     ball.set_global_position(p);
-    ball.launch(_wave_launch_direction(os.randf_range(0.0, 2.0 * std::numbers::pi),
+    ball.launch(wave_launch_direction(os.randf_range(0.0, 2.0 * std::numbers::pi),
                                        os.randf_range(-WAVE_PITCH_HALF_SPREAD, WAVE_PITCH_HALF_SPREAD)));
     ++_spawned_ball_count;
   }

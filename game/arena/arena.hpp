@@ -65,29 +65,21 @@ class Arena : public engine::Node3D {
   RoundOwner round_owner = RoundOwner::PLAYER;
 
   static double camera_scale(const RoomPreset& room);
-  static engine::Color _generation_color(int generation);
+  static engine::Color generation_color(int generation);
   // Heading in the horizontal plane from +x toward +z; a positive pitch points up.
-  static glm::vec3 _wave_launch_direction(double angle, double pitch);
+  static glm::vec3 wave_launch_direction(double angle, double pitch);
   // The N of "--balls=N" among the user arguments; 0 without one, or for one that is not a
   // whole number from 1 to MAX_START_BALLS (the command line has refused those already).
   static int start_ball_count(const std::vector<std::string>& user_args);
 
-  void _on_near_miss(double gap);
-  // Horizontally at the player, from wherever the ball is.
-  void _launch_ball(Ball& target_ball);
-  void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
-  void _on_level_objective_cleared();
-  // Bots anywhere in the room's bot bounds, `count` of them.
-  void _spawn_bots(int count);
-
   // The overlay's requests.
-  void _on_view_toggle_requested();
-  void _on_room_shape_change_requested(const std::string& preset_name);
-  void _on_room_size_change_requested(const std::string& size_name);
-  void _on_character_skin_change_requested(const std::string& character_name);
-  void _on_room_skin_change_requested(const std::string& skin_name);
-  void _on_ball_skin_change_requested(const std::string& skin_name);
-  void _on_throw_requested();
+  void on_view_toggle_requested();
+  void on_room_shape_change_requested(const std::string& preset_name);
+  void on_room_size_change_requested(const std::string& size_name);
+  void on_character_skin_change_requested(const std::string& character_name);
+  void on_room_skin_change_requested(const std::string& skin_name);
+  void on_ball_skin_change_requested(const std::string& skin_name);
+  void on_throw_requested();
 
   Ball* first_ball() const { return _ball; }
   Player* player() const { return _player; }
@@ -105,6 +97,14 @@ class Arena : public engine::Node3D {
   void _unhandled_input(engine::InputEvent& event) override;
 
  private:
+  void _on_near_miss(double gap);
+  // Horizontally at the player, from wherever the ball is.
+  void _launch_ball(Ball& target_ball);
+  void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
+  void _on_level_objective_cleared();
+  // Bots anywhere in the room's bot bounds, `count` of them.
+  void _spawn_bots(int count);
+
   GameState& _state() const;
   BallSpawner* _spawner() const;
   bool _is_aiming() const;

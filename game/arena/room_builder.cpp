@@ -253,7 +253,7 @@ int RoomBuilder::door_edge_index(size_t vertex_count, bool want_door) {
   return want_door ? static_cast<int>(vertex_count / 2) : NO_DOOR;
 }
 
-double RoomBuilder::_average_edge_length(const std::vector<glm::vec2>& footprint) {
+double RoomBuilder::average_edge_length(const std::vector<glm::vec2>& footprint) {
   if (footprint.empty()) return 1.0;
   double total = 0.0;
   for (size_t i = 0; i < footprint.size(); ++i) {
@@ -281,7 +281,7 @@ RoomLayout RoomBuilder::layout(const std::vector<glm::vec2>& footprint, float he
   out.ceiling =
       RoomPiece{"Ceiling", {width, 1.0f, depth}, {c.x, height + 0.5f, c.y}, glm::mat3(1.0f)};
   out.floor_uv_scale = out.ceiling_uv_scale = glm::vec3(width, 1.0f, depth);
-  out.wall_uv_scale = glm::vec3(static_cast<float>(_average_edge_length(footprint)), height, 1.0f);
+  out.wall_uv_scale = glm::vec3(static_cast<float>(average_edge_length(footprint)), height, 1.0f);
 
   const size_t n = footprint.size();
   const int door_index = door_edge_index(n, want_door);

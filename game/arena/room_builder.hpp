@@ -138,7 +138,7 @@ class RoomBuilder : public engine::Node3D {
   // The index of the door edge, or NO_DOOR.
   static int door_edge_index(size_t vertex_count, bool want_door);
   // Mean length of all edges, the closing and degenerate ones included; 1.0 when empty.
-  static double _average_edge_length(const std::vector<glm::vec2>& footprint);
+  static double average_edge_length(const std::vector<glm::vec2>& footprint);
 
  private:
   void _clear();

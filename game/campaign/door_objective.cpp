@@ -19,7 +19,7 @@ EscapeDoor* DoorObjective::escape_door() const {
 void DoorObjective::_ready() {
   if (_exit_trigger)
     _exit_trigger->body_entered.connect(
-        *this, [this](engine::PhysicsBody3D* body) { _on_exit_body_entered(body); });
+        *this, [this](engine::PhysicsBody3D* body) { on_exit_body_entered(body); });
 }
 
 void DoorObjective::_process(double /*delta*/) {
@@ -33,7 +33,7 @@ void DoorObjective::_process(double /*delta*/) {
                           : format_status(STATUS_FORMAT, state->door_hit_count, whole_target()));
 }
 
-void DoorObjective::_on_exit_body_entered(engine::PhysicsBody3D* body) {
+void DoorObjective::on_exit_body_entered(engine::PhysicsBody3D* body) {
   // The door stands between the player and the trigger until it shatters, so neither
   // the phase nor the door needs a look here.
   if (body && body->is_in_group("player")) _emit_cleared_once();

@@ -25,7 +25,7 @@ class DoorObjective : public LevelObjective {
   EscapeDoor* escape_door() const;
   bool is_shattered() const { return _shattered; }
 
-  void _on_exit_body_entered(engine::PhysicsBody3D* body);
+  void on_exit_body_entered(engine::PhysicsBody3D* body);
 
  protected:
   void _ready() override;

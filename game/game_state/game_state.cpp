@@ -106,7 +106,7 @@ void GameState::_advance_round(double delta) {
 
 void GameState::_increase_difficulty() {
   const DifficultyTier& tier = _current_tier();
-  target_ball_count = _grow_ball_count(tier.ball_growth, target_ball_count);
+  target_ball_count = grow_ball_count(tier.ball_growth, target_ball_count);
   speed_multiplier = std::min(speed_multiplier * tier.speed_step, MAX_SPEED_MULTIPLIER);
   difficulty_increased.emit(speed_multiplier, target_ball_count);
   _tier_index = std::min(_tier_index + 1, difficulty_tiers.size() - 1);
@@ -117,7 +117,7 @@ const DifficultyTier& GameState::_current_tier() const {
   return difficulty_tiers[std::min(_tier_index, difficulty_tiers.size() - 1)];
 }
 
-int GameState::_grow_ball_count(BallGrowthMode mode, int count) {
+int GameState::grow_ball_count(BallGrowthMode mode, int count) {
   switch (mode) {
     case BallGrowthMode::DOUBLE:
       return count * 2;

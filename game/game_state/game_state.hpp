@@ -78,7 +78,7 @@ class GameState : public engine::LifetimeOwner {
   // Once per frame, while the game is not paused: the watchdog, then the round's advance.
   void process(double delta);
 
-  static int _grow_ball_count(BallGrowthMode mode, int count);
+  static int grow_ball_count(BallGrowthMode mode, int count);
 
   double ramp_timer() const { return _ramp_timer; }
   size_t tier_index() const { return _tier_index; }

@@ -261,7 +261,7 @@ TEST_F(BotWorld, ASecondDeathInTheSameFrameCountsNothing) {
   hit.collider = bot;
   EXPECT_TRUE(bot->on_ball_impact(ball, hit));
   EXPECT_TRUE(bot->on_ball_impact(ball, hit));
-  bot->_on_touch_zone_body_entered(player);
+  bot->on_touch_zone_body_entered(player);
   EXPECT_TRUE(bot->is_dead());
   EXPECT_EQ(state().bots_remaining, 9);
   EXPECT_EQ(kills_heard(), 1);
@@ -274,7 +274,7 @@ TEST_F(BotWorld, TheCollectFlashGrowsFadesAndGoes) {
   Bot* bot = add_bot({1, 0, 2});
   const glm::vec3 where = bot->global_position();
   state().phase = Phase::PLAYING;
-  bot->_on_touch_zone_body_entered(player);
+  bot->on_touch_zone_body_entered(player);
   auto* flash = arena->get_node<engine::MeshInstance3D>("CollectEffect");
   ASSERT_NE(flash, nullptr);
   expect_vec3(flash->global_position(), where);

@@ -44,7 +44,7 @@ TEST_F(ArenaCampaignTest, TheDoorLevelCountsHitsShattersOnceAndClearsAtTheExit) 
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(objective->escape_door(), door);
   EXPECT_DOUBLE_EQ(objective->target_value, 20.0);
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
 
   for (int i = 0; i < 19; ++i) state().register_door_hit();
   frames(1);
@@ -63,7 +63,7 @@ TEST_F(ArenaCampaignTest, TheDoorLevelCountsHitsShattersOnceAndClearsAtTheExit) 
   game::Ball* ball = arena->first_ball();
   ball->travel_velocity = glm::vec3(0.0f);
   ball->set_global_position(exit->global_position());
-  objective->_on_exit_body_entered(ball);
+  objective->on_exit_body_entered(ball);
   frames(2);
   EXPECT_EQ(clears, 0);
   EXPECT_EQ(state().phase, Phase::PLAYING);
@@ -82,7 +82,7 @@ TEST_F(ArenaCampaignTest, TheDoorLevelCountsHitsShattersOnceAndClearsAtTheExit) 
 
 TEST_F(ArenaCampaignTest, OnceTheDoorIsOpenThePlayerWalksOutOverTheStripAndWins) {
   Arena* arena = open_level("level_6");
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   arena->first_ball()->travel_velocity = glm::vec3(0.0f);
   game::Player* player = arena->player();
   player->set_global_position({0, 1, 11});
@@ -123,7 +123,7 @@ TEST_F(ArenaCampaignTest, TheBotsLevelSpawnsTenBotsFirstAndClearsAtTheLast) {
   // Nothing is said while aiming.
   frames(3);
   EXPECT_EQ(state().level_objective_status_text, "from before");
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   frames(1);
   EXPECT_EQ(state().level_objective_status_text, "Coins remaining: 10 / 10");
   state().set_bot_skin("Robot");

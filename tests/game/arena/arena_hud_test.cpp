@@ -132,7 +132,7 @@ TEST_F(ArenaHudTest, APressOnTheOnScreenControlsNeverThrows) {
 
 TEST_F(ArenaHudTest, AWaveIsCountedDownAndAnnounced) {
   Arena* arena = open();
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   state().ramp_enabled = false;
   arena->player()->remove_from_group("player");
   auto* countdown = arena->hud()->get_node<engine::Label>("CountdownLabel");
@@ -165,7 +165,7 @@ TEST_F(ArenaHudTest, TheCrosshairShowsWhereAimingIsGuessworkWithoutIt) {
   EXPECT_FALSE(cross->visible());
   arena->hud()->get_node<game::SettingsPanel>("SettingsPanel")->close();
 
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   state().ramp_enabled = false;
   frames(1);
   EXPECT_FALSE(cross->visible()) << "third person during play";
@@ -186,7 +186,7 @@ TEST_F(ArenaHudTest, TheCampaignLineAndTheStatsLineAgreeOnTheScore) {
   state().campaign_mode = true;
   state().selected_level_id = "level_5";
   Arena* arena = open();
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   state().target_ball_count = 8;
   state().speed_multiplier = 3.0;
   auto* stats = arena->hud()->get_node<engine::Label>("StatsLabel");

@@ -215,7 +215,7 @@ TEST_F(ArenaThrowTest, OnlyAFreshPressOfThrowThrows) {
   const glm::vec3 velocity = arena->first_ball()->travel_velocity;
   // Once playing, further presses change nothing.
   press_key(SDLK_t);
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   EXPECT_EQ(arena->first_ball()->travel_velocity, velocity);
   EXPECT_EQ(effect_plays("throw"), 1);
 }
@@ -223,7 +223,7 @@ TEST_F(ArenaThrowTest, OnlyAFreshPressOfThrowThrows) {
 TEST_F(ArenaThrowTest, ThrowButtonThrowsWithoutTheCaptureCheck) {
   Arena* arena = open();
   click();  // captures the pointer and leaves the rig's mark for the next check
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   EXPECT_EQ(state().phase, Phase::PLAYING);
   expect_near(arena->first_ball()->travel_velocity,
               arena->player()->camera_rig()->camera()->view_direction() *
@@ -238,7 +238,7 @@ TEST_F(ArenaRequestTest, ResizingWhileAimingRebuildsAndPlacesEverythingAgain) {
   Arena* arena = open();
   EXPECT_FLOAT_EQ(arena->player()->room_scale(), 1.0f);
   arena->player()->set_global_position({3.0f, 1.0f, 2.0f});
-  arena->_on_room_size_change_requested("Huge");
+  arena->on_room_size_change_requested("Huge");
   game::BallSpawner* spawner = arena->room_builder()->ball_spawner();
   expect_near(spawner->global_position(), {0.0f, 2.2f, -15.1f});
   expect_near(arena->first_ball()->global_position(), spawner->global_position());
@@ -254,7 +254,7 @@ TEST_F(ArenaRequestTest, ResizingWhileAimingRebuildsAndPlacesEverythingAgain) {
 
 TEST_F(ArenaRequestTest, ReshapingTurnsThePlayerToTheNewRing) {
   Arena* arena = open();
-  arena->_on_room_shape_change_requested("Octagon");
+  arena->on_room_shape_change_requested("Octagon");
   const glm::vec3 ring = arena->room_builder()->ball_spawner()->global_position();
   expect_near(ring, {6.5501f, 2.2f, 6.5501f});
   expect_near(arena->first_ball()->global_position(), ring);
@@ -266,30 +266,30 @@ TEST_F(ArenaRequestTest, ReshapingTurnsThePlayerToTheNewRing) {
 
 TEST_F(ArenaRequestTest, SkinRequestsDressTheRoomAndTheWaitingBall) {
   Arena* arena = open();
-  arena->_on_room_skin_change_requested("none");
+  arena->on_room_skin_change_requested("none");
   EXPECT_EQ(state().room_skin_name, "none");
   EXPECT_EQ(arena->room_builder()->wall_material()->albedo_texture, nullptr);
 
   state().set_ball_skin("none");
-  arena->_on_ball_skin_change_requested("ignored");
+  arena->on_ball_skin_change_requested("ignored");
   EXPECT_EQ(arena->first_ball()->mesh->material->albedo_texture, nullptr);
   state().set_ball_skin("marble");
-  arena->_on_ball_skin_change_requested("none");
+  arena->on_ball_skin_change_requested("none");
   EXPECT_NE(arena->first_ball()->mesh->material->albedo_texture, nullptr);
 }
 
 TEST_F(ArenaRequestTest, WithoutARoomTheRoomSkinIsNotRecorded) {
   Arena* arena = open({.room_builder = false});
-  arena->_on_room_skin_change_requested("none");
+  arena->on_room_skin_change_requested("none");
   EXPECT_EQ(state().room_skin_name, "placeholder");
 }
 
 TEST_F(ArenaRequestTest, ViewAndCharacterRequests) {
   Arena* arena = open();
   EXPECT_EQ(arena->player()->view_mode(), game::ViewMode::THIRD_PERSON);
-  arena->_on_view_toggle_requested();
+  arena->on_view_toggle_requested();
   EXPECT_EQ(arena->player()->view_mode(), game::ViewMode::FIRST_PERSON);
-  arena->_on_character_skin_change_requested("robot");
+  arena->on_character_skin_change_requested("robot");
   EXPECT_EQ(state().character_skin_name, "robot");
 }
 
@@ -352,7 +352,7 @@ TEST_F(ArenaRoundTest, ACampaignLevelStartsItsObjectiveAndWinsOnItsClear) {
   ASSERT_NE(objective, nullptr);
   EXPECT_EQ(objective->parent(), arena);
   EXPECT_EQ(state().level_objective_status_text, "Near misses: 0 / 8");
-  arena->_on_throw_requested();
+  arena->on_throw_requested();
   for (int i = 0; i < 8; ++i) state().register_near_miss(1.0);
   EXPECT_EQ(state().phase, Phase::WON);
   EXPECT_TRUE(services->level_progress.is_cleared("level_3"));

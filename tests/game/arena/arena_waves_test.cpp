@@ -45,16 +45,16 @@ double hue_of(engine::Color c) {
 
 TEST(ArenaGenerationColor, HuesFollowTheGoldenStepAndStayApart) {
   const double expected[] = {0.0, 0.618, 0.236, 0.854, 0.472, 0.090};
-  for (int g = 0; g < 6; ++g) EXPECT_NEAR(hue_of(Arena::_generation_color(g)), expected[g], 1e-3);
-  EXPECT_EQ(Arena::_generation_color(5), Arena::_generation_color(5));
-  const engine::Color c = Arena::_generation_color(3);
+  for (int g = 0; g < 6; ++g) EXPECT_NEAR(hue_of(Arena::generation_color(g)), expected[g], 1e-3);
+  EXPECT_EQ(Arena::generation_color(5), Arena::generation_color(5));
+  const engine::Color c = Arena::generation_color(3);
   EXPECT_NEAR(std::max({c.r, c.g, c.b}), 0.95, 1e-5);  // value
   EXPECT_NEAR(1.0 - std::min({c.r, c.g, c.b}) / 0.95, 0.85, 1e-5);  // saturation
   EXPECT_EQ(c.a, 1.0f);
   for (int a = 0; a < 30; ++a) {
     for (int b = a + 1; b < 30; ++b) {
-      double gap = std::abs(hue_of(Arena::_generation_color(a)) -
-                            hue_of(Arena::_generation_color(b)));
+      double gap = std::abs(hue_of(Arena::generation_color(a)) -
+                            hue_of(Arena::generation_color(b)));
       gap = std::min(gap, 1.0 - gap);
       EXPECT_GT(gap, 0.01) << a << " and " << b;
     }
@@ -62,11 +62,11 @@ TEST(ArenaGenerationColor, HuesFollowTheGoldenStepAndStayApart) {
 }
 
 TEST(ArenaWaveLaunchDirection, HeadingFromXTowardZAndPitchUp) {
-  EXPECT_FLOAT_EQ(Arena::_wave_launch_direction(0.7, 0.0).y, 0.0f);
-  EXPECT_LT(Arena::_wave_launch_direction(0.7, -0.3).y, 0.0f);
-  EXPECT_GT(Arena::_wave_launch_direction(0.7, 0.3).y, 0.0f);
-  EXPECT_NEAR(glm::length(Arena::_wave_launch_direction(1.2, 0.25)), 1.0f, 1e-6);
-  const glm::vec3 toward_z = Arena::_wave_launch_direction(PI / 2.0, 0.0);
+  EXPECT_FLOAT_EQ(Arena::wave_launch_direction(0.7, 0.0).y, 0.0f);
+  EXPECT_LT(Arena::wave_launch_direction(0.7, -0.3).y, 0.0f);
+  EXPECT_GT(Arena::wave_launch_direction(0.7, 0.3).y, 0.0f);
+  EXPECT_NEAR(glm::length(Arena::wave_launch_direction(1.2, 0.25)), 1.0f, 1e-6);
+  const glm::vec3 toward_z = Arena::wave_launch_direction(PI / 2.0, 0.0);
   EXPECT_NEAR(toward_z.x, 0.0f, 1e-6);
   EXPECT_NEAR(toward_z.z, 1.0f, 1e-6);
 }
@@ -77,7 +77,7 @@ class ArenaWaveTest : public ArenaFixture {
  protected:
   Arena* play(game::ArenaSceneOptions scene_options = {}) {
     Arena* arena = open(scene_options);
-    if (scene_options.aim_and_throw_enabled) arena->_on_throw_requested();
+    if (scene_options.aim_and_throw_enabled) arena->on_throw_requested();
     state().ramp_enabled = false;
     arena->player()->remove_from_group("player");
     return arena;
@@ -127,7 +127,7 @@ TEST_F(ArenaWaveTest, WaveBallsLeaveTheRingInAFanWithTheirGenerationsTint) {
   const double a0 = PI / 2.0;  // the Classic ring faces +z
   for (size_t i = 1; i < all.size(); ++i) {
     game::Ball* ball = all[i];
-    EXPECT_EQ(ball->mesh->material->albedo_color, Arena::_generation_color(1));
+    EXPECT_EQ(ball->mesh->material->albedo_color, Arena::generation_color(1));
     EXPECT_NE(ball->mesh->material->albedo_texture, nullptr);
     const glm::vec3 v = ball->travel_velocity;
     EXPECT_NEAR(glm::length(v), game::Ball::SPEED * 1.5, 1e-3);
@@ -231,7 +231,7 @@ TEST_F(ArenaWaveTest, WithoutARoomTheNewBallsAppearAtOnceAndFlyAtThePlayer) {
     glm::vec3 to_player = player - p;
     to_player.y = 0.0f;
     expect_near(glm::normalize(ball->travel_velocity), glm::normalize(to_player));
-    EXPECT_EQ(ball->mesh->material->albedo_color, Arena::_generation_color(2));
+    EXPECT_EQ(ball->mesh->material->albedo_color, Arena::generation_color(2));
   }
   EXPECT_EQ(effect_plays("throw"), 0);
 }

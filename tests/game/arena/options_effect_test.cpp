@@ -44,7 +44,7 @@ class OptionsEffectTest : public ArenaFixture {
 
 TEST_F(OptionsEffectTest, VolumesSetEveryLevelAtOnceAndTheMusicStepsBackUnderAVoice) {
   Arena* arena = open();
-  arena->_on_throw_requested();  // speaks "round_start" and plays "throw"
+  arena->on_throw_requested();  // speaks "round_start" and plays "throw"
   ASSERT_FALSE(audio.oneshot_volumes.empty());
   EXPECT_FLOAT_EQ(audio.oneshot_volumes.back(), AudioMix::EFFECTS_LEVEL);
   options().master_volume = 0.5f;

@@ -44,7 +44,7 @@ class PointerRuleTest : public ArenaFixture {
   // The round under way, with the pointer held for looking around.
   Arena* playing_captured() {
     Arena* arena = open();
-    arena->_on_throw_requested();
+    arena->on_throw_requested();
     state().ramp_enabled = false;
     capture();
     frames(1);

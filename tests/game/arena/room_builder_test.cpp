@@ -33,12 +33,12 @@ const std::vector<glm::vec2> SQUARE{{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
 }  // namespace
 
 TEST(RoomBuilderGeometry, AverageEdgeLengthCountsEveryEdge) {
-  EXPECT_DOUBLE_EQ(RoomBuilder::_average_edge_length(SQUARE), 20.0);
-  EXPECT_NEAR(RoomBuilder::_average_edge_length({{0, 0}, {10, 0}, {10, 5}}),
+  EXPECT_DOUBLE_EQ(RoomBuilder::average_edge_length(SQUARE), 20.0);
+  EXPECT_NEAR(RoomBuilder::average_edge_length({{0, 0}, {10, 0}, {10, 5}}),
               (10.0 + 5.0 + std::sqrt(125.0)) / 3.0, 1e-5);
-  EXPECT_EQ(RoomBuilder::_average_edge_length({}), 1.0);
+  EXPECT_EQ(RoomBuilder::average_edge_length({}), 1.0);
   // A repeated vertex is a zero-length edge that still counts.
-  EXPECT_NEAR(RoomBuilder::_average_edge_length({{0, 0}, {4, 0}, {4, 0}, {4, 3}}),
+  EXPECT_NEAR(RoomBuilder::average_edge_length({{0, 0}, {4, 0}, {4, 0}, {4, 3}}),
               (4.0 + 0.0 + 3.0 + 5.0) / 4.0, 1e-6);
 }
 

@@ -359,9 +359,9 @@ TEST_F(GameStateTest, NearMissDoorAndBotReports) {
 }
 
 TEST(GameStateArithmetic, GrowBallCount) {
-  EXPECT_EQ(GameState::_grow_ball_count(BallGrowthMode::DOUBLE, 5), 10);
-  EXPECT_EQ(GameState::_grow_ball_count(BallGrowthMode::ADD_ONE, 5), 6);
-  EXPECT_EQ(GameState::_grow_ball_count(static_cast<BallGrowthMode>(7), 5), 5);
+  EXPECT_EQ(GameState::grow_ball_count(BallGrowthMode::DOUBLE, 5), 10);
+  EXPECT_EQ(GameState::grow_ball_count(BallGrowthMode::ADD_ONE, 5), 6);
+  EXPECT_EQ(GameState::grow_ball_count(static_cast<BallGrowthMode>(7), 5), 5);
 }
 
 TEST_F(GameStateTest, RoomSelectionsResolveThroughTheCatalogue) {
