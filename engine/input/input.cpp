@@ -7,6 +7,7 @@ namespace engine {
 void Input::parse_event(const InputEvent& event) {
   if (auto* m = event.as<InputEventMouseMotion>()) _mouse_position = m->position;
   if (auto* b = event.as<InputEventMouseButton>()) _mouse_position = b->position;
+  if (event.as<InputEventScreenTouch>()) _touch_seen = true;
   if (event.is_echo()) return;
   for (const auto& action : _map.actions()) {
     if (auto match = _map.match(event, action)) set_state(action, match->pressed, match->strength);

@@ -41,6 +41,10 @@ class Input {
   void set_mouse_mode(MouseMode mode) { _mouse_mode = mode; }
   glm::vec2 mouse_position() const { return _mouse_position; }
 
+  // Whether the device has a touch screen: the system reports one, or a touch came in.
+  bool has_touch_screen() const { return _touch_screen_reported || _touch_seen; }
+  void set_touch_screen_reported(bool reported) { _touch_screen_reported = reported; }
+
   // Frame bookkeeping, driven by the tree.
   void set_frame(uint64_t process_frame, uint64_t physics_frame, bool in_physics) {
     _process_frame = process_frame;
@@ -64,6 +68,8 @@ class Input {
   std::unordered_map<std::string, State> _states;
   MouseMode _mouse_mode = MouseMode::VISIBLE;
   glm::vec2 _mouse_position{0.0f};
+  bool _touch_screen_reported = false;
+  bool _touch_seen = false;
   uint64_t _process_frame = 0;
   uint64_t _physics_frame = 0;
   bool _in_physics = false;

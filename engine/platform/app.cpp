@@ -177,6 +177,7 @@ int App::run_headless() {
 void App::pump_window() {
   std::vector<ExternalEvent> events;
   _window->pump_events(_tree, events);
+  _tree.input().set_touch_screen_reported(Window::has_touch_screen());
   if (_playback) {
     for (const ExternalEvent& event : events) control_playback(event);
     return;

@@ -69,6 +69,8 @@ void Window::set_fullscreen(bool fullscreen) {
     _fullscreen = fullscreen;
 }
 
+bool Window::has_touch_screen() { return SDL_GetNumTouchDevices() > 0; }
+
 void Window::swap() { SDL_GL_SwapWindow(_window); }
 
 void Window::follow_mouse_mode(MouseMode mode) {

@@ -41,6 +41,8 @@ class Window {
   glm::ivec2 window_size() const;
   void set_fullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
+  // Whether the system reports a touch screen (one may be plugged in at any time).
+  static bool has_touch_screen();
   void swap();
 
  private:

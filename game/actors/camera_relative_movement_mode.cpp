@@ -3,6 +3,7 @@
 #include "engine/core/node3d.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/actors/motion_math.hpp"
+#include "game/services.hpp"
 #include "game/ui/touch_action_button.hpp"
 #include "game/ui/touch_joystick.hpp"
 
@@ -15,8 +16,10 @@ glm::vec3 CameraRelativeMovementMode::get_horizontal_velocity(double delta) {
   const glm::vec2 wanted = combine_input(movement_keys(), stick);
   const auto* pivot = get_node<engine::Node3D>(camera_pivot_path);
   const float yaw = pivot ? yaw_of(pivot->global_rotation()) : 0.0f;
+  const Services* services = tree().find<Services>();
+  const bool toggle = services && services->settings.options.toggle_sprint;
   const bool sprinting =
-      input.is_action_pressed("sprint") || (sprint_button && sprint_button->is_active());
+      _sprint.update(input, "sprint", toggle) || (sprint_button && sprint_button->is_active());
   _smoothed_direction =
       next_direction(_smoothed_direction, turn_by_yaw(wanted, yaw), sprinting, delta);
   return velocity_for(_smoothed_direction, sprinting);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "game/actors/action_latch.hpp"
 #include "game/actors/movement_mode.hpp"
 
 namespace game {
@@ -35,6 +36,7 @@ class CameraRelativeMovementMode : public MovementMode {
 
  private:
   glm::vec3 _smoothed_direction{0.0f};
+  ActionLatch _sprint;
 };
 
 }  // namespace game

@@ -83,7 +83,7 @@ glm::vec2 CameraRig::_look_input(glm::vec2 look, bool mouse) const {
   const GameOptions* options = _options();
   if (!options) return look;
   if (mouse) look *= options->mouse_sensitivity;
-  if (options->invert_look) look.y = -look.y;
+  look.y *= options->invert_look ? -options->vertical_sensitivity : options->vertical_sensitivity;
   return look;
 }
 
@@ -115,7 +115,9 @@ void CameraRig::_unhandled_input(engine::InputEvent& event) {
     _just_engaged_capture = true;
   } else if (const auto* motion = event.as<engine::InputEventMouseMotion>();
              enable_mouse_look && motion) {
-    _pending_look_delta += _look_input(motion->relative * mouse_sensitivity, true);
+    const GameOptions* options = _options();
+    if (captured || !options || !options->mouse_look_captured_only)
+      _pending_look_delta += _look_input(motion->relative * mouse_sensitivity, true);
   } else if (const auto* drag = event.as<engine::InputEventScreenDrag>();
              enable_touch_look && drag) {
     _pending_look_delta += _look_input(drag->relative * touch_sensitivity, false);

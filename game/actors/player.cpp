@@ -214,8 +214,10 @@ void Player::_shape_hurtbox(double delta) {
   }
   float height = STAND_HEIGHT;
   if (enable_duck) {
+    const Services* services = tree().find<Services>();
+    const bool toggle = services && services->settings.options.toggle_duck;
     const bool ducking =
-        input.is_action_pressed("dodge_duck") || (duck_button && duck_button->is_active());
+        _duck.update(input, "dodge_duck", toggle) || (duck_button && duck_button->is_active());
     _duck_amount = next_duck(_duck_amount, ducking, delta);
     height = capsule_height(_duck_amount);
     if (engine::CapsuleShape3D* shape = capsule()) shape->set_height(height);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/character_body_3d.hpp"
+#include "game/actors/action_latch.hpp"
 #include "game/actors/view_mode.hpp"
 
 namespace engine {
@@ -165,6 +166,7 @@ class Player : public engine::CharacterBody3D {
 
   glm::vec3 _lean_offset{0.0f};
   float _duck_amount = 0.0f;
+  ActionLatch _duck;
   float _extra_height = 0.0f;
   // The model's own facing correction.
   float _character_native_offset = 0.0f;

@@ -17,6 +17,8 @@ constexpr const char* OPTIONS = "options";
 const std::vector<std::string> DIFFICULTIES{"Easy", "Medium", "Hard"};
 const std::vector<std::string> SHAPES{"Classic", "Corridor", "Octagon"};
 const std::vector<std::string> SIZES{"Small", "Medium", "Large", "Huge"};
+// In the order of TouchControls.
+const std::vector<std::string> TOUCH_CONTROLS{"Automatic", "Always", "Never"};
 
 // Each reader leaves `value` as it is when the key is absent, and also, counting a repair,
 // when the file holds something that makes no sense for it.
@@ -52,6 +54,22 @@ struct Reader {
       ++repairs;
     }
   }
+  void touch_controls(const char* section, const char* key, TouchControls& value) {
+    const auto* v = find(section, key);
+    if (!v) return;
+    const auto* s = std::get_if<std::string>(v);
+    const auto* i = std::get_if<int64_t>(v);
+    const auto named = s ? std::find(TOUCH_CONTROLS.begin(), TOUCH_CONTROLS.end(), *s)
+                         : TOUCH_CONTROLS.end();
+    if (named != TOUCH_CONTROLS.end()) {
+      value = static_cast<TouchControls>(named - TOUCH_CONTROLS.begin());
+    } else if (i && (*i == 0 || *i == 1)) {
+      // Files of before the automatic choice: "on" was the default then, not a choice.
+      value = *i == 1 ? TouchControls::AUTOMATIC : TouchControls::NEVER;
+    } else {
+      ++repairs;
+    }
+  }
   void real(const char* section, const char* key, float& value, float lo, float hi) {
     if (!find(section, key)) return;
     const double r = content.get_real(section, key, std::nan(""));
@@ -64,6 +82,10 @@ struct Reader {
 };
 
 }  // namespace
+
+const char* GameOptions::touch_controls_name(TouchControls mode) {
+  return TOUCH_CONTROLS[static_cast<size_t>(mode)].c_str();
+}
 
 PlayerSettings::PlayerSettings(const std::filesystem::path& data_dir)
     : _file(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
@@ -119,11 +141,16 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   r.real(OPTIONS, "effects_volume", options.effects_volume, 0.0f, 1.0f);
   r.real(OPTIONS, "mouse_sensitivity", options.mouse_sensitivity, GameOptions::SENSITIVITY_MIN,
          GameOptions::SENSITIVITY_MAX);
+  r.real(OPTIONS, "vertical_sensitivity", options.vertical_sensitivity,
+         GameOptions::SENSITIVITY_MIN, GameOptions::SENSITIVITY_MAX);
   r.flag(OPTIONS, "invert_look", options.invert_look);
+  r.flag(OPTIONS, "mouse_look_captured_only", options.mouse_look_captured_only);
+  r.flag(OPTIONS, "toggle_sprint", options.toggle_sprint);
+  r.flag(OPTIONS, "toggle_duck", options.toggle_duck);
   r.real(OPTIONS, "field_of_view", options.field_of_view, GameOptions::FOV_MIN,
          GameOptions::FOV_MAX);
   r.flag(OPTIONS, "fullscreen", options.fullscreen);
-  r.flag(OPTIONS, "touch_controls", options.touch_controls);
+  r.touch_controls(OPTIONS, "touch_controls", options.touch_controls);
   r.flag(OPTIONS, "show_frame_time", options.show_frame_time);
   return r.repairs;
 }
@@ -168,10 +195,14 @@ engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
   c.set_value(OPTIONS, "music_volume", real(o.music_volume));
   c.set_value(OPTIONS, "effects_volume", real(o.effects_volume));
   c.set_value(OPTIONS, "mouse_sensitivity", real(o.mouse_sensitivity));
+  c.set_value(OPTIONS, "vertical_sensitivity", real(o.vertical_sensitivity));
   c.set_value(OPTIONS, "invert_look", flag(o.invert_look));
+  c.set_value(OPTIONS, "mouse_look_captured_only", flag(o.mouse_look_captured_only));
+  c.set_value(OPTIONS, "toggle_sprint", flag(o.toggle_sprint));
+  c.set_value(OPTIONS, "toggle_duck", flag(o.toggle_duck));
   c.set_value(OPTIONS, "field_of_view", real(o.field_of_view));
   c.set_value(OPTIONS, "fullscreen", flag(o.fullscreen));
-  c.set_value(OPTIONS, "touch_controls", flag(o.touch_controls));
+  c.set_value(OPTIONS, "touch_controls", GameOptions::touch_controls_name(o.touch_controls));
   c.set_value(OPTIONS, "show_frame_time", flag(o.show_frame_time));
   return c;
 }

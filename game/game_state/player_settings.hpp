@@ -9,6 +9,10 @@ namespace game {
 
 class GameState;
 
+// When the on-screen stick and buttons show: on a device with a touch screen (one the
+// system reports, or the first touch seen), on every device, or never.
+enum class TouchControls { AUTOMATIC, ALWAYS, NEVER };
+
 // The options of the Options screen, in plain values.
 struct GameOptions {
   static constexpr float VOLUME_STEP = 0.1f;
@@ -24,14 +28,31 @@ struct GameOptions {
   float effects_volume = 1.0f;
   // Times the camera rig's own sensitivity.
   float mouse_sensitivity = 1.0f;
+  // The vertical look's speed against the horizontal's, for mouse, stick and touch alike.
+  float vertical_sensitivity = 1.0f;
   bool invert_look = false;
+  // The mouse turns the view with the pointer free as well, or only while it is captured.
+  bool mouse_look_captured_only = false;
+  // Sprint and duck are held, or switched on and off by each press of their key or button.
+  bool toggle_sprint = false;
+  bool toggle_duck = false;
   float field_of_view = 75.0f;  // vertical, degrees
   bool fullscreen = false;
-  // The on-screen stick and buttons: shown always (on every device), or never.
-  bool touch_controls = true;
+  TouchControls touch_controls = TouchControls::AUTOMATIC;
   bool show_frame_time = false;
 
   bool operator==(const GameOptions&) const = default;
+
+  // "Automatic", "Always" or "Never", as on the screen and in the file.
+  static const char* touch_controls_name(TouchControls mode);
+  // The next choice, round from the last to the first.
+  static TouchControls next_touch_controls(TouchControls mode) {
+    return static_cast<TouchControls>((static_cast<int>(mode) + 1) % 3);
+  }
+  // Whether the stick and buttons show, given whether the device has a touch screen.
+  static bool shows_touch_controls(TouchControls mode, bool touch_screen) {
+    return mode == TouchControls::ALWAYS || (mode == TouchControls::AUTOMATIC && touch_screen);
+  }
 };
 
 // The player's choices (kept in GameState) and options, kept between runs in

@@ -255,9 +255,11 @@ void HUD::_update_visibility() {
   for (engine::Control* c : std::initializer_list<engine::Control*>{
            _throw_button, _settings_button, _stats_button, _home_button})
     set_shown(c, aiming && !overlay && !captured);
+  const bool touch = GameOptions::shows_touch_controls(_services->settings.options.touch_controls,
+                                                       tree().input().has_touch_screen());
   for (engine::Control* c : std::initializer_list<engine::Control*>{touch_joystick, duck_button,
                                                                     jump_button, sprint_button})
-    set_shown(c, !state.is_round_over() && !overlay && _services->settings.options.touch_controls);
+    set_shown(c, !state.is_round_over() && !overlay && touch);
   set_shown(_pause_button, state.is_playing());
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);

@@ -70,6 +70,15 @@ Row switch_row(const char* section, const char* name, const char* caption, bool 
           [flag](const O& o) { return on_off(o.*flag); }};
 }
 
+Row hold_or_toggle_row(const char* name, const char* caption, bool O::*toggle) {
+  return {"Controls",
+          name,
+          caption,
+          Row::SWITCH,
+          [toggle](O& o, int) { o.*toggle = !(o.*toggle); },
+          [toggle](const O& o) { return std::string(o.*toggle ? "Toggle" : "Hold"); }};
+}
+
 }  // namespace
 
 const std::vector<Row>& OptionsPanel::rows() {
@@ -80,14 +89,26 @@ const std::vector<Row>& OptionsPanel::rows() {
       {"Look and view", "MouseSensitivity", "Mouse sensitivity", Row::STEPPER,
        [](O& o, int step) { o.mouse_sensitivity = step_sensitivity(o.mouse_sensitivity, step); },
        [](const O& o) { return sensitivity_text(o.mouse_sensitivity); }},
+      {"Look and view", "VerticalSensitivity", "Vertical sensitivity", Row::STEPPER,
+       [](O& o, int step) {
+         o.vertical_sensitivity = step_sensitivity(o.vertical_sensitivity, step);
+       },
+       [](const O& o) { return sensitivity_text(o.vertical_sensitivity); }},
       switch_row("Look and view", "InvertLook", "Invert vertical look", &O::invert_look),
+      {"Look and view", "MouseLook", "Mouse look", Row::SWITCH,
+       [](O& o, int) { o.mouse_look_captured_only = !o.mouse_look_captured_only; },
+       [](const O& o) {
+         return std::string(o.mouse_look_captured_only ? "Only while captured" : "Always");
+       }},
       {"Look and view", "FieldOfView", "Field of view", Row::STEPPER,
        [](O& o, int step) { o.field_of_view = step_field_of_view(o.field_of_view, step); },
        [](const O& o) { return field_of_view_text(o.field_of_view); }},
+      hold_or_toggle_row("SprintMode", "Sprint", &O::toggle_sprint),
+      hold_or_toggle_row("DuckMode", "Duck", &O::toggle_duck),
       switch_row("Display", "Fullscreen", "Full screen", &O::fullscreen),
       {"Display", "TouchControls", "Touch controls", Row::SWITCH,
-       [](O& o, int) { o.touch_controls = !o.touch_controls; },
-       [](const O& o) { return std::string(o.touch_controls ? "Always" : "Never"); }},
+       [](O& o, int) { o.touch_controls = O::next_touch_controls(o.touch_controls); },
+       [](const O& o) { return std::string(O::touch_controls_name(o.touch_controls)); }},
       switch_row("Display", "FrameTime", "Show frame time", &O::show_frame_time),
   };
   return ROWS;

@@ -505,3 +505,34 @@ TEST(Player, KeepsMovingAfterTheRoundIsLost) {
   EXPECT_FLOAT_EQ(world.player->capsule()->height(), 0.8f);
   EXPECT_NEAR(world.player->hurtbox()->position.x, -0.6f, 1e-5f);
 }
+
+TEST(ActionLatch, HoldFollowsTheKeyAndToggleFlipsOnEachPress) {
+  struct Case {
+    bool on, held, just_pressed, toggle, expected;
+  };
+  for (const Case& c : {Case{false, true, true, false, true}, Case{true, false, false, false, false},
+                        Case{false, true, true, true, true}, Case{true, true, false, true, true},
+                        Case{true, false, false, true, true}, Case{true, true, true, true, false}}) {
+    EXPECT_EQ(game::ActionLatch::next(c.on, c.held, c.just_pressed, c.toggle), c.expected)
+        << c.on << c.held << c.just_pressed << c.toggle;
+  }
+}
+
+// With the toggles chosen, a tap of duck or sprint keeps it on until the next tap.
+TEST(Player, ToggledDuckAndSprintStayOnBetweenTaps) {
+  PlayerWorld world;
+  world.services->settings.options.toggle_duck = true;
+  world.services->settings.options.toggle_sprint = true;
+  world.frames(2);
+  world.hold("dodge_duck", 1);
+  world.hold("sprint", 1);
+  world.tree.input().action_press("move_forward");
+  world.frames(30);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 0.8f);
+  EXPECT_NEAR(world.player->velocity.z, -7.2f, 1e-3f);
+  world.hold("dodge_duck", 1);
+  world.hold("sprint", 1);
+  world.frames(30);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
+  EXPECT_NEAR(world.player->velocity.z, -4.0f, 1e-3f);
+}

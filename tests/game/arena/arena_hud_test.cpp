@@ -103,6 +103,7 @@ TEST_F(ArenaHudTest, ThePlayerGetsTheOnScreenControls) {
 }
 
 TEST_F(ArenaHudTest, APressOnTheOnScreenControlsNeverThrows) {
+  tree.input().set_touch_screen_reported(true);
   Arena* arena = open();
   frames(1);  // the HUD shows its controls
   ui.ensure_layout();

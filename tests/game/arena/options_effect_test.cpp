@@ -71,6 +71,19 @@ TEST_F(OptionsEffectTest, SensitivityAndInvertShapeTheMouseLook) {
   EXPECT_EQ(look_after_motion(arena, {10, 10}), plain * 2.0f);
   options().invert_look = true;
   EXPECT_EQ(look_after_motion(arena, {10, 10}), plain * glm::vec2(2.0f, -2.0f));
+  options().vertical_sensitivity = 0.5f;
+  EXPECT_EQ(look_after_motion(arena, {10, 10}), plain * glm::vec2(2.0f, -1.0f));
+}
+
+// "Only while captured": the free pointer moves over the screen without turning the view.
+TEST_F(OptionsEffectTest, MouseLookCanWaitForTheCapturedPointer) {
+  Arena* arena = open();
+  tree.input().set_mouse_mode(engine::MouseMode::VISIBLE);
+  EXPECT_NE(look_after_motion(arena, {10, 0}), glm::vec2(0.0f)) << "today's rule: always";
+  options().mouse_look_captured_only = true;
+  EXPECT_EQ(look_after_motion(arena, {10, 0}), glm::vec2(0.0f));
+  tree.input().set_mouse_mode(engine::MouseMode::CAPTURED);
+  EXPECT_NE(look_after_motion(arena, {10, 0}), glm::vec2(0.0f));
 }
 
 TEST_F(OptionsEffectTest, FieldOfViewIsTheCamerasAtTheNextStep) {
@@ -80,16 +93,35 @@ TEST_F(OptionsEffectTest, FieldOfViewIsTheCamerasAtTheNextStep) {
   EXPECT_FLOAT_EQ(arena->player()->camera_rig()->camera()->fov, 100.0f);
 }
 
-TEST_F(OptionsEffectTest, TouchControlsNeverHidesTheStickAndButtons) {
+// Automatic shows the stick and buttons where there is a touch screen: one the system
+// reports, or from the first touch on. Always and Never do as they say on any device.
+TEST_F(OptionsEffectTest, TouchControlsFollowTheChoiceAndTheTouchScreen) {
+  using game::TouchControls;
   Arena* arena = open();
-  frames(1);
-  EXPECT_TRUE(arena->hud()->touch_joystick->visible());
-  options().touch_controls = false;
-  frames(1);
-  EXPECT_FALSE(arena->hud()->touch_joystick->visible());
-  EXPECT_FALSE(arena->hud()->jump_button->visible());
-  EXPECT_FALSE(arena->hud()->is_point_over_touch_controls(
-      arena->hud()->touch_joystick->global_rect().center()));
+  game::HUD* hud = arena->hud();
+  auto shown = [&] {
+    frames(1);
+    const bool stick = hud->touch_joystick->visible();
+    EXPECT_EQ(hud->jump_button->visible(), stick);
+    EXPECT_EQ(hud->is_point_over_touch_controls(hud->touch_joystick->global_rect().center()),
+              stick);
+    return stick;
+  };
+  EXPECT_EQ(options().touch_controls, TouchControls::AUTOMATIC);
+  EXPECT_FALSE(shown()) << "a desktop without a touch screen";
+  options().touch_controls = TouchControls::ALWAYS;
+  EXPECT_TRUE(shown());
+  options().touch_controls = TouchControls::AUTOMATIC;
+  tree.input().set_touch_screen_reported(true);
+  EXPECT_TRUE(shown()) << "the system reports a touch screen";
+  options().touch_controls = TouchControls::NEVER;
+  EXPECT_FALSE(shown());
+  tree.input().set_touch_screen_reported(false);
+  options().touch_controls = TouchControls::AUTOMATIC;
+  EXPECT_FALSE(shown());
+  engine::InputEventScreenTouch touch(0, true, ui.viewport_size() * 0.5f);
+  tree.input_event(touch);
+  EXPECT_TRUE(shown()) << "from the first touch on";
 }
 
 // The frame-time readout and full screen: the option switches them, and what F3 or F11

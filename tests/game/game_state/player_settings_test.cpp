@@ -64,7 +64,11 @@ TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart
   changed.invert_look = true;
   changed.field_of_view = 95.0f;
   changed.fullscreen = true;
-  changed.touch_controls = false;
+  changed.touch_controls = game::TouchControls::NEVER;
+  changed.vertical_sensitivity = 0.5f;
+  changed.mouse_look_captured_only = true;
+  changed.toggle_sprint = true;
+  changed.toggle_duck = true;
   changed.show_frame_time = true;
   options() = changed;
   frames(1);
@@ -131,11 +135,12 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
                            "room_skin = \"../../../etc\"\ncharacter = \"..\"\n"
                            "ball_skin = \"marble\"\n"
                            "[options]\nmaster_volume = 4.0\nmusic_volume = 0.5\n"
-                           "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n");
+                           "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n"
+                           "touch_controls = \"Sometimes\"\n");
   testing::internal::CaptureStderr();
   restart_services();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("7 value(s)"), std::string::npos) << err;
+  EXPECT_NE(err.find("8 value(s)"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(state().difficulty_preset_name, "Medium");
   EXPECT_EQ(state().room_size_name, "Large");
@@ -150,6 +155,18 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
   EXPECT_FLOAT_EQ(options().field_of_view, 75.0f);
   EXPECT_FLOAT_EQ(options().mouse_sensitivity, 2.0f);
   EXPECT_TRUE(options().invert_look);
+  EXPECT_EQ(options().touch_controls, game::TouchControls::AUTOMATIC);
+}
+
+// Files of before the automatic choice held a flag whose "on" was the default then: it
+// becomes the default now, while "off" was a choice and stays one.
+TEST_F(PlayerSettingsTest, AnOldTouchControlsFlagReadsAsAutomaticOrNever) {
+  for (auto [flag, expected] : {std::pair{1, game::TouchControls::AUTOMATIC},
+                                std::pair{0, game::TouchControls::NEVER}}) {
+    test_support::write_file(file(), "[options]\ntouch_controls = " + std::to_string(flag) + "\n");
+    restart_services();
+    EXPECT_EQ(options().touch_controls, expected) << flag;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST_F(HudTest, StartsWithTheAnnouncementsPauseAndSummaryHiddenAndFocusOnThrow) 
 }
 
 TEST_F(HudTest, VisibilityFollowsThePhase) {
+  tree.input().set_touch_screen_reported(true);  // the touch controls show
   struct Case {
     Phase phase;
     bool campaign;
@@ -579,6 +580,7 @@ TEST_F(HudTest, ARestartUnderTheFingerLetsTheActionGo) {
 }
 
 TEST_F(HudTest, PointsOverVisibleTouchControls) {
+  tree.input().set_touch_screen_reported(true);  // the touch controls show
   frames(1);
   const glm::vec2 stick = centre_of("TouchJoystick");
   const glm::vec2 jump = centre_of("JumpButton");

@@ -81,9 +81,9 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
     click(*button(name));
   EXPECT_TRUE(options().invert_look);
   EXPECT_TRUE(options().fullscreen);
-  EXPECT_FALSE(options().touch_controls);
+  EXPECT_EQ(options().touch_controls, game::TouchControls::ALWAYS);
   EXPECT_TRUE(options().show_frame_time);
-  EXPECT_EQ(button("TouchControlsButton")->text(), "Touch controls: Never");
+  EXPECT_EQ(button("TouchControlsButton")->text(), "Touch controls: Always");
   EXPECT_EQ(button("InvertLookButton")->text(), "Invert vertical look: On");
 
   click(*button("BackButton"));
