@@ -40,6 +40,7 @@ void ServicesRunner::_process(double delta) {
 SettingsKeeper::SettingsKeeper(Services& services) : Node("Settings"), _services(services) {
   process_mode = engine::ProcessMode::ALWAYS;
   const GameOptions& options = services.settings.options;
+  _bindings_in_map = services.settings.bindings;
   _frame_time_shown = options.show_frame_time;
   _fullscreen = options.fullscreen;
 }
@@ -54,6 +55,11 @@ void SettingsKeeper::_process(double /*delta*/) {
       display && display->fullscreen != _fullscreen)
     options.fullscreen = display->fullscreen;
   _services.apply_options();
+  // A binding changed on the Controls page: the input map has it from this frame on.
+  if (const InputBindings& bindings = _services.settings.bindings; bindings != _bindings_in_map) {
+    bindings.apply_to(tree().input().map());
+    _bindings_in_map = bindings;
+  }
   _frame_time_shown = options.show_frame_time;
   _fullscreen = options.fullscreen;
   _services.settings.save_if_changed(_services.game_state);
@@ -80,6 +86,7 @@ Services::Services(engine::SceneTree& tree)
       settings(tree.os().data_dir()),
       _tree(tree) {
   settings.apply_loaded(game_state);
+  settings.bindings.apply_to(tree.input().map());
   apply_options();
   _keeper = tree.root().emplace_child<SettingsKeeper>(*this);
   _runner = tree.root().emplace_child<ServicesRunner>(*this);

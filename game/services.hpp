@@ -46,6 +46,7 @@ class SettingsKeeper : public engine::Node {
 
  private:
   Services& _services;
+  InputBindings _bindings_in_map;
   bool _frame_time_shown = false;
   bool _fullscreen = false;
 };

@@ -15,6 +15,12 @@ void InputMap::bind(const std::string& action, Binding binding) {
     if (a.name == action) a.bindings.push_back(binding);
 }
 
+void InputMap::set_bindings(const std::string& action, std::vector<Binding> bindings) {
+  add_action(action);
+  for (auto& a : _actions)
+    if (a.name == action) a.bindings = std::move(bindings);
+}
+
 bool InputMap::has_action(std::string_view action) const { return find(action) != nullptr; }
 
 std::vector<std::string> InputMap::actions() const {

@@ -96,8 +96,10 @@ void PlayerSettings::apply_loaded(GameState& state) {
   if (const int repairs = read_from(_loaded, state, options))
     std::fprintf(stderr, "dodgeroom: %d value(s) in %s made no sense and keep their defaults\n",
                  repairs, _file.path().c_str());
+  for (const std::string& problem : bindings.read_from(_loaded))
+    std::fprintf(stderr, "dodgeroom: %s: %s\n", _file.path().c_str(), problem.c_str());
   // What is in effect now counts as saved: a first start writes nothing until a change.
-  _saved_text = to_config(state, options).to_text();
+  _saved_text = to_config(state, options, bindings).to_text();
 }
 
 int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& state,
@@ -155,7 +157,8 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   return r.repairs;
 }
 
-PlayerSettings::Kept PlayerSettings::kept(const GameState& state, const GameOptions& options) {
+PlayerSettings::Kept PlayerSettings::kept(const GameState& state, const GameOptions& options,
+                                          const InputBindings& bindings) {
   // The endless choices: while a level is played, the ones it set aside.
   const bool level = state.campaign_mode;
   return {level ? state.saved_endless_difficulty_preset_name : state.difficulty_preset_name,
@@ -168,11 +171,13 @@ PlayerSettings::Kept PlayerSettings::kept(const GameState& state, const GameOpti
           state.music_enabled,
           state.view_mode == ViewMode::FIRST_PERSON,
           state.character_faces_camera,
-          options};
+          options,
+          bindings};
 }
 
-engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameOptions& options) {
-  return to_config(kept(state, options));
+engine::ConfigFile PlayerSettings::to_config(const GameState& state, const GameOptions& options,
+                                             const InputBindings& bindings) {
+  return to_config(kept(state, options, bindings));
 }
 
 engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
@@ -204,11 +209,12 @@ engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
   c.set_value(OPTIONS, "fullscreen", flag(o.fullscreen));
   c.set_value(OPTIONS, "touch_controls", GameOptions::touch_controls_name(o.touch_controls));
   c.set_value(OPTIONS, "show_frame_time", flag(o.show_frame_time));
+  k.bindings.write_to(c);
   return c;
 }
 
 bool PlayerSettings::save_if_changed(const GameState& state) {
-  Kept now = kept(state, options);
+  Kept now = kept(state, options, bindings);
   if (_last_seen == now) return false;
   const engine::ConfigFile content = to_config(now);
   _last_seen = std::move(now);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resources/saved_file.hpp"
+#include "game/input_bindings.hpp"
 
 namespace game {
 
@@ -68,16 +69,19 @@ class PlayerSettings {
   explicit PlayerSettings(const std::filesystem::path& data_dir);
 
   GameOptions options;
+  InputBindings bindings;
 
-  // Puts the loaded choices into the game state (and the options into `options`). Values
-  // that make no sense keep their defaults, with one line on standard error.
+  // Puts the loaded choices into the game state (and the options and bindings here). Values
+  // that make no sense keep their defaults, with one line on standard error (and one for
+  // each action whose bindings do not read).
   void apply_loaded(GameState& state);
   // Writes the file when the choices or options differ from the file's; true when written.
   bool save_if_changed(const GameState& state);
 
   // The file's content for these choices and options, and the way back. read_from returns
   // how many values it had to leave at their defaults.
-  static engine::ConfigFile to_config(const GameState& state, const GameOptions& options);
+  static engine::ConfigFile to_config(const GameState& state, const GameOptions& options,
+                                      const InputBindings& bindings = {});
   static int read_from(const engine::ConfigFile& content, GameState& state, GameOptions& options);
 
  private:
@@ -87,9 +91,11 @@ class PlayerSettings {
     std::string difficulty, room_shape, room_size, room_skin, ball_skin, character, bot_style;
     bool music, first_person, faces_camera;
     GameOptions options;
+    InputBindings bindings;
     bool operator==(const Kept&) const = default;
   };
-  static Kept kept(const GameState& state, const GameOptions& options);
+  static Kept kept(const GameState& state, const GameOptions& options,
+                   const InputBindings& bindings);
   static engine::ConfigFile to_config(const Kept& values);
 
   engine::SavedFile _file;
