@@ -51,6 +51,11 @@ class OptionsPanelTest : public test_support::ScreenFixture {
     return inside ? inside : find_named<engine::Button>(home(), name);
   }
   std::string text(const char* name) { return find_named<engine::Label>(*panel(), name)->text(); }
+  // Brought into the list's view first, as the focus does.
+  void press(const char* name) {
+    button(name)->grab_focus();
+    click(*button(name));
+  }
   GameOptions& options() { return services->settings.options; }
 };
 
@@ -76,9 +81,18 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_EQ(text("MouseSensitivityValue"), "x1.25");
   click(*button("FieldOfViewDown"));
   EXPECT_FLOAT_EQ(options().field_of_view, 70.0f);
-  for (const char* name :
-       {"InvertLookButton", "FullscreenButton", "TouchControlsButton", "FrameTimeButton"})
-    click(*button(name));
+  press("VerticalSensitivityDown");
+  EXPECT_EQ(text("VerticalSensitivityValue"), "x0.75");
+  for (const char* name : {"InvertLookButton", "MouseLookButton", "SprintModeButton",
+                           "DuckModeButton", "FullscreenButton", "TouchControlsButton",
+                           "FrameTimeButton"})
+    press(name);
+  EXPECT_FLOAT_EQ(options().vertical_sensitivity, 0.75f);
+  EXPECT_TRUE(options().mouse_look_captured_only);
+  EXPECT_TRUE(options().toggle_sprint);
+  EXPECT_TRUE(options().toggle_duck);
+  EXPECT_EQ(button("MouseLookButton")->text(), "Mouse look: Only while captured");
+  EXPECT_EQ(button("DuckModeButton")->text(), "Duck: Toggle");
   EXPECT_TRUE(options().invert_look);
   EXPECT_TRUE(options().fullscreen);
   EXPECT_EQ(options().touch_controls, game::TouchControls::ALWAYS);
@@ -86,7 +100,7 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_EQ(button("TouchControlsButton")->text(), "Touch controls: Always");
   EXPECT_EQ(button("InvertLookButton")->text(), "Invert vertical look: On");
 
-  click(*button("BackButton"));
+  press("BackButton");
   EXPECT_FALSE(panel()->visible());
   EXPECT_TRUE(button("OptionsButton")->has_focus());
 }
