@@ -10,6 +10,7 @@
 #include "engine/resources/config_file.hpp"
 #include "engine/resources/file_text.hpp"
 #include "game/game_state/game_state.hpp"
+#include "game/names.hpp"
 
 namespace game {
 namespace {
@@ -90,8 +91,8 @@ uint64_t state_digest(engine::SceneTree& tree, const GameState& s) {
   // Where the shared random generator stands: a draw from a copy tells without moving it.
   std::mt19937_64 generator = tree.os().rng();
   hash.add_value(generator());
-  for (engine::Node* node : tree.get_nodes_in_group("player")) add_node(hash, node);
-  for (engine::Node* node : tree.get_nodes_in_group("balls")) add_node(hash, node);
+  for (engine::Node* node : tree.get_nodes_in_group(GroupNames::PLAYER)) add_node(hash, node);
+  for (engine::Node* node : tree.get_nodes_in_group(GroupNames::BALLS)) add_node(hash, node);
   return hash.value();
 }
 

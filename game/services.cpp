@@ -82,9 +82,17 @@ Services::Services(engine::SceneTree& tree)
       voice_over(_resources, _audio, tree.os(), tree.os().headless()),
       sound_effects(_resources, _audio, tree.os(), tree.os().headless()),
       music_player(_resources, _audio, tree.os(), tree.os().headless()),
-      game_state(tree, player_stats, level_progress, music_player),
+      game_state(tree, player_stats, level_progress),
       settings(tree.os().data_dir()),
       _tree(tree) {
+  // The theme follows the player's choice, wherever it is made.
+  game_state.music_enabled_changed.connect([this](bool on) {
+    if (on) {
+      music_player.play_theme();
+    } else {
+      music_player.stop_theme();
+    }
+  });
   settings.apply_loaded(game_state);
   settings.bindings.apply_to(tree.input().map());
   apply_options();

@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_shape_3d.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "game/names.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -18,7 +19,7 @@ constexpr float REST_SPEED = 1e-6f;
 Ball::Ball(std::string name) : engine::CharacterBody3D(std::move(name)) {
   collision_layer = COLLISION_LAYER;
   collision_mask = COLLISION_MASK;
-  add_to_group("balls");
+  add_to_group(GroupNames::BALLS);
 }
 
 glm::vec3 Ball::compute_bounce(glm::vec3 incoming, glm::vec3 normal) {
@@ -90,10 +91,10 @@ void Ball::_physics_process(double delta) {
       move_and_collide(travel_velocity * float(delta));
   // A player who walked into the ball touched it as surely as a ball that flies into them.
   for (const engine::KinematicCollision3D& overlap : get_recovery_contacts())
-    if (overlap.collider && overlap.collider->is_in_group("player")) collision = overlap;
+    if (overlap.collider && overlap.collider->is_in_group(GroupNames::PLAYER)) collision = overlap;
   if (collision) {
     travel_velocity = compute_bounce(travel_velocity, glm::normalize(collision->normal));
-    if (collision->collider && collision->collider->is_in_group("player")) {
+    if (collision->collider && collision->collider->is_in_group(GroupNames::PLAYER)) {
       if (state) state->register_hit();
       _near_player = false;
       return;
@@ -124,7 +125,7 @@ engine::CollisionShape3D* Ball::_find_hurtbox() {
     // Nobody has joined a group since the player was last looked for in vain: still none.
     const engine::SceneTree& here = tree();
     if (_no_player_in == &here && _no_player_since == here.group_joins()) return nullptr;
-    _player = here.get_first_node_in_group("player");
+    _player = here.get_first_node_in_group(GroupNames::PLAYER);
     if (!_player) {
       _no_player_in = &here;
       _no_player_since = here.group_joins();

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_instance_3d.hpp"
 #include "game/actors/bot_skins.hpp"
 #include "game/arena/room_presets.hpp"
+#include "game/names.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -32,7 +33,7 @@ Bot::Bot(std::string name) : engine::CharacterBody3D(std::move(name)) {
   collision_mask = COLLISION_MASK;
   // It slides over nothing: its box never reaches the floor.
   floor_snap_length = 0.0f;
-  add_to_group("bots");
+  add_to_group(GroupNames::BOTS);
 }
 
 glm::vec3 Bot::wander_direction(double angle) {
@@ -122,10 +123,10 @@ void Bot::_physics_process(double delta) {
   if (_dead || (state && state->is_round_over())) return;
   const glm::vec3 here = global_position();
   std::optional<glm::vec3> player;
-  if (auto* body = dynamic_cast<engine::Node3D*>(tree().get_first_node_in_group("player")))
+  if (auto* body = dynamic_cast<engine::Node3D*>(tree().get_first_node_in_group(GroupNames::PLAYER)))
     player = body->global_position();
   std::vector<glm::vec3> balls;
-  for (engine::Node* node : tree().get_nodes_in_group("balls"))
+  for (engine::Node* node : tree().get_nodes_in_group(GroupNames::BALLS))
     if (auto* ball = dynamic_cast<engine::Node3D*>(node)) balls.push_back(ball->global_position());
 
   Steering steering =
@@ -153,7 +154,7 @@ bool Bot::on_ball_impact(Ball& /*ball*/, const engine::KinematicCollision3D& /*c
 
 void Bot::on_touch_zone_body_entered(engine::PhysicsBody3D* body) {
   const GameState* state = _game_state();
-  if (body && body->is_in_group("player") && state && state->is_playing()) _die();
+  if (body && body->is_in_group(GroupNames::PLAYER) && state && state->is_playing()) _die();
 }
 
 void Bot::_die() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/names.hpp"
+
 namespace engine {
 class Node3D;
 }  // namespace engine
@@ -15,7 +17,7 @@ namespace game {
 class BotSkins {
  public:
   static constexpr const char* DEFAULT_NAME = "Coin";
-  static inline const std::vector<std::string> NAMES{"Coin", "Creature", "Robot"};
+  static inline const std::vector<std::string>& NAMES = BotStyleNames::ALL;
 
   // A fresh copy: the caller may change it.
   static std::vector<std::string> list_names() { return NAMES; }

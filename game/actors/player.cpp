@@ -17,6 +17,7 @@
 #include "game/actors/camera_relative_movement_mode.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/motion_math.hpp"
+#include "game/names.hpp"
 #include "game/services.hpp"
 #include "game/skins/character_clips.hpp"
 #include "game/skins/character_skins.hpp"
@@ -38,7 +39,7 @@ const glm::vec3 UP(0.0f, 1.0f, 0.0f);
 Player::Player(bool with_camera_rig, std::string name) : CharacterBody3D(std::move(name)) {
   collision_layer = 2;
   collision_mask = 1;
-  add_to_group("player");
+  add_to_group(GroupNames::PLAYER);
   _hurtbox = emplace_child<engine::CollisionShape3D>(
       "Hurtbox", std::make_shared<engine::CapsuleShape3D>(CAPSULE_RADIUS, STAND_HEIGHT));
   _mesh = emplace_child<engine::Node3D>("Mesh");

@@ -22,6 +22,7 @@
 #include "game/autoplay/round_goal.hpp"
 #include "game/autoplay/throw_aim.hpp"
 #include "game/campaign/level_presets.hpp"
+#include "game/names.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -181,7 +182,7 @@ void Autoplayer::_dodge() {
       body.kept_direction = mode->smoothed_direction();
 
     _balls.clear();
-    for (engine::Node* n : tree().get_nodes_in_group("balls")) {
+    for (engine::Node* n : tree().get_nodes_in_group(GroupNames::BALLS)) {
       const auto* ball = static_cast<const Ball*>(n);
       if (!ball->is_queued_for_deletion())
         _balls.push_back({ball->global_position(), ball->travel_velocity});
@@ -207,7 +208,7 @@ void Autoplayer::_dodge() {
         round.exit = flat(exit->global_position());
     }
     std::vector<RoundGoal::Bot> bots;
-    for (engine::Node* n : tree().get_nodes_in_group("bots")) {
+    for (engine::Node* n : tree().get_nodes_in_group(GroupNames::BOTS)) {
       const auto* bot = static_cast<const Bot*>(n);
       if (!bot->is_queued_for_deletion())
         bots.push_back({flat(bot->global_position()), flat(bot->velocity)});

@@ -3,6 +3,7 @@
 #include "engine/physics/area_3d.hpp"
 #include "game/arena/escape_door.hpp"
 #include "game/game_state/game_state.hpp"
+#include "game/names.hpp"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void DoorObjective::_process(double /*delta*/) {
 void DoorObjective::on_exit_body_entered(engine::PhysicsBody3D* body) {
   // The door stands between the player and the trigger until it shatters, so neither
   // the phase nor the door needs a look here.
-  if (body && body->is_in_group("player")) _emit_cleared_once();
+  if (body && body->is_in_group(GroupNames::PLAYER)) _emit_cleared_once();
 }
 
 }  // namespace game

@@ -5,18 +5,14 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
-#include "game/audio/music_player.hpp"
 #include "game/game_state/level_progress.hpp"
 #include "game/game_state/player_stats.hpp"
 
 namespace game {
 
 GameState::GameState(engine::SceneTree& tree, PlayerStats& player_stats,
-                     LevelProgress& level_progress, MusicPlayer& music_player)
-    : _tree(tree),
-      _player_stats(player_stats),
-      _level_progress(level_progress),
-      _music_player(music_player) {
+                     LevelProgress& level_progress)
+    : _tree(tree), _player_stats(player_stats), _level_progress(level_progress) {
   tree.input_event_seen.connect(*this, [this](const engine::InputEvent& event) {
     // Stamping is part of the pausable work, like the check.
     if (!_tree.paused()) _stamp(event);
@@ -191,11 +187,7 @@ void GameState::set_bot_skin(const std::string& skin_name) {
 
 void GameState::set_music_enabled(bool value) {
   music_enabled = value;
-  if (value) {
-    _music_player.play_theme();
-  } else {
-    _music_player.stop_theme();
-  }
+  music_enabled_changed.emit(value);
 }
 
 }  // namespace game

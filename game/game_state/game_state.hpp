@@ -22,7 +22,6 @@ class SceneTree;
 namespace game {
 
 class LevelProgress;
-class MusicPlayer;
 class PlayerStats;
 
 // The round being played (phase, clock, score, difficulty ramp), the player's choices
@@ -37,8 +36,7 @@ class GameState : public engine::LifetimeOwner {
   static constexpr double STUCK_KEY_CHECK_INTERVAL_SEC = 0.25;
 
   // Listens to the tree's input events and focus loss for the watchdog.
-  GameState(engine::SceneTree& tree, PlayerStats& player_stats, LevelProgress& level_progress,
-            MusicPlayer& music_player);
+  GameState(engine::SceneTree& tree, PlayerStats& player_stats, LevelProgress& level_progress);
 
   // The round.
   Phase phase = Phase::AIMING;
@@ -66,6 +64,7 @@ class GameState : public engine::LifetimeOwner {
   engine::Signal<> level_cleared;
   engine::Signal<> bot_killed;
   engine::Signal<> door_hit;
+  engine::Signal<bool> music_enabled_changed;  // the music switched on or off
 
   void reset();
   void set_difficulty_preset(const std::string& preset_name);
@@ -124,7 +123,6 @@ class GameState : public engine::LifetimeOwner {
   engine::SceneTree& _tree;
   PlayerStats& _player_stats;
   LevelProgress& _level_progress;
-  MusicPlayer& _music_player;
 
   double _ramp_timer = 0.0;
   size_t _tier_index = 0;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/actors/bot_skins.hpp"
 #include "game/game_state/game_state.hpp"
+#include "game/names.hpp"
 
 namespace game {
 namespace {
@@ -124,7 +124,7 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   r.name(CHOICES, "room_skin", room_skin);
   r.name(CHOICES, "ball_skin", ball_skin);
   r.name(CHOICES, "character", character);
-  r.name(CHOICES, "bot_style", bot_style, &BotSkins::NAMES);
+  r.name(CHOICES, "bot_style", bot_style, &BotStyleNames::ALL);
   state.set_room_skin(room_skin);
   state.set_ball_skin(ball_skin);
   state.set_character_skin(character);

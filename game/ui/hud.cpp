@@ -8,7 +8,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/actors/player.hpp"
 #include "game/services.hpp"
 #include "game/ui/crosshair.hpp"
 #include "game/ui/home_screen.hpp"
@@ -264,8 +263,8 @@ void HUD::_update_visibility() {
   set_shown(_restart_button, state.is_game_over());
   set_shown(_stats_label, state.phase == Phase::PLAYING);
   set_shown(_level_status_label, state.campaign_mode && state.phase == Phase::PLAYING);
-  const auto* player = dynamic_cast<const Player*>(tree().get_first_node_in_group("player"));
-  const bool first_person = player && player->view_mode() == ViewMode::FIRST_PERSON;
+  // The player keeps the game state's view mode as its own.
+  const bool first_person = state.view_mode == ViewMode::FIRST_PERSON;
   set_shown(_crosshair, (aiming && !overlay) ||
                             (state.is_playing() && first_person && !tree().paused()));
 }
