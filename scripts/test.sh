@@ -19,7 +19,8 @@ counted() {
   return "$status"
 }
 
-bash scripts/build.sh
+# Warnings fail CI's builds, never a player's (scripts/build.sh leaves them warnings).
+bash scripts/build.sh build -DDODGEROOM_WERROR=ON
 (
   cd build
   counted ctest --output-on-failure -j "$(nproc)" -LE display "$@"
@@ -30,7 +31,7 @@ bash scripts/build.sh
 
 # The sanitizer run leaves the long soaks (label "soak") and the install tests to the run above.
 # Leaks of libraries we do not own are listed, each with its reason, in tests/sanitizer/lsan.supp.
-bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON
+bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON -DDODGEROOM_WERROR=ON
 (
   cd build-asan
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"

@@ -20,6 +20,14 @@ enum class JoyButton : int { A = 0, B, X, Y, BACK, GUIDE, START, LEFT_STICK, RIG
                              DPAD_RIGHT };
 enum class JoyAxis : int { LEFT_X = 0, LEFT_Y, RIGHT_X, RIGHT_Y, TRIGGER_LEFT, TRIGGER_RIGHT };
 
+// GCC 12 warns that a copy of these may read an unset field when it moves a std::variant
+// holding them (ExternalEvent): it follows the copy of every alternative, not only the one
+// held. Each field here is set by its constructor, so the warning is false.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 class InputEvent {
  public:
   virtual ~InputEvent() = default;
@@ -100,5 +108,9 @@ class InputEventJoypadMotion : public InputEvent {
   float value;  // -1..1
   int device;
 };
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace engine

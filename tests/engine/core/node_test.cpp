@@ -82,7 +82,8 @@ TEST(NodeWalk, EveryFrameRunsTheStepsOwedInTreeOrderWhateverChangedBefore) {
   auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
   int made = 0;
   auto make = [&]() -> std::unique_ptr<Node> {
-    const std::string name = "n" + std::to_string(made++);
+    std::string name = "n";
+    name += std::to_string(made++);
     switch (pick(5)) {
       case 0: return std::make_unique<Both>(name, journal);
       case 1: return std::make_unique<ProcessOnly>(name, journal);

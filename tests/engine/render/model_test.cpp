@@ -48,8 +48,12 @@ TEST(ModelTest, EachClipFileHoldsOneTakeWithTheHipsTravellingForwardInTheWalks) 
     const auto* hips = hips_position(*model->animations[0].second);
     ASSERT_TRUE(hips) << clip;
     const float travel = hips->vectors.back().z - hips->vectors.front().z;
-    if (std::string(clip) == "walk_forward") EXPECT_GT(travel, 1.0f);
-    if (std::string(clip) == "walk_backward") EXPECT_LT(travel, -0.5f);
+    if (std::string(clip) == "walk_forward") {
+      EXPECT_GT(travel, 1.0f);
+    }
+    if (std::string(clip) == "walk_backward") {
+      EXPECT_LT(travel, -0.5f);
+    }
   }
 }
 
