@@ -153,10 +153,12 @@ std::string AppOptions::manual_rows(CommandLine table, bool program) {
   std::string text;
   for (const CommandLineOption& row : table) {
     if ((row.apply != nullptr) != program) continue;
-    text += ".TP\n\\fB" + troff_text(row.name, true) + "\\fR";
-    if (row.value != Value::NONE) text += "=\\fI" + troff_text(row.value_name) + "\\fR";
-    if (row.alias) text += ", \\fB" + troff_text(row.alias, true) + "\\fR";
-    text += "\n" + troff_text(row.help) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in "literal" + string.
+    text.append(".TP\n\\fB").append(troff_text(row.name, true)).append("\\fR");
+    if (row.value != Value::NONE)
+      text.append("=\\fI").append(troff_text(row.value_name)).append("\\fR");
+    if (row.alias) text.append(", \\fB").append(troff_text(row.alias, true)).append("\\fR");
+    text.append("\n").append(troff_text(row.help)).append("\n");
   }
   return text;
 }

@@ -139,7 +139,7 @@ void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
   at.place(*at.button(hud, "SettingsButton", "Settings"), bottom_centre, {-130, -62, 130, -20});
 }
 
-void add_touch_controls(HUD& hud, const Layout& at) {
+void add_touch_controls(HUD& hud) {
   // The stick and the buttons draw at fixed sizes; only their places follow the window.
   auto* stick = hud.emplace_child<TouchJoystick>("TouchJoystick");
   stick->set_anchors(0, 1, 0, 1);
@@ -209,7 +209,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   add_round_lines(*hud, at);
   const auto* services = tree.find<Services>();
   add_aiming_controls(*hud, at, services && services->game_state.campaign_mode);
-  add_touch_controls(*hud, at);
+  add_touch_controls(*hud);
   add_top_buttons(*hud, at);
   hud->emplace_child<Crosshair>();
   add_announcements(*hud, at);

@@ -43,7 +43,7 @@ void LevelClearBanner::open() {
   if (_continue_button) _continue_button->grab_focus();
 }
 
-std::unique_ptr<LevelClearBanner> make_level_clear_banner(engine::SceneTree& tree) {
+std::unique_ptr<LevelClearBanner> make_level_clear_banner(engine::SceneTree& /*tree*/) {
   const ScreenStyle st = ScreenStyle();
   auto banner = std::make_unique<LevelClearBanner>();
   auto* layout = st.modal(*banner, 16);

@@ -50,14 +50,15 @@ TEST_F(ConfigFileTest, RealsReadBackBitForBit) {
                            std::numeric_limits<double>::infinity(),
                            3005.46875};
   ConfigFile cfg;
-  for (size_t i = 0; i < std::size(values); ++i)
-    cfg.set_value("reals", "r" + std::to_string(i), values[i]);
+  // Keys r0, r1, ...
+  const auto key = [](size_t i) { return std::string("r").append(std::to_string(i)); };
+  for (size_t i = 0; i < std::size(values); ++i) cfg.set_value("reals", key(i), values[i]);
   cfg.set_value("reals", "map", ConfigFile::RealMap{{"a", 0.1 + 0.2}, {"b", 1e-300}});
 
   ConfigFile back;
   ASSERT_TRUE(back.parse(cfg.to_text())) << cfg.to_text();
   for (size_t i = 0; i < std::size(values); ++i) {
-    const ConfigFile::Value* v = back.get_value("reals", "r" + std::to_string(i));
+    const ConfigFile::Value* v = back.get_value("reals", key(i));
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(std::holds_alternative<double>(*v)) << "value " << values[i] << " lost its type";
     EXPECT_EQ(std::bit_cast<uint64_t>(std::get<double>(*v)), std::bit_cast<uint64_t>(values[i]))
