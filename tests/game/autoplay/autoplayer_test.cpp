@@ -88,7 +88,9 @@ TEST_F(AutoplayerTest, InACrowdItRunsOnItsMovementActionsAndLetsGoWhenTheArenaGo
     const float step = glm::distance(before, arena->player()->global_position());
     travelled += step;
     // The body moves only on the movement actions.
-    if (step > 0.01f) EXPECT_TRUE(held || !arena->player()->is_on_floor()) << steps;
+    if (step > 0.01f) {
+      EXPECT_TRUE(held || !arena->player()->is_on_floor()) << steps;
+    }
     moving_steps += held;
   }
   EXPECT_GT(moving_steps, 60);
