@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
   desktop-file-utils appstream lintian
+  emscripten dpkg-dev python3-fonttools chromium
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -25,15 +25,16 @@ class Os {
   static std::string data_dir_problem(const std::filesystem::path& dir);
   // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
   static std::filesystem::path default_data_dir(const std::string& app);
-  // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again.
+  // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again (none
+  // in a browser).
   static std::filesystem::path default_cache_dir(const std::string& app);
 
   // Milliseconds since the start of the game; replaceable (simulated or test clocks).
   uint64_t ticks_msec() const { return _clock(); }
   void set_clock(std::function<uint64_t()> clock) { _clock = std::move(clock); }
 
-  // Milliseconds since this process started (to the kernel's clock tick); -1 where that
-  // cannot be read.
+  // Milliseconds since this process started (to the kernel's clock tick; in a browser, since
+  // the page began to load); -1 where that cannot be read.
   static double process_age_msec();
   // The most memory this process has held at once (its peak resident size), in MB.
   static double peak_memory_mb();
@@ -61,7 +62,8 @@ class Os {
   void set_headless(bool headless) { _headless = headless; }
 
   // Opens a web link with the desktop's handler: the handler program is started
-  // directly with the link as its one argument, never through a shell. Replaceable in tests.
+  // directly with the link as its one argument, never through a shell. In a browser: a new
+  // tab that cannot reach back to the game's page. Replaceable in tests.
   void open_link(const std::string& link) const { _link_opener(link); }
   void set_link_opener(std::function<void(const std::string&)> opener) {
     _link_opener = std::move(opener);

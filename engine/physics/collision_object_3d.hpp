@@ -46,7 +46,8 @@ class CollisionObject3D : public Node3D {
   PhysicsWorld* world() const { return _world; }
   // The shape nodes that give this object its shapes, enabled or not.
   const std::vector<CollisionShape3D*>& shape_nodes() const { return _shape_nodes; }
-  Internal& internal() const { return *std::launder(reinterpret_cast<Internal*>(_internal)); }
+  // Defined beside Internal: std::launder needs the complete type.
+  Internal& internal() const;
 
  protected:
   void _enter_tree() override;

@@ -99,4 +99,8 @@ struct CollisionObject3D::Internal {
   }
 };
 
+inline CollisionObject3D::Internal& CollisionObject3D::internal() const {
+  return *std::launder(reinterpret_cast<Internal*>(_internal));
+}
+
 }  // namespace engine

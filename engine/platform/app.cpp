@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <thread>
 
+#include "engine/platform/main_loop.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/resources/resources.hpp"
@@ -29,6 +29,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
@@ -74,7 +76,16 @@ App::App(AppOptions options)
 App::~App() = default;
 
 int App::run() {
-  int code = _headless ? run_headless() : run_windowed();
+  if (_headless) return finish(run_headless());
+  _last_frame_at = _last_swap_at = Clock::now();
+  // Real time not yet played as steps; the first step comes before the first frame drawn.
+  _unstepped = STEP;
+  return run_main_loop(
+      _options.max_fps, [this] { return windowed_frame(); },
+      [this] { return finish(_tree.exit_code()); });
+}
+
+int App::finish(int code) {
   if (_options.frame_stats) {
     std::fprintf(stderr, "dodgeroom: %s, peak memory %.0f MB\n", _frame_stats.summary().c_str(),
                  Os::peak_memory_mb());
@@ -232,57 +243,49 @@ void App::show_playback_title() {
                                        : " - replay (Space pauses, Esc ends)"));
 }
 
-int App::run_windowed() {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  auto last_swap = last;
-  // Real time not yet played as steps; the first step comes before the first frame drawn.
-  double unstepped = STEP;
-  while (true) {
-    const bool was_fullscreen = _window->fullscreen();
-    pump_window();
-    // F11 switched the window itself: the game learns of it.
-    if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
-    const auto now = Clock::now();
-    unstepped += std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, MAX_FRAME);
-    last = now;
-    if (_playback_paused) unstepped = 0.0;
-    for (; unstepped >= STEP - 1e-9 && !_tree.quit_requested(); unstepped -= STEP) step();
-    if (_step_once && !_tree.quit_requested()) step();
-    _step_once = false;
-    // A replay never takes the watcher's pointer.
-    _window->follow_mouse_mode(_playback ? MouseMode::VISIBLE : _tree.input().mouse_mode());
-    if (_display.fullscreen != _window->fullscreen()) {
-      _window->set_fullscreen(_display.fullscreen);
-      _display.fullscreen = _window->fullscreen();  // what the display allowed
-    }
-    _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
-    if (!_options.control_report.empty()) write_control_report();
-    if (_tree.quit_requested()) {
-      if (!_options.screenshot.empty() &&
-          !Renderer::save_png(_options.screenshot, _window->drawable_size()))
-        std::fprintf(stderr, "dodgeroom: cannot write %s\n", _options.screenshot.c_str());
-      break;
-    }
-    _window->swap();
-    if (_options.max_fps > 0)
-      std::this_thread::sleep_until(last_swap + std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / _options.max_fps)));
-    // From one finished frame to the next: everything a player waits for.
-    const auto swapped = Clock::now();
-    if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());
-    const double frame_ms = std::chrono::duration<double, std::milli>(swapped - last_swap).count();
-    _frame_stats.add(frame_ms);
-    if (_tree.current_scene() != _stats_scene || _tree.current_scene_name() != _stats_scene_name) {
-      _scene_changed = _stats_scene != nullptr;
-      _stats_scene = _tree.current_scene();
-      _stats_scene_name = _tree.current_scene_name();
-      _scene_frame_stats = FrameStats();
-    }
-    _scene_frame_stats.add(frame_ms);
-    last_swap = swapped;
+bool App::windowed_frame() {
+  const bool was_fullscreen = _window->fullscreen();
+  pump_window();
+  // F11 switched the window itself: the game learns of it.
+  if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
+  const auto now = Clock::now();
+  _unstepped +=
+      std::clamp(std::chrono::duration<double>(now - _last_frame_at).count(), 0.0, MAX_FRAME);
+  _last_frame_at = now;
+  if (_playback_paused) _unstepped = 0.0;
+  for (; _unstepped >= STEP - 1e-9 && !_tree.quit_requested(); _unstepped -= STEP) step();
+  if (_step_once && !_tree.quit_requested()) step();
+  _step_once = false;
+  // A replay never takes the watcher's pointer.
+  _window->follow_mouse_mode(_playback ? MouseMode::VISIBLE : _tree.input().mouse_mode());
+  if (_display.fullscreen != _window->fullscreen()) {
+    _window->set_fullscreen(_display.fullscreen);
+    _display.fullscreen = _window->fullscreen();  // what the display allowed
   }
-  return _tree.exit_code();
+  _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
+  if (_tree.quit_requested()) {
+    if (!_options.screenshot.empty() &&
+        !Renderer::save_png(_options.screenshot, _window->drawable_size()))
+      std::fprintf(stderr, "dodgeroom: cannot write %s\n", _options.screenshot.c_str());
+    return false;
+  }
+  _window->swap();
+  // From one finished frame to the next (a frame cap's wait included): everything a player
+  // waits for.
+  const auto swapped = Clock::now();
+  if (_frame_stats.count() == 0) _frame_stats.set_first_frame_at(Os::process_age_msec());
+  const double frame_ms =
+      std::chrono::duration<double, std::milli>(swapped - _last_swap_at).count();
+  _frame_stats.add(frame_ms);
+  if (_tree.current_scene() != _stats_scene || _tree.current_scene_name() != _stats_scene_name) {
+    _scene_changed = _stats_scene != nullptr;
+    _stats_scene = _tree.current_scene();
+    _stats_scene_name = _tree.current_scene_name();
+    _scene_frame_stats = FrameStats();
+  }
+  _scene_frame_stats.add(frame_ms);
+  _last_swap_at = swapped;
+  return true;
 }
 
 }  // namespace engine

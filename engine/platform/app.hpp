@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,8 +80,14 @@ class App {
   std::optional<uint64_t> diverged_at() const { return _diverged_at; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   int run_headless();
-  int run_windowed();
+  // One frame in a window: its events, the steps its time holds, the picture. False once the
+  // game ends.
+  bool windowed_frame();
+  // What follows the last step: the frame stats printed, the recording saved; the exit code.
+  int finish(int code);
   void pump_window();
   void control_playback(const ExternalEvent& event);
   void deliver(const ExternalEvent& event);
@@ -119,6 +126,9 @@ class App {
   size_t _next_checkpoint = 0;
   std::optional<uint64_t> _diverged_at;
   bool _playback_paused = false;
+  Clock::time_point _last_frame_at;
+  Clock::time_point _last_swap_at;
+  double _unstepped = 0.0;
   bool _step_once = false;
 };
 

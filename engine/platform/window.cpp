@@ -7,6 +7,7 @@
 #include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
+#include "engine/render/gl_version.hpp"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ std::unique_ptr<Window> Window::open(const AppOptions& options, const char* titl
     std::fprintf(stderr, "dodgeroom: no display (%s); running without a window\n", SDL_GetError());
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      GL_ES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // A software rasteriser draws the 3D view straight into the window, depth-tested there.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/render/gl_program.hpp"
+#include "engine/render/gl_version.hpp"
 #include "engine/render/gpu_cache.hpp"
 
 namespace engine {
 namespace {
 
-const char* const CANVAS_VS = R"(#version 330 core
+const char* const CANVAS_VS_MAIN = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -71,8 +72,9 @@ void main() {
 
 GlCanvas::GlCanvas(GpuCache& gpu, const ProgramCache* cache, const shaders::Variant& variant)
     : _gpu(gpu) {
+  const std::string vs = std::string(GLSL_VERSION) + CANVAS_VS_MAIN;
   const std::string fs = shaders::srgb_prelude(variant) + CANVAS_FS_MAIN;
-  _program = std::make_unique<GlProgram>(CANVAS_VS, fs.c_str(), "canvas", cache);
+  _program = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), "canvas", cache);
   glGenVertexArrays(1, &_vao);
   glGenBuffers(1, &_buffer);
   glBindVertexArray(_vao);

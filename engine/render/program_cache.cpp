@@ -69,10 +69,11 @@ GLuint ProgramCache::load(const std::string& key) const {
 }
 
 void ProgramCache::store(const std::string& key, GLuint program) const {
+  if (_folder.empty()) return;
   GLint formats = 0, length = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-  if (_folder.empty() || formats <= 0 || length <= 0) return;
+  if (formats <= 0 || length <= 0) return;
   std::vector<char> binary(static_cast<size_t>(length));
   GLenum format = 0;
   glGetProgramBinary(program, length, &length, &format, binary.data());

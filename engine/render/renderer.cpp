@@ -78,8 +78,10 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
   Settings s;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
-  if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-      renderer.find("Software") != std::string::npos) {
+  if (renderer.find("llvmpipe") != std::string::npos ||
+      renderer.find("softpipe") != std::string::npos ||
+      renderer.find("Software") != std::string::npos ||
+      renderer.find("SwiftShader") != std::string::npos) {
     s.msaa_samples = 1;
     s.max_anisotropy = 1.0f;
     s.direct = true;
@@ -228,15 +230,17 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   // Spheres first: whatever they hide behind them is then never shaded.
   const auto first_mesh = std::stable_partition(
       _batches.begin(), first_transparent, [this](const Batch& b) { return is_exact_sphere(b); });
-  draw_batches(std::span<const Batch>(_batches.begin(), first_mesh), Pass::COLOR,
-               _list.joint_matrices());
+  // From pointer and length: the browser's C++ library makes no span of two iterators.
+  const auto part = [this](auto from, auto to) {
+    return std::span<const Batch>(_batches.data() + (from - _batches.begin()),
+                                  static_cast<size_t>(to - from));
+  };
+  draw_batches(part(_batches.begin(), first_mesh), Pass::COLOR, _list.joint_matrices());
   hand_over_part();
-  draw_batches(std::span<const Batch>(first_mesh, first_transparent), Pass::COLOR,
-               _list.joint_matrices());
-  const std::span<const Batch> opaque(_batches.begin(), first_transparent);
+  draw_batches(part(first_mesh, first_transparent), Pass::COLOR, _list.joint_matrices());
+  const std::span<const Batch> opaque = part(_batches.begin(), first_transparent);
   draw_sky(frame);
-  draw_batches(std::span<const Batch>(first_transparent, _batches.end()), Pass::COLOR,
-               _list.joint_matrices());
+  draw_batches(part(first_transparent, _batches.end()), Pass::COLOR, _list.joint_matrices());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

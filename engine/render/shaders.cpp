@@ -1,10 +1,12 @@
 #include "engine/render/shaders.hpp"
 
+#include "engine/render/gl_version.hpp"
+
 namespace engine::shaders {
 namespace {
 
 std::string header(const Variant& v) {
-  return "#version 330 core\n#define DIRECT " + std::string(v.direct ? "1" : "0") +
+  return std::string(GLSL_VERSION) + "#define DIRECT " + (v.direct ? "1" : "0") +
          "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n#define MATTE " +
          std::string(v.matte ? "1" : "0") + "\n";
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/resources/saved_files_storage.hpp"
 #include "engine/resources/config_reader.hpp"
 #include "engine/resources/file_text.hpp"
 
@@ -92,11 +93,11 @@ bool keep_aside(const fs::path& path, const std::string& why, Original original)
     bool kept = ::link(path.c_str(), aside.c_str()) == 0;
     if (kept && original == Original::REMOVED) ::unlink(path.c_str());
     // A file system without hard links gets a plain rename.
-    if (!kept && errno != EEXIST)
-      kept = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    if (!kept && errno != EEXIST) kept = rename_without_replacing(path.c_str(), aside.c_str());
     if (kept) {
       std::fprintf(stderr, "dodgeroom: cannot read %s (%s); moved it to %s and starting afresh\n",
                    path.c_str(), why.c_str(), aside.c_str());
+      persist_saved_files();
       return true;
     }
     error = errno;
@@ -211,6 +212,7 @@ bool SavedFile::_save_locked(const std::function<bool(int fd, std::string& text)
     remove_stale_temporaries(path);
     ok = replace_file(path, text, info.st_mode & 07777);
   }
+  if (ok) persist_saved_files();
   ::close(fd);
   return ok;
 }
