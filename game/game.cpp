@@ -78,9 +78,13 @@ Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
   tree.os().set_data_dir(replay                     ? _replay_data_dir
                          : options.data_dir.empty() ? engine::Os::default_data_dir(APP_NAME)
                                                     : options.data_dir);
-  if (const std::string why = engine::Os::data_dir_problem(tree.os().data_dir()); !replay && !why.empty())
-    std::fprintf(stderr, "dodgeroom: cannot save in %s (%s); nothing is kept after this run\n",
+  if (const std::string why = engine::Os::data_dir_problem(tree.os().data_dir());
+      !replay && !why.empty()) {
+    std::fprintf(stderr,
+                 "dodgeroom: cannot save in %s (%s); the records of this run stay in memory\n",
                  tree.os().data_dir().c_str(), why.c_str());
+    tree.os().set_data_dir({});
+  }
   install_input_bindings(tree.input().map());
   ScreenStyle::lay_out_for_design(_app->ui());
 

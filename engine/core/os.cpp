@@ -1,5 +1,9 @@
 #include "engine/core/os.hpp"
 
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,10 +39,42 @@ bool Os::has_user_arg(const std::string& arg) const {
 }
 
 std::string Os::data_dir_problem(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) return ec ? ec.message() : "not a folder";
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) return ec ? ec.message() : "not a folder";
+#ifdef __linux__
+  // The kernel's own folders take files that are no files (or let root make some).
+  struct statfs fs_info {};
+  if (::statfs(dir.c_str(), &fs_info) == 0) {
+    switch (static_cast<unsigned long>(fs_info.f_type)) {
+      case PROC_SUPER_MAGIC:
+      case SYSFS_MAGIC:
+      case DEVPTS_SUPER_MAGIC:
+      case CGROUP_SUPER_MAGIC:
+      case CGROUP2_SUPER_MAGIC:
+      case DEBUGFS_MAGIC:
+      case SECURITYFS_MAGIC:
+      case TRACEFS_MAGIC:
+        return "a folder of the system, not of files";
+      default:
+        break;
+    }
+  }
+#endif
+  int seen = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end && seen < 4096;
+       it.increment(ec), ++seen) {
+    const fs::file_type type = it->symlink_status(ec).type();
+    if (type == fs::file_type::character || type == fs::file_type::block)
+      return "a folder of devices, not of files";
+  }
+  // Writable in fact, not only by its permissions (root, a read-only disk).
+  std::string probe = (dir / ".dodgeroom-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
   return "";
 }
 

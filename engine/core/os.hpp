@@ -21,7 +21,8 @@ class Os {
 
   const std::filesystem::path& data_dir() const { return _data_dir; }
   void set_data_dir(std::filesystem::path dir) { _data_dir = std::move(dir); }
-  // Why nothing can be saved in dir (made if missing), or an empty string when it can.
+  // Why nothing can be saved in dir (made if missing), or an empty string when it can: it
+  // must be a folder of plain files (not the kernel's, not one of devices) that takes a new file.
   static std::string data_dir_problem(const std::filesystem::path& dir);
   // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
   static std::filesystem::path default_data_dir(const std::string& app);

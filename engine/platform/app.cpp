@@ -97,10 +97,8 @@ int App::finish(int code) {
                    _scene_frame_stats.median(), _scene_frame_stats.percentile(0.99),
                    _scene_frame_stats.percentile(1.0));
   }
-  if (_recording && !finish_recording().save(_recording_path)) {
-    std::fprintf(stderr, "dodgeroom: cannot write the recording %s\n", _recording_path.c_str());
-    if (code == 0) code = 1;
-  }
+  // A recording that cannot be written is said by its save.
+  if (_recording && !finish_recording().save(_recording_path) && code == 0) code = 1;
   if (_diverged_at && code == 0) code = 1;
   return code;
 }

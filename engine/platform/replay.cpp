@@ -425,8 +425,10 @@ std::variant<Replay, std::string> Replay::load(const std::filesystem::path& path
   return "it cannot be read (" + file.why + ")";
 }
 
-bool Replay::save(const std::filesystem::path& path) const {
-  return SavedFile(path).save_bytes(encode());
+bool Replay::is_replay(std::string_view bytes) { return bytes.starts_with(MAGIC); }
+
+SaveResult Replay::save(const std::filesystem::path& path) const {
+  return SavedFile(path, SavedFile::LOCK_WAIT, &Replay::is_replay).save_bytes(encode());
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/external_event.hpp"
+#include "engine/resources/saved_file.hpp"
 
 namespace engine {
 
@@ -54,9 +55,11 @@ struct Replay {
   // As decode, from a file; the reason names no path (the caller does).
   static std::variant<Replay, std::string> load(const std::filesystem::path& path);
   // Writes the whole file the way every saved file is written (a temporary file beside it,
-  // renamed into place), so a crash never leaves half a replay. False when any of it fails;
-  // an old file then stays.
-  bool save(const std::filesystem::path& path) const;
+  // renamed into place), so a crash never leaves half a replay. On failure, said in one
+  // line, an old file stays.
+  SaveResult save(const std::filesystem::path& path) const;
+  // Whether bytes are a recording of this game (of any version), by their first bytes.
+  static bool is_replay(std::string_view bytes);
 };
 
 }  // namespace engine

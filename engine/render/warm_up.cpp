@@ -65,7 +65,14 @@ bool WarmUp::save() const {
   if (_file.empty() || !_learned) return !_file.empty();
   std::string text;
   for (const Shot& shot : _known) text += text_of(shot) + "\n";
-  return SavedFile(_file).save_bytes(text);
+  // Through a link, only over a file of shots.
+  const auto is_ours = [](std::string_view bytes) {
+    std::istringstream lines{std::string(bytes)};
+    for (std::string line; std::getline(lines, line);)
+      if (!shot_of(line)) return false;
+    return true;
+  };
+  return static_cast<bool>(SavedFile(_file, SavedFile::LOCK_WAIT, is_ours).save_bytes(text));
 }
 
 std::string WarmUp::text_of(const Shot& s) {

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// How a save went: true when the file was written, else why not, in a few words that a
+// player can read ("no space left on the disk").
+struct SaveResult {
+  std::string failure;
+  explicit operator bool() const { return failure.empty(); }
+};
+
 // A settings file of the data directory that the game rewrites whole: the one way in which
 // every saved file is read and written.
 //
@@ -21,17 +28,28 @@ namespace engine {
 // merge its own changes into what it finds (another copy of the game may have saved in the
 // meantime), writes the result to a temporary file beside the real one, flushes it and
 // renames it over the real one, so a crash leaves either the old or the new file. It first
-// removes temporary files that a killed save of the same file left behind. A save through a
-// symbolic link writes to the link's target and keeps the link.
+// removes temporary files that a killed save of the same file left behind. A save that
+// fails leaves the old file whole, removes what it made, and says so in one line.
+//
+// A symbolic link (records kept in a synced folder) is followed only to a regular file
+// that is empty, missing, or reads as one of ours; a link to anything else (another
+// program's file, a folder, a device, a loop of links) is itself moved aside, with one
+// line, and its target is left untouched. Nothing that is not the game's own is ever
+// moved, renamed, removed or written.
 class SavedFile {
  public:
   // How long a save waits for the save of another copy of the game: one stopped in the
   // middle of its save must not freeze this one, whose save then fails.
   static constexpr std::chrono::milliseconds LOCK_WAIT{5000};
 
+  // Whether bytes found at the end of a link are a file of this kind that the game wrote.
+  using Recognizer = bool (*)(std::string_view bytes);
+  static bool reads_as_settings(std::string_view bytes);
+
   // Without a path, nothing is read or written.
-  explicit SavedFile(std::filesystem::path path, std::chrono::milliseconds lock_wait = LOCK_WAIT)
-      : _path(std::move(path)), _lock_wait(lock_wait) {}
+  explicit SavedFile(std::filesystem::path path, std::chrono::milliseconds lock_wait = LOCK_WAIT,
+                     Recognizer is_ours = reads_as_settings)
+      : _path(std::move(path)), _lock_wait(lock_wait), _is_ours(is_ours) {}
 
   const std::filesystem::path& path() const { return _path; }
 
@@ -39,25 +57,33 @@ class SavedFile {
   ConfigFile load() const;
 
   // Replaces the file with what `merge` makes of the content on disk at that moment (empty
-  // as for load). False, with the file unchanged, when it cannot be written.
-  bool save(const std::function<void(ConfigFile& content)>& merge) const;
+  // as for load). On failure the file is unchanged.
+  SaveResult save(const std::function<void(ConfigFile& content)>& merge) const;
   // Replaces the file with `content`, whatever it holds now.
-  bool save(const ConfigFile& content) const;
+  SaveResult save(const ConfigFile& content) const;
   // Replaces the file with bytes of another format (a recording, say), with the same lock,
   // temporary file, rename, clean-up and links as every save; nothing is read or kept aside.
-  bool save_bytes(std::string_view bytes) const;
+  SaveResult save_bytes(std::string_view bytes) const;
 
   // Marks the temporary files of a save: "<name>.tmp-" and six characters.
   static constexpr const char* TEMPORARY_MARK = ".tmp-";
   static constexpr const char* DAMAGED_MARK = ".bad-";
 
  private:
-  // Under the lock, `make` gives the text to write (from the locked file's descriptor),
-  // or false to leave the file as it is.
-  bool _save_locked(const std::function<bool(int fd, std::string& text)>& make) const;
+  // The file that a load or save works on: the path, or the end of its links when a save
+  // may write there. Empty when neither (a link to something else could not be moved).
+  std::filesystem::path _resolve() const;
+  // Under the lock, `make` gives the text to write (from the locked file's descriptor and
+  // the path it was opened at), or the reason to leave the file as it is.
+  SaveResult _save_locked(const std::function<SaveResult(int fd, const std::filesystem::path& path,
+                                                         std::string& text)>& make) const;
+  // One line on standard error, unless it is the line this file said last.
+  void _say(const std::string& line) const;
 
   std::filesystem::path _path;
   std::chrono::milliseconds _lock_wait;
+  Recognizer _is_ours;
+  mutable std::string _last_said;
 };
 
 }  // namespace engine

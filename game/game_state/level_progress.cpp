@@ -63,9 +63,9 @@ engine::ConfigFile LevelProgress::to_config() const {
   return cfg;
 }
 
-void LevelProgress::save() {
+engine::SaveResult LevelProgress::save() {
   LevelProgress merged({});
-  const bool written = _file.save([&](engine::ConfigFile& content) {
+  engine::SaveResult written = _file.save([&](engine::ConfigFile& content) {
     merged.read_from(content);
     std::unordered_set<std::string> known(merged.cleared_level_ids.begin(),
                                           merged.cleared_level_ids.end());
@@ -77,9 +77,10 @@ void LevelProgress::save() {
     }
     content = merged.to_config();
   });
-  if (!written) return;
+  if (!written) return written;
   cleared_level_ids = std::move(merged.cleared_level_ids);
   level_best_scores = std::move(merged.level_best_scores);
+  return written;
 }
 
 }  // namespace game

@@ -23,9 +23,9 @@ class LevelProgress {
   bool is_cleared(const std::string& level_id) const;
   // Writes the progress. Other copies of the game may have saved since this one loaded:
   // the levels cleared here join the file's (after them, in order of first clear), each
-  // best is the larger of both, and the fields then hold the union. Failures to write are
-  // silent; the values in memory stay.
-  void save();
+  // best is the larger of both, and the fields then hold the union. A failure to write is
+  // said in one line and returned; the values in memory stay, and the next save tries again.
+  engine::SaveResult save();
 
   // Fills the fields from a file's content, in time linear in its size. Ids that make no
   // sense (empty, over MAX_LEVEL_ID_BYTES, holding control characters) are dropped, a

@@ -222,7 +222,7 @@ bool PlayerSettings::save_if_changed(const GameState& state) {
   if (text == _saved_text || _file.path().empty()) return false;
   // A failed write is tried again at the next change, never every frame.
   _saved_text = std::move(text);
-  return _file.save(content);
+  return static_cast<bool>(_file.save(content));
 }
 
 }  // namespace game

@@ -76,6 +76,7 @@ class PlayerSettings {
   // each action whose bindings do not read).
   void apply_loaded(GameState& state);
   // Writes the file when the choices or options differ from the file's; true when written.
+  // A failure to write is said in one line and tried again at the next change.
   bool save_if_changed(const GameState& state);
 
   // The file's content for these choices and options, and the way back. read_from returns

@@ -132,17 +132,18 @@ void PlayerStats::_remember_saved_counts() {
     _saved_preset_rounds[i] = get_preset_best(PRESET_NAMES[i]).rounds_played;
 }
 
-void PlayerStats::save() {
+engine::SaveResult PlayerStats::save() {
   PlayerStats merged = *this;
-  const bool written = _file.save([&](engine::ConfigFile& content) {
+  engine::SaveResult written = _file.save([&](engine::ConfigFile& content) {
     PlayerStats on_disk({});
     on_disk.read_from(content);
     merged = _merged_onto(on_disk);
     content = merged.to_config();
   });
-  if (!written) return;
+  if (!written) return written;
   *this = std::move(merged);
   _remember_saved_counts();
+  return written;
 }
 
 }  // namespace game

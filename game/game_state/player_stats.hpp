@@ -26,9 +26,9 @@ class PlayerStats {
   PresetBest get_preset_best(const std::string& preset_name) const;
   // Writes the records. Other copies of the game may have saved since this one loaded: the
   // rounds this copy played since then are added to the file's counts and the bests are
-  // the larger of both, and the fields then hold that sum. Failures to write are silent;
-  // the values in memory stay.
-  void save();
+  // the larger of both, and the fields then hold that sum. A failure to write is said in
+  // one line and returned; the values in memory stay, and the next save tries again.
+  engine::SaveResult save();
 
   // Fills the fields from a file's content. Values that make no sense (a wrong type, a
   // negative or absurd count, a best that is negative or not a number) read as zero key by

@@ -9,6 +9,7 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/services.hpp"
+#include "game/ui/save_notice.hpp"
 #include "game/ui/crosshair.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
@@ -386,14 +387,16 @@ void HUD::_on_player_hit() {
     _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats));
     _game_over_label->show();
   }
-  _services->player_stats.save();
+  const engine::SaveResult saved = _services->player_stats.save();
+  if (auto* notice = get_node<SaveNotice>("SaveNotice")) notice->report(saved);
   _services->voice_over.play("hit");
 }
 
 void HUD::_on_level_cleared() {
   _stop_announcements();
   if (_level_clear_banner) _level_clear_banner->open();
-  _services->level_progress.save();
+  const engine::SaveResult saved = _services->level_progress.save();
+  if (auto* notice = get_node<SaveNotice>("SaveNotice")) notice->report(saved);
   _services->voice_over.play("level_clear");
 }
 

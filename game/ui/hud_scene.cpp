@@ -10,6 +10,7 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/services.hpp"
+#include "game/ui/save_notice.hpp"
 #include "game/ui/crosshair.hpp"
 #include "game/ui/hud.hpp"
 #include "game/ui/level_clear_banner.hpp"
@@ -219,6 +220,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   hud->add_child(make_settings_panel(tree));
   hud->add_child(make_level_clear_banner(tree));
   hud->add_child(make_options_panel(tree));
+  hud->emplace_child<SaveNotice>();
   return hud;
 }
 

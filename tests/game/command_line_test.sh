@@ -33,6 +33,11 @@ warn() {
 touch "$DATA/file"
 warn "cannot save in $DATA/file" --data-dir="$DATA/file"
 warn "cannot save in $DATA/file/sub" --data-dir="$DATA/file/sub"
+# The kernel's folders and a folder of devices are no place for records, even for root.
+for dir in /proc /sys /dev; do
+  warn "cannot save in $dir (" --data-dir="$dir" -- --autostart
+  [[ -e $dir/player_stats.cfg || -e $dir/settings.cfg ]] && { echo "FAIL: a file was made in $dir"; fail=1; }
+done
 warn "no screenshot" --data-dir="$DATA" --screenshot="$DATA/shot.png"
 warn "no content folder" --data-dir="$DATA" --assets="$DATA/none"
 help="$("$GAME" --help)" || { echo "FAIL: --help gave status $?"; fail=1; }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "support/files.hpp"
@@ -165,12 +169,123 @@ TEST_F(SavedFileTest, ASaveThroughASymbolicLinkWritesToItsTarget) {
   EXPECT_EQ(file.load().get_integer("s", "n", 0), 4);
   EXPECT_EQ(others(elsewhere.parent_path()), std::vector<std::string>{"real.cfg"});
 
-  // Bytes of another format take the same way.
-  const std::string recording("\0\x01recorded\xff", 11);
-  ASSERT_TRUE(file.save_bytes(recording));
+  // An empty target is taken too.
+  test_support::write_file(elsewhere, "");
+  ASSERT_TRUE(file.save(counter(5)));
+  EXPECT_EQ(test_support::read_file(elsewhere), "[s]\nn = 5\n");
+
+  // Bytes of another format take the same way, over a file of their own kind.
+  const auto is_recording = [](std::string_view bytes) { return bytes.starts_with("REC"); };
+  const SavedFile recording{path, SavedFile::LOCK_WAIT, is_recording};
+  test_support::write_file(elsewhere, "REC old");
+  ASSERT_TRUE(recording.save_bytes("REC new\xff"));
   EXPECT_TRUE(fs::is_symlink(path));
-  EXPECT_EQ(test_support::read_file(elsewhere), recording);
+  EXPECT_EQ(test_support::read_file(elsewhere), "REC new\xff");
   EXPECT_EQ(others(elsewhere.parent_path()), std::vector<std::string>{"real.cfg"});
+}
+
+TEST_F(SavedFileTest, ALinkToWhatIsNotOursIsMovedAsideAndItsTargetLeftUntouched) {
+  const fs::path outside = temp.make_dir("outside");
+  const std::string foreign = "root:x:0:0:root:/root:/bin/bash\n";
+  struct Case {
+    const char* name;
+    fs::path target;  // where the link at stats.cfg points
+    std::string why;
+  };
+  const Case cases[] = {
+      {"another program's file", outside / "passwd", "a file the game did not write"},
+      {"a damaged file of ours", outside / "damaged.cfg", "a file the game did not write"},
+      {"a folder", outside / "folder", "a folder"},
+      {"a device", "/dev/null", "not a file"},
+      {"a loop of links", dir / "loop", "a loop of links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path() != outside) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(outside)) fs::remove_all(entry.path());
+    test_support::write_file(outside / "passwd", foreign);
+    test_support::write_file(outside / "damaged.cfg", "[s]\nn = \n");
+    fs::create_directories(outside / "folder");
+    fs::create_symlink("stats.cfg", dir / "loop");
+    fs::create_symlink(c.target, path);
+
+    for (const bool load_first : {true, false}) {
+      SCOPED_TRACE(load_first ? "load, then save" : "save alone");
+      if (!load_first) {
+        fs::remove(path);
+        for (const auto& entry : fs::directory_iterator(dir))
+          if (entry.path().filename().string().starts_with("stats.cfg.bad-")) fs::remove(entry.path());
+        fs::create_symlink(c.target, path);
+      }
+      const SavedFile fresh{path};
+      testing::internal::CaptureStderr();
+      if (load_first) {
+        EXPECT_TRUE(fresh.load().sections().empty());
+      }
+      ASSERT_TRUE(fresh.save(counter(1)));
+      const std::string said = testing::internal::GetCapturedStderr();
+
+      // The link alone went aside; a regular file of ours stands in its place.
+      EXPECT_FALSE(fs::is_symlink(path));
+      EXPECT_EQ(test_support::read_file(path), "[s]\nn = 1\n");
+      std::vector<std::string> aside;
+      for (const std::string& name : others(dir))
+        if (name.starts_with("stats.cfg.bad-")) aside.push_back(name);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(fs::is_symlink(dir / aside[0]));
+      EXPECT_EQ(fs::read_symlink(dir / aside[0]), c.target);
+      EXPECT_EQ(said, "dodgeroom: the link " + path.string() + " leads to " +
+                          (c.target == dir / "loop" ? std::string("itself") : c.target.string()) +
+                          ", which is not one of the game's files (" + c.why + "); moved it to " +
+                          (dir / aside[0]).string() + " and starting afresh\n");
+      EXPECT_EQ(test_support::read_file(outside / "passwd"), foreign);
+      EXPECT_EQ(test_support::read_file(outside / "damaged.cfg"), "[s]\nn = \n");
+      EXPECT_TRUE(fs::is_directory(outside / "folder"));
+      EXPECT_TRUE(fs::is_empty(outside / "folder"));
+      EXPECT_EQ(others(outside).size(), 3u);
+    }
+  }
+}
+
+// Runs as root only: a tmpfs of a few blocks is the one honest full disk.
+TEST_F(SavedFileTest, ASaveOnAFullDiskLeavesTheOldFileWholeAndNothingElse) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const fs::path disk = temp.make_dir("disk");
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  const SavedFile small{disk / "stats.cfg"};
+  ASSERT_TRUE(small.save(counter(1)));
+  {
+    // Every block left taken.
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size());
+  }
+  ConfigFile large;
+  for (int i = 0; i < 400; ++i) large.set_value("s", "key" + std::to_string(i), int64_t{i});
+
+  testing::internal::CaptureStderr();
+  const engine::SaveResult saved = small.save(large);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.failure, "no space left on the disk");
+  EXPECT_EQ(said, "dodgeroom: cannot save " + (disk / "stats.cfg").string() +
+                      " (no space left on the disk)\n");
+  EXPECT_EQ(test_support::read_file(disk / "stats.cfg"), "[s]\nn = 1\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "stats.cfg"}));
+
+  // A damaged file on the full disk: kept aside, and no empty file is left in its place.
+  test_support::write_file(disk / "stats.cfg", "garbage");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(small.load().sections().empty());
+  EXPECT_FALSE(small.save(large));
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(disk / "stats.cfg"));
+  umount2(disk.c_str(), MNT_DETACH);
 }
 
 TEST_F(SavedFileTest, ASaveGivesUpWhileAnotherHoldsTheFileTooLong) {

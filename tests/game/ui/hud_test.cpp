@@ -15,6 +15,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/ui/hud_scene.hpp"
 #include "game/ui/level_clear_banner.hpp"
+#include "game/ui/save_notice.hpp"
 #include "game/ui/screen_style.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/stats_panel_ui.hpp"
@@ -279,6 +280,39 @@ TEST_F(HudTest, HitShowsTheSummarySavesTheRecordsAndSpeaks) {
   EXPECT_EQ(services->player_stats.rounds_played, 3);
   EXPECT_DOUBLE_EQ(services->player_stats.get_preset_best("Medium").best_score, 150.0);
   EXPECT_EQ(services->player_stats.get_preset_best("Medium").rounds_played, 2);
+}
+
+TEST_F(HudTest, AFailedSaveShowsItsReasonForAFewSecondsAndTheNextSaveTriesAgain) {
+  // A folder where the records' file should be: it can be neither read nor replaced.
+  std::filesystem::create_directories(data_dir.path() / game::PlayerStats::SAVE_PATH);
+  testing::internal::CaptureStderr();
+  restart_services();
+  build_scene();
+  state().phase = Phase::PLAYING;
+  state().register_hit();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot save " + (data_dir.path() / "player_stats.cfg").string() +
+                      " (it is not a file)"),
+            std::string::npos)
+      << said;
+
+  auto* notice = child<engine::Label>("SaveNotice");
+  EXPECT_TRUE(notice->visible());
+  EXPECT_EQ(notice->text(), "Records could not be saved: it is not a file");
+  EXPECT_EQ(services->player_stats.rounds_played, 1);  // kept in memory
+  frames(static_cast<int>(game::SaveNotice::SHOWN_SECONDS * 60) - 6);
+  EXPECT_TRUE(notice->visible());
+  frames(12);
+  EXPECT_FALSE(notice->visible());
+
+  // Room again: the next round's save writes both rounds, and nothing is shown.
+  std::filesystem::remove(data_dir.path() / game::PlayerStats::SAVE_PATH);
+  state().reset();
+  state().phase = Phase::PLAYING;
+  state().register_hit();
+  EXPECT_FALSE(notice->visible());
+  restart_services();
+  EXPECT_EQ(services->player_stats.rounds_played, 2);
 }
 
 TEST_F(HudTest, SummaryStaysUntilTheSceneIsRebuilt) {
