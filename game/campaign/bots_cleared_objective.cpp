@@ -5,6 +5,10 @@
 
 namespace game {
 
+std::string BotsClearedObjective::goal(double target_value, const std::string& bots_label) {
+  return format_status("Catch %.0f fleeing %s", target_value, bots_label.c_str());
+}
+
 void BotsClearedObjective::_process(double /*delta*/) {
   const GameState* state = game_state();
   if (!state || !state->is_playing()) return;

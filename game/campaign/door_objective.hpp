@@ -19,6 +19,7 @@ class DoorObjective : public LevelObjective {
  public:
   static constexpr const char* STATUS_FORMAT = "Door: %d / %d hits";
   static constexpr const char* OPEN_TEXT = "The door is open -- find the exit!";
+  static constexpr const char* GOAL = "Crack the glass door, then escape";
 
   DoorObjective(double target_value, EscapeDoor* escape_door, engine::Area3D* exit_trigger);
 

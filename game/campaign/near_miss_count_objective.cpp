@@ -4,6 +4,10 @@
 
 namespace game {
 
+std::string NearMissCountObjective::goal(double target_value) {
+  return format_status("Let %.0f balls pass close by", target_value);
+}
+
 void NearMissCountObjective::_ready() {
   GameState* state = game_state();
   if (!state) return;

@@ -10,6 +10,8 @@ class NearMissCountObjective : public LevelObjective {
   explicit NearMissCountObjective(double target_value = 0.0)
       : LevelObjective(target_value, "NearMissCountObjective") {}
   static constexpr const char* STATUS_FORMAT = "Near misses: %d / %d";
+  // The goal as the home screen words it.
+  static std::string goal(double target_value);
 
   int count() const { return _count; }
 

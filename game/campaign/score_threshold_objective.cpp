@@ -4,6 +4,10 @@
 
 namespace game {
 
+std::string ScoreThresholdObjective::goal(double target_value) {
+  return format_status("Reach a score of %.0f", target_value);
+}
+
 void ScoreThresholdObjective::_process(double /*delta*/) {
   const GameState* state = game_state();
   if (!state) return;

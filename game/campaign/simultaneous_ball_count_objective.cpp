@@ -4,6 +4,10 @@
 
 namespace game {
 
+std::string SimultaneousBallCountObjective::goal(double target_value) {
+  return format_status("Hold out until %.0f balls fly at once", target_value);
+}
+
 void SimultaneousBallCountObjective::_process(double /*delta*/) {
   const GameState* state = game_state();
   if (!state) return;

@@ -8,6 +8,8 @@ class SimultaneousBallCountObjective : public LevelObjective {
  public:
   explicit SimultaneousBallCountObjective(double target_value = 0.0) : LevelObjective(target_value, "SimultaneousBallCountObjective") {}
   static constexpr const char* STATUS_FORMAT = "Balls: %d / %d";
+  // The goal as the home screen words it.
+  static std::string goal(double target_value);
 
  protected:
   void _process(double delta) override;

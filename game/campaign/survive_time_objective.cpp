@@ -4,6 +4,10 @@
 
 namespace game {
 
+std::string SurviveTimeObjective::goal(double target_value) {
+  return format_status("Survive %.0f seconds", target_value);
+}
+
 void SurviveTimeObjective::_process(double /*delta*/) {
   const GameState* state = game_state();
   if (!state) return;

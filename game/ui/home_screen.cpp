@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/autoplay/autoplayer.hpp"
+#include "game/campaign/level_objective_factory.hpp"
 #include "game/campaign/level_presets.hpp"
 #include "game/services.hpp"
 #include "game/ui/find_named.hpp"
@@ -31,26 +32,9 @@ std::string HomeScreen::level_caption(const LevelDefinition& level, bool unlocke
 
 std::string HomeScreen::level_summary(const LevelDefinition& level,
                                       const std::string& bot_skin_name) {
-  const double n = level.target_value;
-  const std::string& type = level.objective_type;
-  std::string goal;
-  if (type == "survive_time") {
-    goal = format_text("Survive %.0f seconds", n);
-  } else if (type == "near_miss_count") {
-    goal = format_text("Let %.0f balls pass close by", n);
-  } else if (type == "simultaneous_ball_count") {
-    goal = format_text("Hold out until %.0f balls fly at once", n);
-  } else if (type == "score_threshold") {
-    goal = format_text("Reach a score of %.0f", n);
-  } else if (type == "door") {
-    goal = "Crack the glass door, then escape";
-  } else if (type == "bots") {
-    std::string bots = BotSkins::plural_label(bot_skin_name);
-    for (char& c : bots) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    goal = format_text("Catch %.0f fleeing %s", n, bots.c_str());
-  } else {
-    goal = "Survive";
-  }
+  std::string bots = BotSkins::plural_label(bot_skin_name);
+  for (char& c : bots) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string goal = level_objective_goal(level.objective_type, level.target_value, bots);
   return format_text("%s\n%s room, %s  \xC2\xB7  %s", goal.c_str(), level.room_shape_name.c_str(),
                      level.room_size_name.c_str(), level.difficulty_preset_name.c_str());
 }
