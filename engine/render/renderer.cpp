@@ -171,27 +171,14 @@ void Renderer::make_programs() {
 void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   size = glm::max(size, glm::ivec2(1));
   _stats = {};
-  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-  const Camera3D* camera = Camera3D::current_in(tree);
-  const View view = view_of(camera);
-  Frame frame;
-  frame.eye = glm::vec3(view.world[3]);
-  const glm::vec3 dir = -glm::normalize(glm::vec3(view.world[2]));
-  frame.view_proj = glm::perspective(glm::radians(view.fov), aspect, view.near, view.far) *
-                    glm::inverse(view.world);
-  auto* world_env = tree.root().find_descendant<WorldEnvironment>();
-  frame.env = world_env ? world_env->environment : Environment{};
-  frame.light = find_light(tree.root());
-
+  const Frame frame = frame_of(tree, size);
   if (!_drawn_3d_before && !_drawn_ui_before) {
     // The very first frame shows the interface over the sky's colour at once; the 3D view,
     // with its textures and shaders still to be readied, follows from the next frame on.
     draw_ui_only(tree, size, ui_size, frame.env);
     return;
   }
-  _list.clear();
-  _list.collect(tree.root(), frame.view_proj, frame.eye, dir, _fallback);
-  _stats.objects = _list.items().size();
+  collect(tree, frame);
   if (!_drawn_3d_before && _settings.warm_up &&
       make_ahead(size, frame.light && frame.light->shadow_enabled)) {
     draw_ui_only(tree, size, ui_size, frame.env);
@@ -202,8 +189,37 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   if (first_3d && _warm_up) release_free_memory();
 
   _shadows_on = frame.light && frame.light->shadow_enabled;
-  if (_shadows_on) draw_shadows(*frame.light, camera, aspect);
+  if (_shadows_on) draw_shadows(*frame.light, frame.camera, frame.aspect);
+  const std::span<const Batch> opaque = draw_scene(frame, size);
+  draw_glow_pass(frame, size, opaque);
+  // The first 3D frame has enough to make on its own.
+  if (!first_3d) warm_up_next(size);
+  hand_over_part();
+  draw_ui(tree, size, ui_size);
+}
 
+auto Renderer::frame_of(SceneTree& tree, glm::ivec2 size) const -> Frame {
+  Frame frame;
+  frame.aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  frame.camera = Camera3D::current_in(tree);
+  const View view = view_of(frame.camera);
+  frame.eye = glm::vec3(view.world[3]);
+  frame.dir = -glm::normalize(glm::vec3(view.world[2]));
+  frame.view_proj = glm::perspective(glm::radians(view.fov), frame.aspect, view.near, view.far) *
+                    glm::inverse(view.world);
+  auto* world_env = tree.root().find_descendant<WorldEnvironment>();
+  frame.env = world_env ? world_env->environment : Environment{};
+  frame.light = find_light(tree.root());
+  return frame;
+}
+
+void Renderer::collect(SceneTree& tree, const Frame& frame) {
+  _list.clear();
+  _list.collect(tree.root(), frame.view_proj, frame.eye, frame.dir, _fallback);
+  _stats.objects = _list.items().size();
+}
+
+auto Renderer::draw_scene(const Frame& frame, glm::ivec2 size) -> std::span<const Batch> {
   if (_settings.direct) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
@@ -238,14 +254,16 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   draw_batches(part(_batches.begin(), first_mesh), Pass::COLOR, _list.joint_matrices());
   hand_over_part();
   draw_batches(part(first_mesh, first_transparent), Pass::COLOR, _list.joint_matrices());
-  const std::span<const Batch> opaque = part(_batches.begin(), first_transparent);
   draw_sky(frame);
   draw_batches(part(first_transparent, _batches.end()), Pass::COLOR, _list.joint_matrices());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  return part(_batches.begin(), first_transparent);
+}
 
+void Renderer::draw_glow_pass(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque) {
   if (_settings.direct) {
     draw_direct_glow(frame, size, opaque);
   } else {
@@ -255,14 +273,14 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
     composite(size, frame.env);
   }
   glDisable(GL_DEPTH_TEST);
-  // The first 3D frame has enough to make on its own.
-  if (_warm_up && !first_3d)
-    if (const auto shot = _warm_up->next()) {
-      warm_up_one(*shot, size);
-      if (!_warm_up->next()) release_free_memory();
-    }
-  hand_over_part();
-  draw_ui(tree, size, ui_size);
+}
+
+void Renderer::warm_up_next(glm::ivec2 size) {
+  if (!_warm_up) return;
+  if (const auto shot = _warm_up->next()) {
+    warm_up_one(*shot, size);
+    if (!_warm_up->next()) release_free_memory();
+  }
 }
 
 void Renderer::hand_over_part() {

@@ -94,11 +94,24 @@ class Renderer {
   // What a run of batches is drawn for.
   enum class Pass { SHADOW, COLOR, GLOW_SOURCE };
   struct Frame {
+    const Camera3D* camera = nullptr;
+    float aspect = 1.0f;
     glm::mat4 view_proj{1.0f};
     glm::vec3 eye{0.0f};
+    glm::vec3 dir{0.0f, 0.0f, -1.0f};  // where the camera looks
     Environment env;
     const DirectionalLight3D* light = nullptr;
   };
+
+  // The passes of a frame, in the order draw() runs them.
+  Frame frame_of(SceneTree& tree, glm::ivec2 size) const;
+  void collect(SceneTree& tree, const Frame& frame);
+  // The 3D view into the scene target (or the window): spheres, meshes, the sky, then what is
+  // see-through. Gives the opaque batches, which the glow of the direct path draws again.
+  std::span<const Batch> draw_scene(const Frame& frame, glm::ivec2 size);
+  void draw_glow_pass(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque);
+  // One way of drawing of the warm-up list, drawn ahead unseen, on frames after the first 3D one.
+  void warm_up_next(glm::ivec2 size);
 
   void make_programs();
   void draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
