@@ -7,6 +7,7 @@
 #include "engine/resources/resources.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/audio_mix.hpp"
+#include "game/ui/caption_bar.hpp"
 
 namespace game {
 namespace {
@@ -98,6 +99,7 @@ Services::Services(engine::SceneTree& tree)
   apply_options();
   _keeper = tree.root().emplace_child<SettingsKeeper>(*this);
   _runner = tree.root().emplace_child<ServicesRunner>(*this);
+  _captions = tree.root().emplace_child<CaptionBar>(voice_over, settings.options);
   // The interface's sounds, on every screen, for as long as the services' nodes live.
   if (auto* ui = tree.find<engine::UiSystem>()) {
     ui->button_clicked.connect(*_runner.get(),
@@ -115,6 +117,8 @@ Services::~Services() {
     runner->parent()->remove_child(runner);
   if (SettingsKeeper* keeper = _keeper.get(); keeper && keeper->parent())
     keeper->parent()->remove_child(keeper);
+  if (CaptionBar* captions = _captions.get(); captions && captions->parent())
+    captions->parent()->remove_child(captions);
   _tree.provide<Services>(nullptr);
   if (_own_resources) _tree.provide<engine::Resources>(nullptr);
   if (_own_audio) _tree.provide<engine::AudioBackend>(nullptr);

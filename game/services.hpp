@@ -19,6 +19,7 @@ class SceneTree;
 
 namespace game {
 
+class CaptionBar;
 class Services;
 
 // Runs the services' per-frame work. It sits under the tree's root, beside the scenes,
@@ -85,6 +86,7 @@ class Services {
   engine::SceneTree& _tree;
   engine::NodeRef<ServicesRunner> _runner;
   engine::NodeRef<SettingsKeeper> _keeper;
+  engine::NodeRef<CaptionBar> _captions;
 };
 
 }  // namespace game

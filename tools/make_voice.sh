@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Speaks the announcer lines with espeak-ng and polishes them with sox:
 # band-limited, EQ'd for presence, compressed, a short room reverb, then
-# normalised and encoded as mono ogg. One folder per voice category under
-# ASSETS/audio/voice; every file in a folder is a variant of that line.
+# normalised and encoded as mono ogg, with its caption (the words it speaks) in a text
+# file of the same name beside it. One folder per voice category under ASSETS/audio/voice;
+# every clip in a folder is a variant of that line.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="${1:-$here/../assets}/audio/voice"
@@ -64,5 +65,7 @@ for entry in "${lines[@]}"; do
     reverb 22 40 35 100 10 0 \
     gain -n -1.5
   sox -R "$tmp/clean.wav" -c 1 -C 4 "$out/$category/$stem.ogg"
+  # The caption beside the clip: the words it speaks.
+  printf '%s\n' "$text" >"$out/$category/$stem.txt"
 done
 echo "wrote ${#lines[@]} voice lines into $out"

@@ -17,14 +17,18 @@ enum class ClipKind { SOUND, STREAM };
 // A loaded sound file. Backends derive their own.
 class AudioClip {
  public:
-  AudioClip(std::string path, ClipKind kind) : _path(std::move(path)), _kind(kind) {}
+  AudioClip(std::string path, ClipKind kind, double length = 0.0)
+      : _path(std::move(path)), _kind(kind), _length(length) {}
   virtual ~AudioClip() = default;
   const std::string& path() const { return _path; }
   ClipKind kind() const { return _kind; }
+  // How long it sounds, in seconds; 0 when the backend cannot tell (a stream).
+  double length() const { return _length; }
 
  private:
   std::string _path;
   ClipKind _kind;
+  double _length;
 };
 
 // A long-lived player: one clip at a time on its own output.

@@ -57,7 +57,7 @@ NullAudio::~NullAudio() {
 std::shared_ptr<AudioClip> NullAudio::load_clip(const std::filesystem::path& file, ClipKind kind) {
   ++loads;
   if (std::find(_refused.begin(), _refused.end(), file) != _refused.end()) return nullptr;
-  return std::make_shared<AudioClip>(file.string(), kind);
+  return std::make_shared<AudioClip>(file.string(), kind, clip_length);
 }
 
 std::unique_ptr<AudioPlayer> NullAudio::create_player() {

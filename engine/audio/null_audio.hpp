@@ -26,6 +26,8 @@ class NullAudio : public AudioBackend {
   void finish_all();
   // Clips that fail to load (by file), to exercise the callers' failure paths.
   void refuse(const std::filesystem::path& file) { _refused.push_back(file); }
+  // The length of the clips loaded from now on, in seconds.
+  double clip_length = 1.0;
 
   // What was asked, in order: the path of every clip started by a player or a one-shot.
   std::vector<std::string> plays;

@@ -79,10 +79,21 @@ struct SdlAudio::Device {
 
 namespace {
 
+// A decoded chunk holds the device's own samples: its length follows from their format.
+double chunk_length(const Mix_Chunk* chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels)) return 0.0;
+  const int frame_bytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8;
+  return frame_bytes > 0 ? static_cast<double>(chunk->alen) / (frame_bytes * frequency) : 0.0;
+}
+
 class SdlClip : public AudioClip {
  public:
   SdlClip(std::string path, Mix_Chunk* chunk, std::shared_ptr<SdlAudio::Device> device)
-      : AudioClip(std::move(path), ClipKind::SOUND), chunk(chunk), _device(std::move(device)) {}
+      : AudioClip(std::move(path), ClipKind::SOUND, chunk_length(chunk)),
+        chunk(chunk),
+        _device(std::move(device)) {}
   SdlClip(std::string path, Mix_Music* music, std::shared_ptr<SdlAudio::Device> device)
       : AudioClip(std::move(path), ClipKind::STREAM), music(music), _device(std::move(device)) {}
   ~SdlClip() override {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/core/os.hpp"
+#include "engine/resources/file_text.hpp"
 #include "engine/resources/resources.hpp"
 
 namespace game {
@@ -107,9 +109,47 @@ void VoiceOver::play(const std::string& category) {
           cooldown == CATEGORY_COOLDOWNS.end() ? DEFAULT_CATEGORY_COOLDOWN : cooldown->second))
     return;
   const std::string& path = _picks.pick(category, _os.presentation_randf());
-  if (auto clip = engine::load_cached_clip(_resources, _audio, path)) _player->play(clip);
+  auto clip = engine::load_cached_clip(_resources, _audio, path);
+  if (clip) _player->play(clip);
   _picks.set_played_at(category, now);
   _last_line_at = now;
+  if (clip) line_started.emit(_caption(path), clip->length());
+}
+
+std::string VoiceOver::caption_path(const std::string& clip_path) {
+  const size_t slash = clip_path.rfind('/');
+  const size_t dot = clip_path.rfind('.');
+  const bool has_extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (has_extension ? clip_path.substr(0, dot) : clip_path) + ".txt";
+}
+
+// Read once per clip; a clip without a caption file has no caption, and one that cannot be
+// read is said once.
+const std::string& VoiceOver::_caption(const std::string& clip_path) {
+  static const std::string NONE;
+  const auto words = _resources.cached<std::string>(
+      caption_path(clip_path),
+      [](const std::filesystem::path& file) -> std::shared_ptr<std::string> {
+        engine::FileText read = engine::FileText::read(file, MAX_CAPTION_BYTES);
+        if (read.status == engine::FileText::MISSING) return nullptr;
+        if (read.status != engine::FileText::OK) {
+          std::fprintf(
+              stderr, "dodgeroom: cannot read the caption %s (%s); the line has none\n",
+              file.c_str(),
+              read.status == engine::FileText::NOT_A_FILE ? "not a file" : read.why.c_str());
+          return nullptr;
+        }
+        // One line of words, however the file ends.
+        std::string text = read.text;
+        for (char& c : text)
+          if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        const size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos) return nullptr;
+        return std::make_shared<std::string>(
+            text.substr(first, text.find_last_not_of(' ') - first + 1));
+      });
+  return words ? *words : NONE;
 }
 
 double VoiceOver::seconds_now(const engine::Os& os) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/signal.hpp"
 #include "game/audio/category_picks.hpp"
 
 namespace engine {
@@ -45,6 +47,10 @@ class VoiceOver {
   static bool is_off_cooldown(double now, double last_played_at, double cooldown);
   // The monotonic clock in seconds, the clock of every cooldown.
   static double seconds_now(const engine::Os& os);
+  // The caption of a clip: the words of the text file beside it, "hit/got_you.ogg" ->
+  // "hit/got_you.txt".
+  static std::string caption_path(const std::string& clip_path);
+  static constexpr std::uintmax_t MAX_CAPTION_BYTES = 4096;
 
   // Off (every call does nothing) when headless.
   VoiceOver(engine::Resources& resources, engine::AudioBackend& audio, engine::Os& os,
@@ -60,6 +66,9 @@ class VoiceOver {
   // The voice's level, 0..1, heard at once (also by a line that is being spoken).
   void set_volume(float volume);
   bool is_speaking() const;
+  // A line began: its caption's words (empty when its clip has no caption file) and the
+  // length of its clip in seconds.
+  engine::Signal<const std::string&, double> line_started;
   const CategoryPicks::Index& index() const { return _picks.index(); }
 
  private:
@@ -69,6 +78,8 @@ class VoiceOver {
   std::unique_ptr<engine::AudioPlayer> _player;
   CategoryPicks _picks;
   double _last_line_at = NEVER_PLAYED;
+
+  const std::string& _caption(const std::string& clip_path);
 };
 
 }  // namespace game

@@ -154,6 +154,7 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   r.flag(OPTIONS, "fullscreen", options.fullscreen);
   r.touch_controls(OPTIONS, "touch_controls", options.touch_controls);
   r.flag(OPTIONS, "show_frame_time", options.show_frame_time);
+  r.flag(OPTIONS, "captions", options.captions);
   return r.repairs;
 }
 
@@ -209,6 +210,7 @@ engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
   c.set_value(OPTIONS, "fullscreen", flag(o.fullscreen));
   c.set_value(OPTIONS, "touch_controls", GameOptions::touch_controls_name(o.touch_controls));
   c.set_value(OPTIONS, "show_frame_time", flag(o.show_frame_time));
+  c.set_value(OPTIONS, "captions", flag(o.captions));
   k.bindings.write_to(c);
   return c;
 }

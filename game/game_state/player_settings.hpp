@@ -41,6 +41,8 @@ struct GameOptions {
   bool fullscreen = false;
   TouchControls touch_controls = TouchControls::AUTOMATIC;
   bool show_frame_time = false;
+  // The words of each voice line at the bottom of the screen while it plays.
+  bool captions = false;
 
   bool operator==(const GameOptions&) const = default;
 

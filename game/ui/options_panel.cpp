@@ -86,6 +86,7 @@ const std::vector<Row>& OptionsPanel::rows() {
       volume_row("MasterVolume", "Master volume", &O::master_volume, true),
       volume_row("MusicVolume", "Music volume", &O::music_volume, false),
       volume_row("EffectsVolume", "Effects volume", &O::effects_volume, true),
+      switch_row("Sound", "Captions", "Captions", &O::captions),
       {"Look and view", "MouseSensitivity", "Mouse sensitivity", Row::STEPPER,
        [](O& o, int step) { o.mouse_sensitivity = step_sensitivity(o.mouse_sensitivity, step); },
        [](const O& o) { return sensitivity_text(o.mouse_sensitivity); }},

@@ -42,6 +42,8 @@ TEST_F(SdlAudioTest, LoadsWaveClipsAndRefusesOtherFiles) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->path(), wav.string());
   EXPECT_EQ(clip->kind(), ClipKind::SOUND);
+  // 22050 samples at 22050 a second, whatever rate and channels the device converts them to.
+  EXPECT_NEAR(clip->length(), 1.0, 0.01);
   testing::internal::CaptureStderr();
   EXPECT_EQ(audio->load_clip(text), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();

@@ -70,6 +70,7 @@ TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart
   changed.toggle_sprint = true;
   changed.toggle_duck = true;
   changed.show_frame_time = true;
+  changed.captions = true;
   options() = changed;
   frames(1);
   ASSERT_TRUE(fs::exists(file()));

@@ -83,10 +83,12 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_FLOAT_EQ(options().field_of_view, 70.0f);
   press("VerticalSensitivityDown");
   EXPECT_EQ(text("VerticalSensitivityValue"), "x0.75");
-  for (const char* name : {"InvertLookButton", "MouseLookButton", "SprintModeButton",
-                           "DuckModeButton", "FullscreenButton", "TouchControlsButton",
-                           "FrameTimeButton"})
+  for (const char* name : {"CaptionsButton", "InvertLookButton", "MouseLookButton",
+                           "SprintModeButton", "DuckModeButton", "FullscreenButton",
+                           "TouchControlsButton", "FrameTimeButton"})
     press(name);
+  EXPECT_TRUE(options().captions);
+  EXPECT_EQ(button("CaptionsButton")->text(), "Captions: On");
   EXPECT_FLOAT_EQ(options().vertical_sensitivity, 0.75f);
   EXPECT_TRUE(options().mouse_look_captured_only);
   EXPECT_TRUE(options().toggle_sprint);
