@@ -1,15 +1,14 @@
 #include "game/game.hpp"
 
-#include <stdlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/input_bindings.hpp"
+#include "game/replay_folder.hpp"
 #include "game/replay_state.hpp"
 #include "game/scenes/scene_registry.hpp"
 #include "game/services.hpp"
@@ -20,43 +19,36 @@ namespace {
 
 constexpr const char* APP_NAME = "dodgeroom";
 
-// A fresh private folder holding the replay's saved files; empty when none can be made.
-std::filesystem::path make_replay_data_dir(const engine::Replay& replay) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dodgeroom-replay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  const std::filesystem::path dir = pattern;
-  for (const auto& [name, bytes] : replay.data_files)
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  return dir;
-}
-
 }  // namespace
 
-std::unique_ptr<Game> Game::create(engine::AppOptions options, std::string& error) {
+std::unique_ptr<Game> Game::create(engine::AppOptions options, Refusal& refusal) {
+  if (!options.replay_path.empty() && !options.record_path.empty()) {
+    refusal = {"--record and --replay go one at a time", 2};
+    return nullptr;
+  }
   if (!options.record_path.empty()) {
     // Said before the game is played, not after.
-    const std::filesystem::path folder = options.record_path.parent_path();
-    if (const std::string why = engine::Os::data_dir_problem(folder.empty() ? "." : folder);
+    if (const std::string why = engine::Replay::destination_problem(options.record_path);
         !why.empty()) {
-      error = "cannot record into " + options.record_path.string() + " (" + why + ")";
+      refusal = {"cannot record into " + engine::AppOptions::printable(options.record_path.string()) +
+                     " (" + why + ")",
+                 2};
       return nullptr;
     }
   }
   if (options.replay_path.empty()) return std::unique_ptr<Game>(new Game(std::move(options), std::nullopt));
-  const std::string file = options.replay_path.string();
-  if (!options.record_path.empty()) {
-    error = "--record and --replay go one at a time";
-    return nullptr;
-  }
+  const std::string file = engine::AppOptions::printable(options.replay_path.string());
   auto loaded = engine::Replay::load(options.replay_path);
   if (const auto* why = std::get_if<std::string>(&loaded)) {
-    error = "cannot replay " + file + ": " + *why;
+    refusal = {"cannot replay " + file + ": " + *why, 1};
     return nullptr;
   }
   auto& replay = std::get<engine::Replay>(loaded);
   if (replay.game_version != DODGEROOM_VERSION) {
-    error = "cannot replay " + file + ": it was recorded by version " + replay.game_version +
-            " of the game, this is version " + DODGEROOM_VERSION;
+    refusal = {"cannot replay " + file + ": it was recorded by version " +
+                   engine::AppOptions::printable(replay.game_version) + " of the game, this is version " +
+                   DODGEROOM_VERSION,
+               1};
     return nullptr;
   }
   // The game starts as the recorded one did.
@@ -68,14 +60,14 @@ std::unique_ptr<Game> Game::create(engine::AppOptions options, std::string& erro
 
 Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
   if (replay) {
-    _replay_data_dir = make_replay_data_dir(*replay);
-    options.data_dir = _replay_data_dir;
+    _replay_folder = std::make_unique<ReplayFolder>(*replay);
+    options.data_dir = _replay_folder->path();
   }
   const std::filesystem::path record_path = options.record_path;
   _app = std::make_unique<engine::App>(options);
   engine::SceneTree& tree = _app->tree();
   // Without a folder of its own a replay keeps its records in memory.
-  tree.os().set_data_dir(replay                     ? _replay_data_dir
+  tree.os().set_data_dir(replay                     ? _replay_folder->path()
                          : options.data_dir.empty() ? engine::Os::default_data_dir(APP_NAME)
                                                     : options.data_dir);
   if (const std::string why = engine::Os::data_dir_problem(tree.os().data_dir());
@@ -116,12 +108,6 @@ Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
   open_first_scene(tree);
 }
 
-Game::~Game() {
-  _services.reset();
-  if (!_replay_data_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(_replay_data_dir, ec);
-  }
-}
+Game::~Game() { _services.reset(); }
 
 }  // namespace game

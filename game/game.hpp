@@ -15,6 +15,7 @@ class Resources;
 
 namespace game {
 
+class ReplayFolder;
 class Services;
 
 // The whole program on one App: the content, the sound, the physics world, the services
@@ -22,8 +23,15 @@ class Services;
 // main() makes one; tests make their own.
 class Game {
  public:
-  // Null, with the one-line reason in error, when the replay asked for cannot be played.
-  static std::unique_ptr<Game> create(engine::AppOptions options, std::string& error);
+  // Why a game does not start: one line, and the exit status (2 for a --record path that
+  // cannot be written, as for any other value of the command line that does not fit; 1
+  // for a recording that cannot be played).
+  struct Refusal {
+    std::string why;
+    int status = 1;
+  };
+  // Null, with the refusal filled in, when the game asked for cannot be played.
+  static std::unique_ptr<Game> create(engine::AppOptions options, Refusal& refusal);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -35,9 +43,8 @@ class Game {
  private:
   Game(engine::AppOptions options, std::optional<engine::Replay> replay);
 
-  // A replay plays on copies of the saved files it recorded, in a folder of its own that
-  // goes with it: it never reads or writes the player's records.
-  std::filesystem::path _replay_data_dir;
+  // The copies of the saved files a replay plays on; it goes last, after the services.
+  std::unique_ptr<ReplayFolder> _replay_folder;
   std::unique_ptr<engine::App> _app;
   std::unique_ptr<engine::Resources> _resources;
   std::unique_ptr<engine::AudioBackend> _audio;

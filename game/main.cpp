@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string error;
-  const std::unique_ptr<game::Game> game = game::Game::create(options, error);
+  game::Game::Refusal refusal;
+  const std::unique_ptr<game::Game> game = game::Game::create(options, refusal);
   if (!game) {
-    std::fprintf(stderr, "dodgeroom: %s\n", error.c_str());
-    return 1;
+    std::fprintf(stderr, "dodgeroom: %s\n", refusal.why.c_str());
+    return refusal.status;
   }
   return game->run();
 }

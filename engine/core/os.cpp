@@ -69,8 +69,12 @@ std::string Os::data_dir_problem(const std::filesystem::path& dir) {
     if (type == fs::file_type::character || type == fs::file_type::block)
       return "a folder of devices, not of files";
   }
+  return new_file_problem(dir);
+}
+
+std::string Os::new_file_problem(const std::filesystem::path& folder) {
   // Writable in fact, not only by its permissions (root, a read-only disk).
-  std::string probe = (dir / ".dodgeroom-probe-XXXXXX").string();
+  std::string probe = (folder / ".dodgeroom-probe-XXXXXX").string();
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) return std::strerror(errno);
   ::close(fd);

@@ -24,6 +24,8 @@ class Os {
   // Why nothing can be saved in dir (made if missing), or an empty string when it can: it
   // must be a folder of plain files (not the kernel's, not one of devices) that takes a new file.
   static std::string data_dir_problem(const std::filesystem::path& dir);
+  // Why no new file can be made in folder, or an empty string when one can.
+  static std::string new_file_problem(const std::filesystem::path& folder);
   // $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
   static std::filesystem::path default_data_dir(const std::string& app);
   // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again (none

@@ -25,6 +25,32 @@ uint64_t fresh_seed() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
+// Folds a motion into the one before it when both are of the same pointer, finger or
+// stick: the last position, the sum of the relative moves.
+bool merge_motion(ExternalEvent& last, const ExternalEvent& next) {
+  if (auto* a = std::get_if<InputEventMouseMotion>(&last)) {
+    const auto* b = std::get_if<InputEventMouseMotion>(&next);
+    if (!b || b->button_mask != a->button_mask) return false;
+    a->position = b->position;
+    a->relative += b->relative;
+    return true;
+  }
+  if (auto* a = std::get_if<InputEventScreenDrag>(&last)) {
+    const auto* b = std::get_if<InputEventScreenDrag>(&next);
+    if (!b || b->index != a->index) return false;
+    a->position = b->position;
+    a->relative += b->relative;
+    return true;
+  }
+  if (auto* a = std::get_if<InputEventJoypadMotion>(&last)) {
+    const auto* b = std::get_if<InputEventJoypadMotion>(&next);
+    if (!b || b->axis != a->axis || b->device != a->device) return false;
+    a->value = b->value;
+    return true;
+  }
+  return false;
+}
+
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -76,6 +102,7 @@ App::App(AppOptions options)
 App::~App() = default;
 
 int App::run() {
+  _quit_signals.emplace();
   if (_headless) return finish(run_headless());
   _last_frame_at = _last_swap_at = Clock::now();
   // Real time not yet played as steps; the first step comes before the first frame drawn.
@@ -98,9 +125,18 @@ int App::finish(int code) {
                    _scene_frame_stats.percentile(1.0));
   }
   // A recording that cannot be written is said by its save.
-  if (_recording && !finish_recording().save(_recording_path) && code == 0) code = 1;
+  if ((_recording || _closed_recording) && !finish_recording().save(_recording_path) && code == 0)
+    code = 1;
   if (_diverged_at && code == 0) code = 1;
+  // Ended by a signal: the status a shell expects of it.
+  if (const int signal = QuitSignals::received()) code = 128 + signal;
+  _quit_signals.reset();
   return code;
+}
+
+void App::queue_event(ExternalEvent event) {
+  if (_queued.size() < Replay::MAX_EVENTS_PER_STEP || !merge_motion(_queued.back(), event))
+    _queued.push_back(std::move(event));
 }
 
 void App::queue_window_size(glm::ivec2 size) {
@@ -117,6 +153,7 @@ void App::start_recording(Replay header, std::filesystem::path path) {
 }
 
 Replay App::finish_recording() {
+  if (_closed_recording) return *_closed_recording;
   Replay replay = *_recording;
   if (_digest && (replay.checkpoints.empty() || replay.checkpoints.back().step != _steps))
     replay.checkpoints.push_back({_steps, _digest()});
@@ -138,8 +175,13 @@ void App::step() {
     while (_next_event < events.size() && events[_next_event].step == _steps)
       deliver(events[_next_event++].event);
   } else {
-    const std::vector<ExternalEvent> events = std::move(_queued);
-    _queued.clear();
+    const uint64_t allowed = Replay::event_allowance(_steps) - _events_taken;
+    const size_t taken =
+        std::min<size_t>(_queued.size(), std::min(allowed, Replay::MAX_EVENTS_PER_STEP));
+    std::vector<ExternalEvent> events(std::make_move_iterator(_queued.begin()),
+                                      std::make_move_iterator(_queued.begin() + taken));
+    _queued.erase(_queued.begin(), _queued.begin() + taken);
+    _events_taken += taken;
     for (const ExternalEvent& event : events) {
       if (_recording) _recording->events.push_back({_steps, event});
       deliver(event);
@@ -147,8 +189,17 @@ void App::step() {
   }
   _tree.frame(STEP);
   ++_steps;
+  if (_recording && _steps == Replay::MAX_STEPS) {
+    std::fprintf(stderr,
+                 "dodgeroom: the recording stops here, at its longest (%llu minutes); the game "
+                 "plays on\n",
+                 static_cast<unsigned long long>(Replay::MAX_STEPS / STEPS_PER_SECOND / 60));
+    _closed_recording = finish_recording();
+    _recording.reset();
+  }
   if (_steps % CHECKPOINT_STEPS == 0 || (_playback && _steps == _playback->end_step)) checkpoint();
-  if ((_quit_at_step && _steps >= *_quit_at_step) || (_playback && _steps >= _playback->end_step))
+  if ((_quit_at_step && _steps >= *_quit_at_step) || (_playback && _steps >= _playback->end_step) ||
+      QuitSignals::received())
     _tree.quit();
 }
 
@@ -244,6 +295,8 @@ void App::show_playback_title() {
 bool App::windowed_frame() {
   const bool was_fullscreen = _window->fullscreen();
   pump_window();
+  // Also while a replay stands paused.
+  if (QuitSignals::received()) _tree.quit();
   // F11 switched the window itself: the game learns of it.
   if (_window->fullscreen() != was_fullscreen) _display.fullscreen = _window->fullscreen();
   const auto now = Clock::now();

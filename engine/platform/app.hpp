@@ -12,6 +12,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
 #include "engine/platform/external_event.hpp"
+#include "engine/platform/quit_signals.hpp"
 #include "engine/platform/replay.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -51,8 +52,9 @@ class App {
   // The times of the frames drawn so far; the tree finds them too.
   FrameStats& frame_stats() { return _frame_stats; }
 
-  // Runs until the tree asks to quit, the game time is up or a replay ends; the exit code
-  // (1 when a replay went another way than its recording). Saves a recording at the end.
+  // Runs until the tree asks to quit, the game time is up, a replay ends or SIGINT or
+  // SIGTERM arrives; the exit code (1 when a replay went another way than its recording,
+  // 128 and the signal's number after a signal). Saves a recording at the end.
   int run();
 
   // The seed of the shared random generator: --seed, or one drawn at start.
@@ -61,7 +63,10 @@ class App {
   void step();
   uint64_t steps() const { return _steps; }
   // An event that reaches the game at the next step (the window's, or a test's).
-  void queue_event(ExternalEvent event) { _queued.push_back(std::move(event)); }
+  // Each step takes the events within what a recording may hold (Replay's bounds); while
+  // more wait than one step takes (after a stall), motions of the same pointer, finger or
+  // stick are merged into one, so nothing but their count is lost.
+  void queue_event(ExternalEvent event);
   // A new window size reaches the game at the next step, when it differs from the last.
   void queue_window_size(glm::ivec2 size);
 
@@ -115,12 +120,17 @@ class App {
   uint64_t _steps = 0;
   std::optional<uint64_t> _quit_at_step;
   std::vector<ExternalEvent> _queued;
+  uint64_t _events_taken = 0;
   glm::ivec2 _window_size{0, 0};
   std::function<uint64_t()> _digest;
   std::string _last_control_report;
 
   std::optional<Replay> _recording;
   std::filesystem::path _recording_path;
+  // While run() runs.
+  std::optional<QuitSignals> _quit_signals;
+  // A recording that reached Replay::MAX_STEPS, kept until it is saved at the end.
+  std::optional<Replay> _closed_recording;
   std::optional<Replay> _playback;
   size_t _next_event = 0;
   size_t _next_checkpoint = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace engine {
@@ -106,7 +107,7 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, CommandLine tabl
     });
     if (row == table.end()) {
       o.error = "unknown " + std::string(after_separator ? "user argument " : "option ") +
-                std::string(arg) + " (--help lists them all)";
+                printable(arg) + " (--help lists them all)";
       continue;
     }
     if (row->apply && after_separator) {
@@ -120,7 +121,7 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, CommandLine tabl
     }
     if (equals != std::string_view::npos) {
       if (std::string why = read_value(*row, arg.substr(equals + 1), value); !why.empty()) {
-        o.error = std::string(arg) + ": " + why;
+        o.error = printable(arg) + ": " + why;
         continue;
       }
     }
@@ -130,6 +131,25 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, CommandLine tabl
       o.user_args.emplace_back(arg);
   }
   return o;
+}
+
+std::string AppOptions::printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string AppOptions::usage(CommandLine table) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -70,6 +71,9 @@ struct AppOptions {
 
   // Takes only what the table lists; the first argument that does not fit sets error.
   static AppOptions parse(int argc, const char* const* argv, CommandLine table);
+  // Text from the command line as it may stand in a line of standard error: control
+  // characters escaped ("\n", "\x1b"), so it can never break or colour the line.
+  static std::string printable(std::string_view text);
   // Every row of the table, one line each.
   static std::string usage(CommandLine table);
   // The rows of one kind (options of the program, or user arguments) as the tagged

@@ -1,12 +1,15 @@
 #include "engine/platform/replay.hpp"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/fnv1a.hpp"
+#include "engine/core/os.hpp"
 #include "engine/resources/file_text.hpp"
 #include "engine/resources/saved_file.hpp"
 
@@ -391,18 +394,37 @@ std::variant<Replay, std::string> Replay::decode(std::string_view bytes) {
       replay.window_size.y > 65536)
     r.fail("its window size is out of range");
   const uint64_t events = r.count();
+  if (events > event_allowance(MAX_STEPS)) r.fail("it holds more events than a game can");
   uint64_t step = 0;
+  uint64_t in_step = 0;
   for (uint64_t i = 0; i < events && !r.failed(); ++i) {
-    step += r.varint();
+    const uint64_t gap = r.varint();
+    if (gap > MAX_STEPS - step) {
+      r.fail("its steps run past the longest recording");
+      break;
+    }
+    step += gap;
+    in_step = gap > 0 || i == 0 ? 1 : in_step + 1;
+    if (in_step > MAX_EVENTS_PER_STEP)
+      r.fail("it holds more events in one step than input devices make");
+    if (i + 1 > event_allowance(step))
+      r.fail("it holds more events than input devices make in its time");
     replay.events.push_back({step, read_event(r)});
   }
   const uint64_t checkpoints = r.count();
   uint64_t checkpoint_step = 0;
   for (uint64_t i = 0; i < checkpoints && !r.failed(); ++i) {
-    checkpoint_step += r.varint();
+    const uint64_t gap = r.varint();
+    // One digest a step at most, in order; the first may be at step 0.
+    if (gap > MAX_STEPS - checkpoint_step || (i > 0 && gap == 0)) {
+      r.fail("its checks of the game's state are out of order");
+      break;
+    }
+    checkpoint_step += gap;
     replay.checkpoints.push_back({checkpoint_step, r.u64()});
   }
   replay.end_step = r.varint();
+  if (replay.end_step > MAX_STEPS) r.fail("it is longer than the longest recording");
   if (!r.failed() && !r.at_end()) r.fail("it has bytes after its end");
   if (!r.failed() && (step > replay.end_step || checkpoint_step > replay.end_step))
     r.fail("it holds steps after its end");
@@ -423,6 +445,16 @@ std::variant<Replay, std::string> Replay::load(const std::filesystem::path& path
       break;
   }
   return "it cannot be read (" + file.why + ")";
+}
+
+std::string Replay::destination_problem(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file";
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (::stat(folder.c_str(), &info) != 0) return "its folder " + std::string(std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
+  return Os::new_file_problem(folder);
 }
 
 bool Replay::is_replay(std::string_view bytes) { return bytes.starts_with(MAGIC); }

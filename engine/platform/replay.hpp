@@ -28,6 +28,18 @@ struct Replay {
   // few kilobytes on disk and a few tens unpacked.
   static constexpr uint64_t MAX_FILE_BYTES = 16ull << 20;
   static constexpr uint64_t MAX_BODY_BYTES = 64ull << 20;
+  // What a real game can hold, so that a small file cannot claim more: the longest
+  // recording, in steps of 1/60 s (the recorder stops there), and the events that input
+  // devices make, at most MAX_EVENTS_PER_STEP in one step and MAX_EVENTS_PER_SECOND on
+  // average (with one full step to spare). A game takes its events within the same
+  // bounds, leaving the rest for the next steps, so every recording it makes reads back.
+  static constexpr uint64_t MAX_STEPS = 2 * 60 * 60 * 60;  // two hours
+  static constexpr uint64_t MAX_EVENTS_PER_STEP = 256;
+  static constexpr uint64_t MAX_EVENTS_PER_SECOND = 600;
+  // How many events the steps from 0 to `step` may hold in all.
+  static constexpr uint64_t event_allowance(uint64_t step) {
+    return MAX_EVENTS_PER_STEP + (step + 1) * MAX_EVENTS_PER_SECOND / 60;
+  }
 
   struct TimedEvent {
     uint64_t step = 0;
@@ -58,6 +70,9 @@ struct Replay {
   // renamed into place), so a crash never leaves half a replay. On failure, said in one
   // line, an old file stays.
   SaveResult save(const std::filesystem::path& path) const;
+  // Why a recording cannot be saved at path, found before the game is played (without
+  // making anything there); empty when it can.
+  static std::string destination_problem(const std::filesystem::path& path);
   // Whether bytes are a recording of this game (of any version), by their first bytes.
   static bool is_replay(std::string_view bytes);
 };

@@ -41,8 +41,9 @@ std::string reason_of(int error) {
     case EIO:
       return "the disk reported an error";
     case ENOENT:
-    case ENOTDIR:
       return "its folder is gone";
+    case ENOTDIR:
+      return "a part of its path is not a folder";
     default:
       return std::strerror(error);
   }

@@ -44,18 +44,24 @@ void check(std::string_view bytes) {
     return;
   }
   // Read: it writes back to bytes that read again to the same, and keeps its promises to
-  // the one who plays it (steps in order and within the recording, plain file names).
+  // the one who plays it (steps in order and within the recording, plain file names)
   const engine::Replay& replay = std::get<engine::Replay>(read);
   const std::string written = replay.encode();
   auto again = engine::Replay::decode(written);
   FUZZ_CHECK(std::holds_alternative<engine::Replay>(again));
   FUZZ_CHECK(std::get<engine::Replay>(again).encode() == written);
+  // Its events are within what input devices make, so its memory stays a real game's.
   uint64_t step = 0;
-  for (const auto& event : replay.events) {
-    FUZZ_CHECK(event.step >= step);
-    step = event.step;
+  uint64_t in_step = 0;
+  for (size_t i = 0; i < replay.events.size(); ++i) {
+    const uint64_t at = replay.events[i].step;
+    FUZZ_CHECK(at >= step);
+    in_step = i > 0 && at == step ? in_step + 1 : 1;
+    step = at;
+    FUZZ_CHECK(in_step <= engine::Replay::MAX_EVENTS_PER_STEP);
+    FUZZ_CHECK(i + 1 <= engine::Replay::event_allowance(step));
   }
-  FUZZ_CHECK(step <= replay.end_step);
+  FUZZ_CHECK(step <= replay.end_step && replay.end_step <= engine::Replay::MAX_STEPS);
   for (const auto& file : replay.data_files) FUZZ_CHECK(file.first.find('/') == std::string::npos);
 }
 

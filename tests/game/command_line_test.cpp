@@ -90,6 +90,11 @@ TEST(CommandLine, AnythingElseIsRefusedInOneLineNamingIt) {
     EXPECT_NE(o.error.find(shown), std::string::npos) << last << ": " << o.error;
     EXPECT_EQ(o.error.find('\n'), std::string::npos) << o.error;
   }
+  // What the line echoes cannot break it or speak to the terminal.
+  EXPECT_EQ(parse({"--bogus\nsecond line\x1b[31m"}).error,
+            "unknown option --bogus\\nsecond line\\x1b[31m (--help lists them all)");
+  EXPECT_EQ(parse({"--size=1\tx2"}).error,
+            "--size=1\\tx2: WxH must be two whole numbers from 1 to 16384, like 1280x720");
 }
 
 // A level added to the table is a level on the command line too, bound and help alike.

@@ -40,6 +40,33 @@ for dir in /proc /sys /dev; do
 done
 warn "no screenshot" --data-dir="$DATA" --screenshot="$DATA/shot.png"
 warn "no content folder" --data-dir="$DATA" --assets="$DATA/none"
+# A recording that could not be written is refused before the game is played.
+refuse --headless --quit-after=1 --record="$DATA/file/round.replay"
+refuse --headless --quit-after=1 --record="$DATA"
+# A replay's private folder goes when it ends, after SIGTERM or SIGINT too; one that a
+# killed replay left behind goes at the next replay's start, one of a running replay stays.
+"$GAME" --headless --quit-after=3000 --data-dir="$DATA" --record="$DATA/long.replay" -- --autostart >/dev/null 2>&1 ||
+  { echo "FAIL: recording a long game gave status $?"; fail=1; }
+export TMPDIR="$DATA/tmp"
+mkdir -p "$TMPDIR/dodgeroom-replay-killed1" "$TMPDIR/dodgeroom-replay-running"
+touch "$TMPDIR/dodgeroom-replay-killed1/player_stats.cfg"
+flock "$TMPDIR/dodgeroom-replay-running" sleep 30 &
+holder=$!
+sleep 0.2
+for signal in TERM INT; do
+  "$GAME" --headless --replay="$DATA/long.replay" >/dev/null 2>&1 &
+  game=$!
+  sleep 0.4
+  [[ -e $TMPDIR/dodgeroom-replay-killed1 ]] && { echo "FAIL: a stale replay folder stayed"; fail=1; }
+  [[ $(ls "$TMPDIR" | wc -l) == 2 ]] || { echo "FAIL: the replay has no folder of its own: $(ls "$TMPDIR")"; fail=1; }
+  kill -"$signal" "$game"
+  wait "$game"
+  code=$?
+  [[ $code == $((128 + $(kill -l "$signal"))) ]] || { echo "FAIL: SIG$signal gave status $code"; fail=1; }
+  [[ $(ls "$TMPDIR") == dodgeroom-replay-running ]] || { echo "FAIL: after SIG$signal: $(ls "$TMPDIR")"; fail=1; }
+done
+kill "$holder" 2>/dev/null
+unset TMPDIR
 help="$("$GAME" --help)" || { echo "FAIL: --help gave status $?"; fail=1; }
 for name in --headless --quit-after --autostart --scene --room-shape --look --door; do
   grep -q -- "^  $name" <<<"$help" || { echo "FAIL: --help omits $name"; fail=1; }

@@ -115,9 +115,9 @@ Outcome record(const Script& s, const std::filesystem::path& data_dir, const std
   engine::AppOptions options = headless(s.user_args);
   options.data_dir = data_dir;
   options.record_path = file;
-  std::string error;
-  auto game = game::Game::create(options, error);
-  EXPECT_TRUE(game) << error;
+  game::Game::Refusal refusal;
+  auto game = game::Game::create(options, refusal);
+  EXPECT_TRUE(game) << refusal.why;
   ::testing::internal::CaptureStdout();
   size_t next = 0;
   for (uint64_t step = 0; step < STEPS; ++step) {
@@ -132,9 +132,9 @@ Outcome record(const Script& s, const std::filesystem::path& data_dir, const std
 Outcome replay(const std::filesystem::path& file, std::optional<uint64_t>& diverged_at) {
   engine::AppOptions options = headless({});
   options.replay_path = file;
-  std::string error;
-  auto game = game::Game::create(options, error);
-  EXPECT_TRUE(game) << error;
+  game::Game::Refusal refusal;
+  auto game = game::Game::create(options, refusal);
+  EXPECT_TRUE(game) << refusal.why;
   ::testing::internal::CaptureStdout();
   while (!game->app().tree().quit_requested()) game->app().step();
   diverged_at = game->app().diverged_at();
@@ -199,31 +199,38 @@ TEST(Replay, WhatCannotBePlayedOrRecordedIsRefusedWithOneLineBeforeTheGame) {
   other.window_size = {1280, 720};
   ASSERT_TRUE(other.save(dir.path() / "old.replay"));
   const auto not_a_folder = dir.write("file");
+  const std::filesystem::path folder = dir.make_dir("folder");
   const struct {
-    const char* record;
+    std::filesystem::path record;
     std::filesystem::path replay;
     std::string reason;
+    int status;
   } cases[] = {
       {"", dir.path() / "old.replay",
-       "it was recorded by version 0.0.1 of the game, this is version " DODGEROOM_VERSION},
-      {"", dir.path() / "missing.replay", "there is no such file"},
-      {"", dir.path(), "it is not a file"},
-      {"x.replay", dir.path() / "old.replay", "--record and --replay go one at a time"},
+       "it was recorded by version 0.0.1 of the game, this is version " DODGEROOM_VERSION, 1},
+      {"", dir.path() / "missing.replay", "there is no such file", 1},
+      {"", dir.path(), "it is not a file", 1},
+      {"", dir.path() / "line\nbreak.replay", "line\\nbreak.replay: there is no such file", 1},
+      {"x.replay", dir.path() / "old.replay", "--record and --replay go one at a time", 2},
+      // A recording that could not be saved is refused before the game, not after it.
+      {not_a_folder / "round.replay", "", "(its folder is not a folder)", 2},
+      {folder, "", "(it is a folder)", 2},
+      {"/proc/round.replay", "", "cannot record into /proc/round.replay (", 2},
+      {dir.path() / "no" / "such" / "round.replay", "", "(its folder No such file", 2},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
     engine::AppOptions options = headless({});
     options.record_path = c.record;
     options.replay_path = c.replay;
-    std::string error;
-    EXPECT_EQ(game::Game::create(options, error), nullptr) << c.reason;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    game::Game::Refusal refusal;
+    EXPECT_EQ(game::Game::create(options, refusal), nullptr);
+    EXPECT_NE(refusal.why.find(c.reason), std::string::npos) << refusal.why;
+    EXPECT_EQ(refusal.why.find('\n'), std::string::npos) << refusal.why;
+    EXPECT_EQ(refusal.status, c.status);
   }
-  engine::AppOptions options = headless({});
-  options.record_path = not_a_folder / "round.replay";
-  std::string error;
-  EXPECT_EQ(game::Game::create(options, error), nullptr);
-  EXPECT_EQ(error.find("cannot record into " + options.record_path.string()), 0u) << error;
+  // Checking made nothing.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
 }
 
 }  // namespace

@@ -56,6 +56,33 @@ TEST(AppSteps, QueuedEventsReachTheGameAtTheNextStepInOrder) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST(AppSteps, AFloodOfEventsAfterAStallReachesTheGameWithinWhatARecordingHolds) {
+  App app(headless());
+  app.start_recording({}, {});
+  std::vector<std::pair<uint64_t, size_t>> per_step;  // step, events in it
+  glm::vec2 moved{0.0f};
+  int keys = 0;
+  app.tree().input_event_seen.connect([&](const engine::InputEvent& e) {
+    if (per_step.empty() || per_step.back().first != app.steps()) per_step.emplace_back(app.steps(), 0);
+    ++per_step.back().second;
+    if (auto* m = e.as<engine::InputEventMouseMotion>()) moved += m->relative;
+    if (e.as<engine::InputEventKey>()) ++keys;
+  });
+  // Ten seconds of a fast mouse and a held key's repeats, all arriving at once.
+  for (int i = 0; i < 10000; ++i) {
+    app.queue_event(engine::InputEventMouseMotion({float(i % 1280), 5.0f}, {1.0f, -0.5f}));
+    if (i % 50 == 0) app.queue_event(engine::InputEventKey(SDLK_w, true, i > 0));
+  }
+  for (int i = 0; i < 120; ++i) app.step();
+  // Nothing but the count of motions is lost: every move and every key arrives.
+  EXPECT_EQ(moved, glm::vec2(10000.0f, -5000.0f));
+  EXPECT_EQ(keys, 200);
+  for (const auto& [step, count] : per_step) EXPECT_LE(count, engine::Replay::MAX_EVENTS_PER_STEP);
+  const std::string bytes = app.finish_recording().encode();
+  const auto read = engine::Replay::decode(bytes);
+  ASSERT_TRUE(std::holds_alternative<engine::Replay>(read)) << std::get<std::string>(read);
+}
+
 TEST(AppSteps, ARecordingPlaysBackItsEventsAtTheirStepsAndNoticesAnotherCourse) {
   engine::Replay recorded;
   uint64_t counter = 0;  // the "state": how many key events the game has seen

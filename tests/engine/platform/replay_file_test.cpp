@@ -122,6 +122,27 @@ TEST(ReplayFile, DamagedOrForeignBytesAreRefusedWithAReason) {
   tiny_window_size.window_size = {0, 720};
   Replay late_event = sample();
   late_event.end_step = 5;
+  // Steps out of order: the second step's gap wraps around 2^64 back to step 3.
+  Replay wrapping = sample();
+  wrapping.events = {{~uint64_t{0}, engine::FocusLost{}}, {3, engine::FocusLost{}}};
+  Replay wrapping_checks = sample();
+  wrapping_checks.checkpoints = {{~uint64_t{0}, 1}, {30, 2}};
+  Replay repeated_check = sample();
+  repeated_check.checkpoints = {{30, 1}, {30, 2}};
+  // As many events as a mouse, a stick and every key at once make, and one more.
+  const auto focus_losses = [](uint64_t count, uint64_t every) {
+    Replay r = sample();
+    r.events.clear();
+    for (uint64_t i = 0; i < count; ++i) r.events.push_back({i / every, engine::FocusLost{}});
+    r.checkpoints.clear();
+    r.end_step = r.events.back().step;
+    return r;
+  };
+  const Replay crowded_step = focus_losses(Replay::MAX_EVENTS_PER_STEP + 1, 100000);
+  const uint64_t per_step = Replay::MAX_EVENTS_PER_SECOND / 60 + 1;
+  const Replay too_many = focus_losses(Replay::event_allowance(3000) + per_step, per_step);
+  Replay too_long = sample();
+  too_long.end_step = Replay::MAX_STEPS + 1;
 
   const struct {
     const char* name;
@@ -141,12 +162,33 @@ TEST(ReplayFile, DamagedOrForeignBytesAreRefusedWithAReason) {
       {"a path for a file name", escape.encode(), "no plain file name"},
       {"a zero window size", tiny_window_size.encode(), "window size"},
       {"events after the end", late_event.encode(), "after its end"},
+      {"steps that wrap around", wrapping.encode(), "past the longest recording"},
+      {"checks that wrap around", wrapping_checks.encode(), "out of order"},
+      {"two checks at one step", repeated_check.encode(), "out of order"},
+      {"more events in a step than devices make", crowded_step.encode(), "in one step"},
+      {"more events than devices make in that time", too_many.encode(), "in its time"},
+      {"longer than the longest recording", too_long.encode(), "longest recording"},
   };
   for (const auto& c : cases) {
     const std::string why = why_refused(c.bytes);
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     EXPECT_EQ(why.find('\n'), std::string::npos) << c.name;
   }
+}
+
+TEST(ReplayFile, WhatDevicesCanMakeIsRead) {
+  Replay busy = sample();
+  busy.events.clear();
+  // A full step, then the average rate to the last event allowed.
+  for (uint64_t i = 0; i < Replay::MAX_EVENTS_PER_STEP; ++i)
+    busy.events.push_back({0, engine::FocusLost{}});
+  for (uint64_t step = 1; step <= 600; ++step)
+    for (uint64_t i = 0; i < Replay::MAX_EVENTS_PER_SECOND / 60; ++i)
+      busy.events.push_back({step, engine::FocusLost{}});
+  busy.checkpoints = {{0, 7}, {600, 8}};
+  busy.end_step = Replay::MAX_STEPS;
+  ASSERT_EQ(why_refused(busy.encode()), "");
+  EXPECT_EQ(std::get<Replay>(Replay::decode(busy.encode())).events.size(), busy.events.size());
 }
 
 TEST(ReplayFile, EveryTruncationAndEveryResealedByteFlipIsRefusedOrReadWithoutHarm) {
