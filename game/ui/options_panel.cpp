@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/services.hpp"
+#include "game/ui/controls_panel.hpp"
 #include "game/ui/screen_style.hpp"
 #include "game/ui/text_format.hpp"
 
@@ -104,13 +105,14 @@ const std::vector<Row>& OptionsPanel::rows() {
       {"Look and view", "FieldOfView", "Field of view", Row::STEPPER,
        [](O& o, int step) { o.field_of_view = step_field_of_view(o.field_of_view, step); },
        [](const O& o) { return field_of_view_text(o.field_of_view); }},
-      hold_or_toggle_row("SprintMode", "Sprint", &O::toggle_sprint),
-      hold_or_toggle_row("DuckMode", "Duck", &O::toggle_duck),
       switch_row("Display", "Fullscreen", "Full screen", &O::fullscreen),
       {"Display", "TouchControls", "Touch controls", Row::SWITCH,
        [](O& o, int) { o.touch_controls = O::next_touch_controls(o.touch_controls); },
        [](const O& o) { return std::string(O::touch_controls_name(o.touch_controls)); }},
       switch_row("Display", "FrameTime", "Show frame time", &O::show_frame_time),
+      // Last: the Controls page's button closes this section.
+      hold_or_toggle_row("SprintMode", "Sprint", &O::toggle_sprint),
+      hold_or_toggle_row("DuckMode", "Duck", &O::toggle_duck),
   };
   return ROWS;
 }
@@ -158,6 +160,15 @@ void OptionsPanel::_change(const Row& row, int step) {
 
 void OptionsPanel::_ready() {
   OverlayPanel::_ready();
+  auto* controls = _find<ControlsPanel>("ControlsPanel");
+  auto* controls_button = _find<engine::Button>("ControlsButton");
+  if (controls && controls_button) {
+    controls_button->pressed.connect(*this, [controls] { controls->open(); });
+    controls->back_pressed.connect(*this, [controls, controls_button] {
+      controls->close();
+      controls_button->grab_focus();
+    });
+  }
   for (const Row& row : rows()) {
     const auto connect = [this, &row](const std::string& button, int step) {
       if (auto* b = _find<engine::Button>(button))
@@ -183,6 +194,11 @@ void OptionsPanel::_refresh() {
       b->set_text(row.caption + ": " + row.value(o));
     }
   }
+}
+
+void OptionsPanel::_on_open() {
+  if (auto* controls = _find<ControlsPanel>("ControlsPanel")) controls->close();
+  _refresh();
 }
 
 engine::Control* OptionsPanel::_initial_focus() const {
@@ -219,6 +235,9 @@ std::unique_ptr<OptionsPanel> make_options_panel(engine::SceneTree& /*tree*/) {
     value->set_vertical_alignment(engine::VerticalAlignment::CENTER);
     st.button(*row, r.name + "Up", "+", 20, {48, 40});
   }
+  st.button(*list, "ControlsButton", "Keys and buttons\xE2\x80\xA6", 18, {0, 40});
+  // Over the options, as a page of its own: Back comes back here.
+  panel->add_child(make_controls_panel());
   return panel;
 }
 

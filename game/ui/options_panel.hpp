@@ -50,6 +50,8 @@ class OptionsPanel : public OverlayPanel {
 
  protected:
   void _ready() override;
+  // The options open on their own page, never on the Controls page left open last time.
+  void _on_open() override;
   // F3 and F11 switch two of the options from outside, so the texts follow every frame.
   void _refresh() override;
   engine::Control* _initial_focus() const override;

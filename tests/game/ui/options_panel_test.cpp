@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/scenes/home_scene.hpp"
+#include "game/ui/controls_panel.hpp"
 #include "game/ui/find_named.hpp"
 #include "game/ui/home_screen.hpp"
 #include "support/screen_fixture.hpp"
@@ -120,6 +121,50 @@ TEST_F(OptionsPanelTest, KeyboardWorksThePanel) {
   EXPECT_FLOAT_EQ(options().master_volume, 1.0f);
   tap_key(SDLK_ESCAPE);
   EXPECT_FALSE(panel()->visible());
+}
+
+// The Controls page: a binding waits for the next press, which nothing else sees; Escape
+// cancels the wait and leaves the page open; Back comes back to the options.
+TEST_F(OptionsPanelTest, TheControlsPageBindsTheNextPress) {
+  click(*button("OptionsButton"));
+  press("ControlsButton");
+  auto* controls = find_named<game::ControlsPanel>(*panel(), "ControlsPanel");
+  ASSERT_TRUE(controls->visible());
+  auto bound = [&](const char* name) { return find_named<engine::Button>(*controls, name); };
+  const game::InputBindings& bindings = services->settings.bindings;
+
+  bound("dodge_jump_keys")->grab_focus();
+  click(*bound("dodge_jump_keys"));
+  EXPECT_TRUE(controls->capturing());
+  tap_key(SDLK_ESCAPE);
+  EXPECT_FALSE(controls->capturing());
+  EXPECT_TRUE(controls->visible()) << "Escape cancels the wait, not the page";
+  EXPECT_EQ(bindings, game::InputBindings{});
+
+  click(*bound("dodge_jump_keys"));
+  tap_key(SDLK_j);
+  EXPECT_EQ(bindings.label("dodge_jump", game::BindingDevice::KEYBOARD_MOUSE), "J");
+  frames();
+  EXPECT_EQ(bound("dodge_jump_keys")->text(), "J");
+  EXPECT_TRUE(tree.input().map().match(engine::InputEventKey(SDLK_j, true), "dodge_jump"))
+      << "the game answers the new key";
+
+  // A controller's button, for the controller's column only.
+  bound("dodge_jump_pad")->grab_focus();
+  click(*bound("dodge_jump_pad"));
+  tap_key(SDLK_k);
+  EXPECT_TRUE(controls->capturing()) << "a key is no controller button";
+  engine::InputEventJoypadButton pad(engine::JoyButton::Y, true);
+  tree.input_event(pad);
+  EXPECT_EQ(find_named<engine::Label>(*controls, "MessageLabel")->text(),
+            "Swapped: Switch view is now on A");
+
+  click(*bound("ResetButton"));
+  EXPECT_EQ(bindings, game::InputBindings{});
+  tap_key(SDLK_ESCAPE);
+  EXPECT_FALSE(controls->visible());
+  EXPECT_TRUE(panel()->visible());
+  EXPECT_TRUE(button("ControlsButton")->has_focus());
 }
 
 // The panel stands inside the window at every size down to 640x360.
