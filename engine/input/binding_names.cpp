@@ -89,7 +89,9 @@ std::optional<Binding> binding_from_name(std::string_view name, bool gamepad) {
 
 std::string binding_label(const Binding& binding) {
   return std::visit(Overloaded{
-                        [](const KeyBinding& b) { return std::string(SDL_GetKeyName(b.key)); },
+                        [](const KeyBinding& b) {
+                          return std::string(b.key == SDLK_ESCAPE ? "Esc" : SDL_GetKeyName(b.key));
+                        },
                         [](const MouseButtonBinding& b) {
                           switch (b.button) {
                             case MouseButton::LEFT: return std::string("Left click");

@@ -1,6 +1,9 @@
 #include "game/ui/hud.hpp"
 
+#include <SDL_keycode.h>
+
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
@@ -11,6 +14,7 @@
 #include "game/services.hpp"
 #include "game/ui/save_notice.hpp"
 #include "game/ui/crosshair.hpp"
+#include "game/ui/hud_hints.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/options_panel.hpp"
@@ -79,6 +83,8 @@ void HUD::_ready() {
     set_shown(c, false);
   _center_pivots();
   _wire_focus();
+  _write_key_hints();
+  if (_prompt_label) _prompt_label->set_text(_free_prompt);
   // A window left during play pauses the round; only the player resumes it.
   tree().focus_was_lost.connect(*this, [this] {
     if (GameState* s = _state(); s && s->is_playing() && !tree().paused()) _toggle_pause();
@@ -234,6 +240,7 @@ bool HUD::is_point_over_touch_controls(glm::vec2 position) const {
 void HUD::_process(double /*delta*/) {
   GameState* state = _state();
   if (!state) return;
+  _write_key_hints();
   _update_visibility();
   _free_pointer_for_panels(*state);
   _drop_play_focus(*state);
@@ -241,6 +248,19 @@ void HUD::_process(double /*delta*/) {
   if (is_shown(_stats_label)) _stats_label->set_text(stats_line(*state));
   if (is_shown(_level_status_label))
     _level_status_label->set_text(state->level_objective_status_text);
+}
+
+void HUD::_write_key_hints() {
+  const InputBindings& bindings = _services->settings.bindings;
+  if (_hinted_bindings == bindings) return;
+  _hinted_bindings = bindings;
+  const bool campaign = _services->game_state.campaign_mode;
+  _free_prompt = HudHints::aiming_prompt(bindings, campaign, false);
+  _captured_prompt = HudHints::aiming_prompt(bindings, campaign, true);
+  for (auto [button, caption, action] :
+       {std::tuple{_view_toggle_button, "View", "toggle_view"},
+        std::tuple{_pause_button, "Pause", "pause"}, std::tuple{_restart_button, "Restart", "restart"}})
+    if (button) button->set_text(HudHints::caption_with_key(caption, bindings, action));
 }
 
 void HUD::_update_visibility() {
@@ -338,7 +358,10 @@ std::string HUD::stats_line(const GameState& state) {
 void HUD::_unhandled_input(engine::InputEvent& event) {
   GameState* state = _state();
   if (!state || !state->is_playing()) return;
-  if (!event.is_action_pressed("pause", tree().input().map())) return;
+  // Escape pauses whatever the pause is bound to: no action can have it.
+  const auto* key = event.as<engine::InputEventKey>();
+  const bool escape = key && key->pressed && !key->echo && key->keycode == SDLK_ESCAPE;
+  if (!escape && !event.is_action_pressed("pause", tree().input().map())) return;
   event.handled = true;
   _toggle_pause();
 }
@@ -357,13 +380,14 @@ void HUD::_toggle_pause() {
 
 // --- the end of a round
 
-std::string HUD::game_over_summary(const GameState& state, const PlayerStats& stats) {
+std::string HUD::game_over_summary(const GameState& state, const PlayerStats& stats,
+                                   const InputBindings& bindings) {
   const std::string& preset = state.difficulty_preset_name;
   const PresetBest best = stats.get_preset_best(preset);
   return format_text(
              "[center][font_size=30]Hit![/font_size]  Survived %.1fs (Score: %.1f)[/center]\n",
              state.survival_time, state.score) +
-         "[center]press R or tap Restart to retry[/center]\n\n" +
+         "[center]" + HudHints::restart_line(bindings) + "[/center]\n\n" +
          format_text("[center][color=#FFE666]Your best (%s): Score %.1f | %.1fs[/color][/center]\n",
                      preset.c_str(), best.best_score, best.best_survival_time) +
          format_text(
@@ -384,7 +408,8 @@ bool HUD::_announcing() const {
 void HUD::_on_player_hit() {
   _stop_announcements();
   if (_game_over_label) {
-    _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats));
+    _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats,
+                                                   _services->settings.bindings));
     _game_over_label->show();
   }
   const engine::SaveResult saved = _services->player_stats.save();

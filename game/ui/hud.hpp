@@ -1,11 +1,13 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/easing.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/task.hpp"
 #include "engine/ui/canvas_layer.hpp"
+#include "game/input_bindings.hpp"
 
 namespace engine {
 class Button;
@@ -68,14 +70,10 @@ class HUD : public engine::CanvasLayer {
 
   // The texts the HUD writes, from the services' values.
   static std::string stats_line(const GameState& state);
-  static std::string game_over_summary(const GameState& state, const PlayerStats& stats);
+  static std::string game_over_summary(const GameState& state, const PlayerStats& stats,
+                                       const InputBindings& bindings = {});
   static std::string wave_banner_text(int wave_number, int ball_count, double speed_multiplier);
 
-  // The aiming prompt with the pointer free and with it held for looking around.
-  void set_prompts(std::string free_prompt, std::string captured_prompt) {
-    _free_prompt = std::move(free_prompt);
-    _captured_prompt = std::move(captured_prompt);
-  }
 
   // Handed to the player by the arena.
   TouchJoystick* touch_joystick = nullptr;
@@ -99,6 +97,8 @@ class HUD : public engine::CanvasLayer {
   void _center_pivots();
   void _wire_focus();
 
+  // The texts that name keys, written again whenever the player's bindings change.
+  void _write_key_hints();
   void _update_visibility();
   void _free_pointer_for_panels(const GameState& state);
   // A wave's announcements under way end with the round.
@@ -139,6 +139,7 @@ class HUD : public engine::CanvasLayer {
   Crosshair* _crosshair = nullptr;
   std::string _free_prompt;
   std::string _captured_prompt;
+  std::optional<InputBindings> _hinted_bindings;
   StatsPanelUI* _stats_panel = nullptr;
   SettingsPanel* _settings_panel = nullptr;
   LevelClearBanner* _level_clear_banner = nullptr;

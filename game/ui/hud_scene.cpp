@@ -9,7 +9,6 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/services.hpp"
 #include "game/ui/save_notice.hpp"
 #include "game/ui/crosshair.hpp"
 #include "game/ui/hud.hpp"
@@ -104,24 +103,18 @@ void add_round_lines(HUD& hud, const Layout& at) {
 
 void add_top_buttons(HUD& hud, const Layout& at) {
   const glm::vec4 right_anchor{1, 0, 1, 0};
-  at.place(*at.button(hud, "ViewToggleButton", "View (V)"), right_anchor, top_right_slot(0));
+  at.place(*at.button(hud, "ViewToggleButton", "View"), right_anchor, top_right_slot(0));
   // The stats button (aiming) and the pause button (playing) share a place.
   at.place(*at.button(hud, "StatsButton", "Stats"), right_anchor, top_right_slot(1));
-  at.place(*at.button(hud, "PauseButton", "Pause (Esc)"), right_anchor, top_right_slot(1));
+  at.place(*at.button(hud, "PauseButton", "Pause"), right_anchor, top_right_slot(1));
   at.place(*at.button(hud, "HomeButton", "Home"), right_anchor, top_right_slot(2));
 }
 
-// A level fixes its room, so only the difficulty keys are named there.
-void add_aiming_controls(HUD& hud, const Layout& at, bool campaign) {
+void add_aiming_controls(HUD& hud, const Layout& at) {
   const glm::vec4 bottom_centre{0.5f, 1, 0.5f, 1};
   const glm::vec4 bottom_edge{0, 1, 1, 1};
+  // Its text names the player's keys: the HUD writes it.
   auto* prompt = at.label(hud, "PromptLabel", 22, PROMPT_COLOR);
-  const std::string keys =
-      campaign ? "1-3 difficulty"
-               : "1-3 difficulty   \xC2\xB7   4-6 room shape   \xC2\xB7   7-0 room size";
-  const std::string aim = "Aim at the glowing ring and click (or press T) to throw the first ball\n";
-  hud.set_prompts(aim + keys, aim + "Tab frees the pointer   \xC2\xB7   " + keys);
-  prompt->set_text(aim + keys);
   prompt->set_horizontal_alignment(HorizontalAlignment::CENTER);
   // Between the touch stick and the touch buttons, wrapping when the window is narrow.
   prompt->set_autowrap(true);
@@ -196,7 +189,7 @@ void add_game_over(HUD& hud, const Layout& at) {
   at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-400, -190, 400, -40});
   at.backing(*summary, 24, 16);
 
-  auto* restart = at.button(hud, "RestartButton", "Restart (R)", 24);
+  auto* restart = at.button(hud, "RestartButton", "Restart", 24);
   at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 2, 120, 58});
 }
 
@@ -208,8 +201,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   auto hud = std::make_unique<HUD>();
   // In drawing order: what lies below first, the overlays last.
   add_round_lines(*hud, at);
-  const auto* services = tree.find<Services>();
-  add_aiming_controls(*hud, at, services && services->game_state.campaign_mode);
+  add_aiming_controls(*hud, at);
   add_touch_controls(*hud);
   add_top_buttons(*hud, at);
   hud->emplace_child<Crosshair>();

@@ -488,6 +488,29 @@ TEST_F(HudTest, PromptNamesOnlyTheKeysThatWork) {
   EXPECT_EQ(prompt.find("room"), std::string::npos);
 }
 
+// The texts that name a key name the player's own, from the moment a binding changes.
+TEST_F(HudTest, HintsNameTheBoundKeys) {
+  EXPECT_EQ(child<engine::Button>("RestartButton")->text(), "Restart (R)");
+  EXPECT_EQ(child<engine::Button>("PauseButton")->text(), "Pause (Esc)");
+  EXPECT_NE(child<engine::Label>("PromptLabel")->text().find("click (or press T) to throw"),
+            std::string::npos);
+  game::InputBindings& bindings = services->settings.bindings;
+  bindings.bind("restart", engine::KeyBinding{SDLK_BACKSPACE});
+  bindings.bind("throw", engine::KeyBinding{SDLK_g});
+  bindings.bind("select_medium", engine::KeyBinding{SDLK_F5});
+  frames(1);
+  EXPECT_EQ(child<engine::Button>("RestartButton")->text(), "Restart (Backspace)");
+  const std::string prompt = child<engine::Label>("PromptLabel")->text();
+  EXPECT_NE(prompt.find("press G to throw"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("1/F5/3 difficulty"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("7-0 room size"), std::string::npos) << prompt;
+  state().phase = Phase::PLAYING;
+  state().register_hit();
+  EXPECT_NE(child<engine::RichTextLabel>("GameOverLabel")->text().find(
+                "press Backspace or tap Restart to retry"),
+            std::string::npos);
+}
+
 TEST_F(HudTest, HotkeysDoNothingOutsideAiming) {
   int room_requests = 0;
   hud->room_shape_change_requested.connect([&](std::string) { ++room_requests; });
