@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -7,6 +9,9 @@ namespace engine {
 // switched on the window itself (F11), so both always agree.
 struct DisplayState {
   bool fullscreen = false;
+  // The names of controllers plugged in while the game runs, for the game to mention; it
+  // takes out what it has shown.
+  std::vector<std::string> controllers_plugged_in;
 };
 
 }  // namespace engine

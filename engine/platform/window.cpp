@@ -7,13 +7,18 @@
 #include "engine/core/frame_stats.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/app_options.hpp"
+#include "engine/platform/display_state.hpp"
+#include "engine/platform/gamepad_mappings.hpp"
 #include "engine/render/gl_version.hpp"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::open(const AppOptions& options, const char* title) {
+std::unique_ptr<Window> Window::open(const AppOptions& options, const char* title,
+                                     const std::filesystem::path& data_dir) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before the controllers start, so that those plugged in already are mapped.
+  GamepadMappings::load_all(data_dir);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "dodgeroom: no display (%s); running without a window\n", SDL_GetError());
     return nullptr;
@@ -84,6 +89,7 @@ void Window::follow_mouse_mode(MouseMode mode) {
 void Window::pump_events(SceneTree& tree, std::vector<ExternalEvent>& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) take(tree, event, events);
+  _first_events_taken = true;
 }
 
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
@@ -104,8 +110,13 @@ void Window::take(SceneTree& tree, const SDL_Event& e, std::vector<ExternalEvent
       events.push_back(FocusLost{});
       return;
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
         _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        if (auto* display = tree.find<DisplayState>(); display && _first_events_taken) {
+          const char* name = SDL_GameControllerName(pad);
+          display->controllers_plugged_in.emplace_back(name ? name : "");
+        }
+      }
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = _controllers.find(e.cdevice.which); it != _controllers.end()) {

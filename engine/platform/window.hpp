@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -26,7 +27,10 @@ struct AppOptions;
 class Window {
  public:
   // Null when no display can be opened (or no GL 3.3 context made there).
-  static std::unique_ptr<Window> open(const AppOptions& options, const char* title);
+  // The controller mappings of the data folder and of SDL_GAMECONTROLLERCONFIG_FILE are
+  // read before the controllers are opened.
+  static std::unique_ptr<Window> open(const AppOptions& options, const char* title,
+                                      const std::filesystem::path& data_dir = {});
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -55,6 +59,8 @@ class Window {
   bool _captured = false;
   SdlInput _input;
   std::map<int, SDL_GameController*> _controllers;  // by joystick instance id
+  // The controllers there at start arrive in the first events; only later ones are news.
+  bool _first_events_taken = false;
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
@@ -85,6 +87,9 @@ void HUD::_ready() {
   _wire_focus();
   _write_key_hints();
   if (_prompt_label) _prompt_label->set_text(_free_prompt);
+  // Controllers plugged in before the round are no news in it.
+  if (auto* display = tree().find<engine::DisplayState>()) display->controllers_plugged_in.clear();
+  set_shown(_controller_notice, false);
   // A window left during play pauses the round; only the player resumes it.
   tree().focus_was_lost.connect(*this, [this] {
     if (GameState* s = _state(); s && s->is_playing() && !tree().paused()) _toggle_pause();
@@ -93,6 +98,7 @@ void HUD::_ready() {
 
 void HUD::_find_children() {
   _prompt_label = get_required_node<engine::Label>("PromptLabel");
+  _controller_notice = get_required_node<engine::Label>("ControllerNoticeLabel");
   _throw_button = get_required_node<engine::Button>("ThrowButton");
   _settings_button = get_required_node<engine::Button>("SettingsButton");
   _stats_button = get_required_node<engine::Button>("StatsButton");
@@ -237,10 +243,11 @@ bool HUD::is_point_over_touch_controls(glm::vec2 position) const {
 
 // --- every frame
 
-void HUD::_process(double /*delta*/) {
+void HUD::_process(double delta) {
   GameState* state = _state();
   if (!state) return;
   _write_key_hints();
+  _show_controller_notice(delta);
   _update_visibility();
   _free_pointer_for_panels(*state);
   _drop_play_focus(*state);
@@ -261,6 +268,19 @@ void HUD::_write_key_hints() {
        {std::tuple{_view_toggle_button, "View", "toggle_view"},
         std::tuple{_pause_button, "Pause", "pause"}, std::tuple{_restart_button, "Restart", "restart"}})
     if (button) button->set_text(HudHints::caption_with_key(caption, bindings, action));
+}
+
+void HUD::_show_controller_notice(double delta) {
+  if (auto* display = tree().find<engine::DisplayState>();
+      display && !display->controllers_plugged_in.empty() && _controller_notice) {
+    const std::string& name = display->controllers_plugged_in.back();
+    _controller_notice->set_text(name.empty() ? "Controller connected"
+                                              : "Controller connected: " + name);
+    display->controllers_plugged_in.clear();
+    _controller_notice_left = CONTROLLER_NOTICE_DURATION;
+  }
+  _controller_notice_left = std::max(0.0, _controller_notice_left - delta);
+  set_shown(_controller_notice, _controller_notice_left > 0.0);
 }
 
 void HUD::_update_visibility() {

@@ -43,6 +43,7 @@ class HUD : public engine::CanvasLayer {
  public:
   static constexpr double BANNER_HOLD_DURATION = 1.5;
   static constexpr double PROGRESS_CUE_DURATION = 0.6;
+  static constexpr double CONTROLLER_NOTICE_DURATION = 4.0;
   // Above the arena's other layers.
   static constexpr int LAYER = 10;
 
@@ -100,6 +101,8 @@ class HUD : public engine::CanvasLayer {
   // The texts that name keys, written again whenever the player's bindings change.
   void _write_key_hints();
   void _update_visibility();
+  // "Controller connected: NAME" for a while, for each controller plugged in during a round.
+  void _show_controller_notice(double delta);
   void _free_pointer_for_panels(const GameState& state);
   // A wave's announcements under way end with the round.
   void _stop_announcements();
@@ -140,6 +143,8 @@ class HUD : public engine::CanvasLayer {
   std::string _free_prompt;
   std::string _captured_prompt;
   std::optional<InputBindings> _hinted_bindings;
+  engine::Label* _controller_notice = nullptr;
+  double _controller_notice_left = 0.0;
   StatsPanelUI* _stats_panel = nullptr;
   SettingsPanel* _settings_panel = nullptr;
   LevelClearBanner* _level_clear_banner = nullptr;

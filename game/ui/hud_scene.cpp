@@ -168,6 +168,14 @@ void add_announcements(HUD& hud, const Layout& at) {
   at.place(*countdown, {0.5f, 0, 0.5f, 0}, {-340, 188, 340, 256});
 }
 
+// Under the top buttons, clear of the wave's banner: one line while a controller is new.
+void add_controller_notice(HUD& hud, const Layout& at) {
+  auto* notice = at.label(hud, "ControllerNoticeLabel", 18, BANNER_COLOR);
+  notice->set_horizontal_alignment(HorizontalAlignment::CENTER);
+  at.place(*notice, {0.5f, 0, 0.5f, 0}, {0, 84, 0, 84}, GrowDirection::BOTH);
+  at.backing(*notice, 14, 6);
+}
+
 void add_pause(HUD& hud, const Layout& at) {
   auto* pause = at.label(hud, "PauseLabel", 52, PAUSE_COLOR, true);
   pause->set_text("Paused");
@@ -206,6 +214,7 @@ std::unique_ptr<HUD> make_hud(engine::SceneTree& tree) {
   add_top_buttons(*hud, at);
   hud->emplace_child<Crosshair>();
   add_announcements(*hud, at);
+  add_controller_notice(*hud, at);
   add_game_over(*hud, at);
   add_pause(*hud, at);
   hud->add_child(make_stats_panel(tree));

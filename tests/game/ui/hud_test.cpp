@@ -9,6 +9,7 @@
 
 #include "engine/audio/null_audio.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/platform/display_state.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
@@ -509,6 +510,26 @@ TEST_F(HudTest, HintsNameTheBoundKeys) {
   EXPECT_NE(child<engine::RichTextLabel>("GameOverLabel")->text().find(
                 "press Backspace or tap Restart to retry"),
             std::string::npos);
+}
+
+// A controller plugged in during a round is said in one line for a few seconds; one
+// plugged in before the round is no news in it.
+TEST_F(HudTest, AControllerPluggedInDuringTheRoundIsSaid) {
+  engine::DisplayState display;
+  display.controllers_plugged_in = {"Old Pad"};
+  tree.provide<engine::DisplayState>(&display);
+  build_scene();
+  frames(1);
+  EXPECT_FALSE(shown("ControllerNoticeLabel"));
+  display.controllers_plugged_in.push_back("Gamepad Deluxe");
+  frames(1);
+  EXPECT_TRUE(shown("ControllerNoticeLabel"));
+  EXPECT_EQ(child<engine::Label>("ControllerNoticeLabel")->text(),
+            "Controller connected: Gamepad Deluxe");
+  EXPECT_TRUE(display.controllers_plugged_in.empty());
+  frames(static_cast<int>(game::HUD::CONTROLLER_NOTICE_DURATION * 60.0) + 1);
+  EXPECT_FALSE(shown("ControllerNoticeLabel"));
+  tree.provide<engine::DisplayState>(nullptr);
 }
 
 TEST_F(HudTest, HotkeysDoNothingOutsideAiming) {
