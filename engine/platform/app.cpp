@@ -317,6 +317,7 @@ bool App::windowed_frame() {
     _display.fullscreen = _window->fullscreen();  // what the display allowed
   }
   _renderer->draw(_tree, _window->drawable_size(), glm::vec2(_window->window_size()));
+  if (!_options.control_report.empty()) write_control_report();
   if (_tree.quit_requested()) {
     if (!_options.screenshot.empty() &&
         !Renderer::save_png(_options.screenshot, _window->drawable_size()))
