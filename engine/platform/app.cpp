@@ -63,12 +63,16 @@ Overloaded(F...) -> Overloaded<F...>;
 App::App(AppOptions options)
     : _options(std::move(options)),
       _ui(_tree, FontLibrary::default_font_dirs(Resources::find_root(_options.assets_dir))) {
+#ifndef NDEBUG
+  _options.gl_debug = true;
+#endif
   if (!_options.headless)
     _window = Window::open(_options, TITLE,
                            _options.data_dir.empty() ? Os::default_data_dir("dodgeroom")
                                                      : _options.data_dir);
   if (_window) {
     Renderer::Settings settings = Renderer::Settings::for_current_driver();
+    settings.gl_debug = _options.gl_debug;
     if (auto cache = Os::default_cache_dir("dodgeroom"); !cache.empty())
       settings.program_cache = cache / "shaders";
     _renderer = std::make_unique<Renderer>(settings);

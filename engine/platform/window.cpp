@@ -28,6 +28,8 @@ std::unique_ptr<Window> Window::open(const AppOptions& options, const char* titl
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       GL_ES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // A debug context, so the driver reports all it finds.
+  if (options.gl_debug) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
   // A software rasteriser draws the 3D view straight into the window, depth-tested there.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

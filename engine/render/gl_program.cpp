@@ -35,6 +35,8 @@ GLuint compile(GLenum type, const char* source, const char* label) {
 
 GlProgram::GlProgram(const char* vertex_source, const char* fragment_source, const char* label,
                      const ProgramCache* cache) {
+  // A driver without program binaries builds every program from its source.
+  if (cache && !ProgramCache::driver_supports()) cache = nullptr;
   const std::string key = cache ? ProgramCache::key(vertex_source, fragment_source) : "";
   if (cache && (_program = cache->load(key)) != 0) return;
   GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, label);

@@ -45,7 +45,12 @@ std::filesystem::path ProgramCache::file_for(const std::string& key) const {
   return _folder / name;
 }
 
+bool ProgramCache::driver_supports() {
+  return epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary");
+}
+
 GLuint ProgramCache::load(const std::string& key) const {
+  if (_folder.empty() || !driver_supports()) return 0;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   if (_folder.empty() || formats <= 0) return 0;
@@ -69,7 +74,7 @@ GLuint ProgramCache::load(const std::string& key) const {
 }
 
 void ProgramCache::store(const std::string& key, GLuint program) const {
-  if (_folder.empty()) return;
+  if (_folder.empty() || !driver_supports()) return;
   GLint formats = 0, length = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);

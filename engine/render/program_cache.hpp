@@ -18,6 +18,10 @@ class ProgramCache {
   // An empty folder keeps nothing.
   explicit ProgramCache(std::filesystem::path folder);
 
+  // Whether the current context's driver keeps program binaries (GL 4.1, or
+  // ARB_get_program_binary, which GL 3.3 may lack): without, nothing is kept or loaded.
+  static bool driver_supports();
+
   // The identity of a program under the current context's driver.
   static std::string key(const char* vertex_source, const char* fragment_source);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #ifdef __GLIBC__
@@ -15,6 +16,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/camera_3d.hpp"
 #include "engine/render/gl_canvas.hpp"
+#include "engine/render/gl_debug.hpp"
 #include "engine/render/directional_light_3d.hpp"
 #include "engine/render/gl_program.hpp"
 #include "engine/render/gpu_cache.hpp"
@@ -100,6 +102,8 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
 Renderer::Renderer(Settings settings)
     : _settings(settings),
       _base_instance(epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")) {
+  if (_settings.gl_debug && !GlDebug::install())
+    std::fputs("dodgeroom: the driver has no KHR_debug, so GL errors go unreported\n", stderr);
   _gpu = std::make_unique<GpuCache>(_settings.max_anisotropy, _settings.blend_mip_levels,
                                     _settings.cpu_mipmaps);
   _program_cache = std::make_unique<ProgramCache>(_settings.program_cache);
@@ -109,8 +113,9 @@ Renderer::Renderer(Settings settings)
                                        shaders::Variant{_settings.direct, _settings.shadow_taps});
   _ok = _ok && _canvas->ok();
   // Every program is made: the driver may let go of its compiler, which programs built
-  // from source (a first run) brought in.
-  glReleaseShaderCompiler();
+  // from source (a first run) brought in. GL 3.3 may lack the call.
+  if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    glReleaseShaderCompiler();
   glGenBuffers(1, &_instance_buffer);
   glGenVertexArrays(1, &_empty_vao);
   glGenVertexArrays(1, &_sphere_vao);

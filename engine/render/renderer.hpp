@@ -60,6 +60,8 @@ class Renderer {
     // interface): a software rasteriser's threads start on each part while the next one is
     // still being made, in place of waiting for all of it.
     bool draw_in_parts = false;
+    // The driver's GL errors and warnings on standard error (GlDebug).
+    bool gl_debug = false;
     // Where the linked shader programs are kept between runs; empty: nowhere.
     std::filesystem::path program_cache;
     // What suits the driver of the current context: a software rasteriser, which pays for

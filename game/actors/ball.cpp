@@ -48,7 +48,10 @@ double Ball::near_miss_enter_gap(double speed, double delta) {
 }
 
 void Ball::launch(glm::vec3 direction) {
-  if (glm::length(direction) < REST_SPEED) return;
+  if (glm::length(direction) < REST_SPEED) {
+    travel_velocity = glm::vec3(0.0f);
+    return;
+  }
   GameState* state = _game_state();
   const double multiplier = state ? state->speed_multiplier : 1.0;
   travel_velocity = glm::normalize(direction) * float(SPEED * multiplier);

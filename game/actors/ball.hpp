@@ -51,6 +51,7 @@ class Ball final : public engine::CharacterBody3D {
   // Starts a line of the cache that holds what every step reads (see below).
   alignas(64) glm::vec3 travel_velocity{0.0f};
 
+  // Off along direction at the speed of the moment; a zero direction leaves it at rest.
   void launch(glm::vec3 direction);
   void set_tint(const engine::Color& color);
   void apply_skin(std::shared_ptr<engine::Texture> texture);

@@ -102,7 +102,7 @@ TEST_F(BallTest, TheSceneGivesEachBallItsOwnLookAndACollisionSphere) {
   EXPECT_EQ(a->mesh->material->albedo_texture, nullptr);
 }
 
-TEST_F(BallTest, LaunchTakesTheSpeedOfTheMomentAndAZeroDirectionStaysAtRest) {
+TEST_F(BallTest, LaunchTakesTheSpeedOfTheMomentAndAZeroDirectionLeavesItAtRest) {
   Ball* ball = add_ball({0, 2, 0});
   state().speed_multiplier = 2.0;
   ball->launch({0, 0, -3});
@@ -113,6 +113,9 @@ TEST_F(BallTest, LaunchTakesTheSpeedOfTheMomentAndAZeroDirectionStaysAtRest) {
   step(5);
   EXPECT_EQ(resting->position, glm::vec3(3, 2, 0));
   EXPECT_NEAR(ball->position.z, -16.0f * 5 / 60, 1e-4f);
+  // A moving ball launched with no direction stops.
+  ball->launch(glm::vec3(0.0f));
+  EXPECT_EQ(ball->travel_velocity, glm::vec3(0.0f));
 }
 
 TEST_F(BallTest, ADifficultyStepSpeedsUpMovingBallsOnly) {
