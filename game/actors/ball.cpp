@@ -177,7 +177,10 @@ GameState* Ball::_game_state() {
 }
 
 void Ball::_play(const char* category) {
-  if (Services* services = _find_services()) services->sound_effects.play_at(category, *this);
+  // The home screen's backdrop plays in silence, under the menu's own sounds.
+  Services* services = _find_services();
+  if (services && services->game_state.round_owner != RoundOwner::BACKDROP)
+    services->sound_effects.play_at(category, *this);
 }
 
 std::unique_ptr<Ball> ball_scene() {

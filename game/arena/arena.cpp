@@ -69,6 +69,11 @@ bool Arena::_is_aiming() const {
   return aim_and_throw_enabled && _state().phase == Phase::AIMING;
 }
 
+bool Arena::_plays_level() const {
+  // The backdrop plays endless whatever was chosen last.
+  return _state().campaign_mode && round_owner != RoundOwner::BACKDROP;
+}
+
 bool Arena::_overlay_open() const { return _hud && _hud->is_overlay_open(); }
 
 bool Arena::_over_touch_controls(const engine::InputEvent& event) const {
@@ -108,7 +113,7 @@ void Arena::_ready() {
   });
   _state().near_miss.connect(*this, [this](double gap) { _on_near_miss(gap); });
   // After the reset, which would undo what the objective sets up.
-  if (_state().campaign_mode) _start_level_objective();
+  if (_plays_level()) _start_level_objective();
   _wire_hud();
 
   if (aim_and_throw_enabled) {
@@ -121,9 +126,16 @@ void Arena::_ready() {
   }
 }
 
+void Arena::_exit_tree() {
+  // Outside an arena whatever is registered is the player's own doing.
+  if (_services) _state().round_owner = RoundOwner::PLAYER;
+}
+
 void Arena::_process(double /*delta*/) {
   if (!_services) return;
-  if (_state().is_game_over() && tree().input().is_action_just_pressed("restart"))
+  // The backdrop's round is not the player's to restart: its screen would reload.
+  if (_state().is_game_over() && round_owner != RoundOwner::BACKDROP &&
+      tree().input().is_action_just_pressed("restart"))
     tree().reload_current_scene();
 }
 
@@ -142,7 +154,7 @@ void Arena::_apply_room() {
   if (!_room_builder) return;
   GameState& state = _state();
   bool want_door = false;
-  if (state.campaign_mode) {
+  if (_plays_level()) {
     const auto level = LevelPresets::get_level(state.selected_level_id);
     want_door = level && level->objective_type == "door";
   }
@@ -200,11 +212,20 @@ void Arena::_throw_first_ball(glm::vec3 forward) {
   _ball->launch(forward);
   _fill_start_balls();
   _state().phase = Phase::PLAYING;
-  _services->voice_over.play("round_start");
-  _services->sound_effects.play_at("throw", *_ball);
+  _speak("round_start");
+  _sound("throw", *_ball);
 }
 
-void Arena::_on_near_miss(double /*gap*/) { _services->voice_over.play("near_miss"); }
+void Arena::_on_near_miss(double /*gap*/) { _speak("near_miss"); }
+
+// The home screen's backdrop plays in silence, under the menu's own sounds.
+void Arena::_speak(const char* category) {
+  if (round_owner != RoundOwner::BACKDROP) _services->voice_over.play(category);
+}
+
+void Arena::_sound(const char* category, const engine::Node3D& source) {
+  if (round_owner != RoundOwner::BACKDROP) _services->sound_effects.play_at(category, source);
+}
 
 void Arena::_launch_ball(Ball& target_ball) {
   if (!_player) return;
@@ -330,10 +351,10 @@ engine::Task Arena::_run_wave(int generation) {
   const int wave_number = generation + 1;
   // The overlay's announcements run on their own; the wave never waits for them.
   if (_hud) _hud->start(_hud->show_wave_countdown(wave_number, WAVE_COUNTDOWN_SECONDS));
-  _services->sound_effects.play_at(SoundEffects::RING_WARNING, *spawner);
+  _sound(SoundEffects::RING_WARNING, *spawner);
   co_await spawner->play_warning(WAVE_COUNTDOWN_SECONDS);
   co_await spawner->play_fire();
-  _services->sound_effects.play_at("throw", *spawner);
+  _sound("throw", *spawner);
   const glm::vec3 facing = spawner->facing();
   const double base_angle = std::atan2(facing.z, facing.x);
   // Counted now, at firing time: a step that came during the countdown is fired too.

@@ -95,6 +95,7 @@ class Arena : public engine::Node3D {
   void _ready() override;
   void _process(double delta) override;
   void _unhandled_input(engine::InputEvent& event) override;
+  void _exit_tree() override;
 
  private:
   void _on_near_miss(double gap);
@@ -108,6 +109,9 @@ class Arena : public engine::Node3D {
   GameState& _state() const;
   BallSpawner* _spawner() const;
   bool _is_aiming() const;
+  bool _plays_level() const;
+  void _speak(const char* category);
+  void _sound(const char* category, const engine::Node3D& source);
   bool _overlay_open() const;
   // A press or touch that lands on one of the overlay's on-screen controls.
   bool _over_touch_controls(const engine::InputEvent& event) const;

@@ -1,40 +1,67 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/node3d.hpp"
 
+namespace engine {
+class Camera3D;
+}  // namespace engine
+
 namespace game {
 
-class RoomView;
+class Arena;
+class RoomBounds;
 
-// The room of the current selection behind the home screen, seen from where the player
-// stands by a camera that turns slowly round, so the screen shows where the next round
-// is played.
+// Behind the home screen the game plays itself in the room of the current selection (an
+// arcade's attract mode): an arena whose round the autoplayer plays, endless, in silence,
+// recorded nowhere, and begun afresh a moment after each hit. Its camera stands behind
+// and above the player, on the far side from the ring, and follows the play, turned so
+// that the player shows beside the menu's panel rather than behind it. The arena
+// has no camera rig and no overlay, so no key, click or wheel of the menu reaches it.
 class HomeBackdrop : public engine::Node3D {
  public:
-  // Radians per second of the slow turn.
-  static constexpr float TURN_SPEED = 0.06f;
-  // A slight look up, so the ring and the ceiling's edge show.
-  static constexpr float PITCH = 0.08f;
+  // The pause between a hit and the next round.
+  static constexpr double NEXT_ROUND_DELAY = 3.0;
+  // Where the camera stands from the player: back from the ring, and up.
+  static constexpr float CAMERA_BACK = 8.0f;
+  static constexpr float CAMERA_UP = 3.0f;
+  // How fast the camera's aim catches up with the player, per second.
+  static constexpr float FOLLOW_RATE = 2.5f;
 
-  HomeBackdrop(std::string room_shape, std::string room_size, std::string room_skin,
-               std::string name = "HomeBackdrop");
+  explicit HomeBackdrop(std::string name = "HomeBackdrop");
 
-  // The camera's yaw after `seconds` of turning from `start_yaw`, kept within one turn.
-  static float yaw_at(float start_yaw, double seconds);
+  Arena* arena() const { return _arena; }
+  engine::Camera3D* camera() const { return _camera; }
+  int rounds_started() const { return _rounds; }
 
-  RoomView* view() const { return _view; }
+  // Kept this far inside the walls and under the ceiling.
+  static constexpr float CAMERA_MARGIN = 0.6f;
+  // Where across the view the player shows, from the middle to the left edge: 0.75 puts it
+  // an eighth of the width in from the left, clear of the menu.
+  static constexpr float PLAYER_SCREEN_SHARE = 0.75f;
+
+  // The turn to the right (radians) that shows what the camera looks at that share of the
+  // half width left of the middle, for a vertical field of view and an aspect ratio.
+  static float side_turn(float fov_deg, float aspect, float share);
+
+  // Where the camera stands for a player at `player` in `room`, whose ring faces `facing`
+  // (horizontal, unit).
+  static glm::vec3 camera_spot(glm::vec3 player, glm::vec3 facing, const RoomBounds& room);
 
  protected:
   void _ready() override;
   void _process(double delta) override;
 
  private:
-  void _aim();
+  void _start_round();
+  void _follow(double delta);
 
-  RoomView* _view = nullptr;
-  float _start_yaw = 0.0f;
-  double _seconds = 0.0;
+  Arena* _arena = nullptr;
+  engine::Camera3D* _camera = nullptr;
+  glm::vec3 _look_target{0.0f};
+  double _over_for = 0.0;
+  int _rounds = 0;
 };
 
 }  // namespace game

@@ -112,10 +112,7 @@ std::unique_ptr<engine::Node> make_home_scene(engine::SceneTree& tree) {
 
   auto home = std::make_unique<HomeScreen>();
   ScreenStyle::fill(*home);
-  if (services)
-    home->emplace_child<HomeBackdrop>(services->game_state.room_shape_name,
-                                      services->game_state.room_size_name,
-                                      services->game_state.room_skin_name);
+  if (services) home->emplace_child<HomeBackdrop>();
   auto* shade = home->emplace_child<engine::ColorRect>("Shade", SHADE);
   shade->set_anchors_preset(engine::LayoutPreset::FULL_RECT);
   shade->set_mouse_filter(engine::MouseFilter::IGNORE);
