@@ -57,12 +57,11 @@ glm::vec2 Autoplayer::movement_input(glm::vec2 direction, float camera_yaw) {
 }
 
 glm::vec2 Autoplayer::look_input(float yaw_error, float pitch_error, float yaw_speed,
-                                 float pitch_speed, bool inverted, double delta) {
+                                 float pitch_speed, double delta) {
   const float dt = static_cast<float>(delta);
-  // Tilting right turns the view right (the yaw falls); tilting down looks down, or up when
-  // the player's option inverts it.
-  const float right = -yaw_error / (yaw_speed * dt);
-  const float down = -pitch_error / (pitch_speed * dt) * (inverted ? -1.0f : 1.0f);
+  // Tilting right turns the view right (the yaw falls); tilting down looks down.
+  const float right = std::abs(yaw_speed) > 1e-4f ? -yaw_error / (yaw_speed * dt) : 0.0f;
+  const float down = std::abs(pitch_speed) > 1e-4f ? -pitch_error / (pitch_speed * dt) : 0.0f;
   return {std::clamp(right, -1.0f, 1.0f), std::clamp(down, -1.0f, 1.0f)};
 }
 
@@ -81,6 +80,17 @@ void Autoplayer::_hold(std::string_view action, float strength) {
     input.action_press(action, strength);
   } else if (input.is_action_pressed(action)) {
     input.action_release(action);
+  }
+}
+
+void Autoplayer::_switch(std::string_view action, bool wanted, bool toggled, bool& on) {
+  if (!toggled) {
+    _hold(action, wanted ? 1.0f : 0.0f);
+  } else if (tree().input().is_action_pressed(action)) {
+    _hold(action, 0.0f);  // the second half of a tap
+  } else if (wanted != on) {
+    _hold(action, 1.0f);
+    on = wanted;
   }
 }
 
@@ -150,15 +160,19 @@ void Autoplayer::_aim_and_throw(CameraRig& rig, double delta) {
   const float pitch_now = glm::radians(rig.pitch_deg()) - pending.y;
   const float yaw_error = wrap_angle(std::atan2(-d.x, -d.z) - yaw_now);
   const float pitch_error = std::asin(std::clamp(d.y, -1.0f, 1.0f)) - pitch_now;
-  const bool inverted = _services->settings.options.invert_look;
-  const glm::vec2 stick = look_input(yaw_error, pitch_error, rig.stick_yaw_speed,
-                                     rig.stick_pitch_speed, inverted, delta);
+  // The stick's pitch goes through the player's vertical options, as a player's does.
+  const GameOptions& options = _services->settings.options;
+  const float pitch_speed =
+      rig.stick_pitch_speed * options.vertical_sensitivity * (options.invert_look ? -1.0f : 1.0f);
+  const glm::vec2 stick =
+      look_input(yaw_error, pitch_error, rig.stick_yaw_speed, pitch_speed, delta);
   _hold("look_right", std::max(stick.x, 0.0f));
   _hold("look_left", std::max(-stick.x, 0.0f));
   _hold("look_down", std::max(stick.y, 0.0f));
   _hold("look_up", std::max(-stick.y, 0.0f));
-  const bool on_target =
-      std::abs(yaw_error) < AIM_TOLERANCE && std::abs(pitch_error) < AIM_TOLERANCE;
+  // A view that cannot tilt throws at whatever pitch it has.
+  const bool on_target = std::abs(yaw_error) < AIM_TOLERANCE &&
+                         (std::abs(pitch_error) < AIM_TOLERANCE || std::abs(pitch_speed) < 1e-4f);
   _aimed_steps = on_target ? _aimed_steps + 1 : 0;
   if (_aimed_steps < AIM_SETTLE_STEPS) return;
   _aimed_steps = 0;
@@ -226,8 +240,9 @@ void Autoplayer::_dodge() {
   _hold("move_left", std::max(-move.x, 0.0f));
   _hold("move_back", std::max(move.y, 0.0f));
   _hold("move_forward", std::max(-move.y, 0.0f));
-  _hold("sprint", _choice.sprint ? 1.0f : 0.0f);
-  _hold("dodge_duck", _choice.duck ? 1.0f : 0.0f);
+  const GameOptions& options = _services->settings.options;
+  _switch("sprint", _choice.sprint, options.toggle_sprint, _sprint_on);
+  _switch("dodge_duck", _choice.duck, options.toggle_duck, _duck_on);
   // A tap: pressed in the step the plan was made, let go in the next.
   _hold("dodge_jump", _jump_held ? 0.0f : 1.0f);
   _jump_held = true;

@@ -46,9 +46,10 @@ class Autoplayer : public engine::Node {
   // (x, z) with the camera turned by `camera_yaw`.
   static glm::vec2 movement_input(glm::vec2 direction, float camera_yaw);
   // The look stick's (right, down) tilt, each in -1..1, that turns the view's yaw and
-  // pitch by the given radians in one step of `delta` for a rig turning at those speeds.
+  // pitch by the given radians in one step of `delta` for a rig turning at those speeds
+  // (radians a second at full tilt; the pitch's negative when the player inverts it).
   static glm::vec2 look_input(float yaw_error, float pitch_error, float yaw_speed,
-                              float pitch_speed, bool inverted, double delta);
+                              float pitch_speed, double delta);
 
  protected:
   void _ready() override;
@@ -59,6 +60,9 @@ class Autoplayer : public engine::Node {
   void _aim_and_throw(CameraRig& rig, double delta);
   void _dodge();
   void _hold(std::string_view action, float strength);
+  // Sprint and duck as the player's options have them: held, or each press a switch
+  // (then `on` is where the autoplayer's presses have left it).
+  void _switch(std::string_view action, bool wanted, bool toggled, bool& on);
   void _release_all();
   RoomBounds _room_bounds() const;
 
@@ -70,6 +74,8 @@ class Autoplayer : public engine::Node {
   DodgePlanner::Choice _choice;
   int _steps_to_plan = 0;
   bool _jump_held = false;
+  bool _sprint_on = false;
+  bool _duck_on = false;
   std::optional<glm::vec3> _aim;
   int _aimed_steps = 0;
   double _lost_for = 0.0;

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/player.hpp"
 #include "game/arena/arena_fixture.hpp"
+#include "game/ui/find_named.hpp"
 #include "game/ui/home_screen.hpp"
 
 namespace {
 
 using game::Autoplayer;
+using game::find_named;
 using game::Phase;
 
 TEST(AutoplayerInputTest, MovementAndLookAreThePlayersOwnAxes) {
@@ -30,11 +34,13 @@ TEST(AutoplayerInputTest, MovementAndLookAreThePlayersOwnAxes) {
 
   // A small error is closed in one step; a large one tilts the stick fully.
   const double dt = 1.0 / 60.0;
-  glm::vec2 look = Autoplayer::look_input(0.01f, 0.0f, 2.5f, 1.6f, false, dt);
+  glm::vec2 look = Autoplayer::look_input(0.01f, 0.0f, 2.5f, 1.6f, dt);
   EXPECT_NEAR(look.x, -0.01f / (2.5f * dt), 1e-4f);
-  look = Autoplayer::look_input(-2.0f, 1.0f, 2.5f, 1.6f, false, dt);
+  look = Autoplayer::look_input(-2.0f, 1.0f, 2.5f, 1.6f, dt);
   EXPECT_EQ(look, glm::vec2(1.0f, -1.0f));
-  EXPECT_EQ(Autoplayer::look_input(-2.0f, 1.0f, 2.5f, 1.6f, true, dt), glm::vec2(1.0f, 1.0f));
+  // Inverted: looking up is tilting down. A view that cannot tilt gets no tilt.
+  EXPECT_EQ(Autoplayer::look_input(-2.0f, 1.0f, 2.5f, -1.6f, dt), glm::vec2(1.0f, 1.0f));
+  EXPECT_EQ(Autoplayer::look_input(0.0f, 1.0f, 2.5f, 0.0f, dt), glm::vec2(0.0f, 0.0f));
 }
 
 struct AutoplayerTest : ArenaFixture {
@@ -98,6 +104,36 @@ TEST_F(AutoplayerTest, InACrowdItRunsOnItsMovementActionsAndLetsGoWhenTheArenaGo
   tree.set_current_scene(nullptr);
   for (const std::string& action : tree.input().map().actions())
     EXPECT_FALSE(tree.input().is_action_pressed(action)) << action;
+}
+
+TEST_F(AutoplayerTest, SprintAndDuckFollowItsChoiceWhetherTheyAreHeldOrSwitched) {
+  for (bool toggled : {false, true}) {
+    SCOPED_TRACE(toggled ? "switched by each press" : "held");
+    services->settings.options.toggle_sprint = toggled;
+    services->settings.options.toggle_duck = toggled;
+    tree.os().set_args({"--balls=30"});
+    game::Arena* arena = open_autoplayed("level_2");
+    const auto* autoplayer = find_named<Autoplayer>(*arena, "Autoplayer");
+    ASSERT_NE(autoplayer, nullptr);
+    // Whenever a choice has stood for a whole duck's time, the body is where it says.
+    std::vector<bool> ducks;
+    int checked = 0;
+    int agreed = 0;
+    for (int steps = 0; steps < 900 && !state().is_round_over(); ++steps) {
+      frames(1);
+      if (!state().is_playing()) continue;
+      ducks.push_back(autoplayer->choice().duck);
+      constexpr size_t SETTLE = 12;
+      if (ducks.size() < SETTLE) continue;
+      if (!std::all_of(ducks.end() - SETTLE, ducks.end(),
+                       [&](bool d) { return d == ducks.back(); }))
+        continue;
+      ++checked;
+      agreed += arena->player()->duck_amount() == (ducks.back() ? 1.0f : 0.0f);
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(agreed, checked);
+  }
 }
 
 }  // namespace
