@@ -105,7 +105,8 @@ build_deps() {
   mkdir -p "$p/include/bullet"
   (cd "$s"/bullet-*/src && find BulletCollision LinearMath btBulletCollisionCommon.h -name '*.h' \
     -exec cp --parents {} "$p/include/bullet/" \;)
-  # Only the importers of the game's models. Debian's patches point assimp at system copies of
+  # Only the importers of the game's models, with exceptions: its readers throw and catch
+  # their own (a glTF 1 reader tries every glTF file first). Debian's patches point assimp at system copies of
   # utfcpp (the source package's headers here) and of draco (which glTF files may do without).
   cp -r "$s"/headers/usr/include/utf8cpp/. "$p/include/"
   sed -i '/^find_package(draco CONFIG REQUIRED)$/d; /^target_link_libraries(assimp ${DRACO_LIBRARIES})$/d' \
@@ -115,11 +116,17 @@ build_deps() {
     -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_TESTS=OFF \
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_BUILD_DRACO=OFF \
     -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF -DASSIMP_BUILD_M3D_IMPORTER=OFF \
-    -DZLIB_LIBRARY="$p/lib/libz.a" -DZLIB_INCLUDE_DIR="$p/include" -DCMAKE_CXX_FLAGS="-I$p/include"
-  printf '%s\n' "${SOURCES[@]}" "${HEADERS[@]}" >"$deps/versions"
+    -DZLIB_LIBRARY="$p/lib/libz.a" -DZLIB_INCLUDE_DIR="$p/include" -DCMAKE_CXX_FLAGS="-I$p/include -fexceptions"
+  recipe >"$deps/versions"
 }
 
-if [ ! -f "$deps/versions" ] || [ "$(cat "$deps/versions")" != "$(printf '%s\n' "${SOURCES[@]}" "${HEADERS[@]}")" ]; then
+# What the cache was built from: the versions and the way they were built.
+recipe() {
+  printf '%s\n' "${SOURCES[@]}" "${HEADERS[@]}"
+  declare -f fetch_sources cmake_dep build_deps | sha1sum
+}
+
+if [ ! -f "$deps/versions" ] || [ "$(cat "$deps/versions")" != "$(recipe)" ]; then
   build_deps
 fi
 

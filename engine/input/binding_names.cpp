@@ -5,13 +5,10 @@
 
 #include <array>
 
+#include "engine/input/overloaded.hpp"
+
 namespace engine {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 constexpr std::array<std::pair<MouseButton, const char*>, 3> MOUSE_NAMES{
     {{MouseButton::LEFT, "Mouse Left"},

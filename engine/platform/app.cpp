@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/input/overloaded.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
@@ -50,13 +51,6 @@ bool merge_motion(ExternalEvent& last, const ExternalEvent& next) {
   }
   return false;
 }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 

@@ -260,7 +260,10 @@ std::shared_ptr<Model> Model::load_nested(const std::filesystem::path& file,
   top.rotation = SceneFile::facing_turn(scene->yaw_degrees);
   model->nodes.insert(model->nodes.begin(), top);
   model->offset_given = model->offset_given || scene->offset.has_value();
-  for (const auto& [name, clip] : scene->clip_names) {
+  for (const auto& names : scene->clip_names) {
+    // Named, not bound: the browser's compiler (clang 14) captures no structured binding.
+    const auto& name = names.first;
+    const auto& clip = names.second;
     const bool held = std::any_of(model->animations.begin(), model->animations.end(),
                                   [&](const auto& entry) { return entry.first == clip; });
     if (!held) {

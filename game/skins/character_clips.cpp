@@ -40,7 +40,7 @@ std::map<std::string, std::string> CharacterClips::map_clips(
   std::map<std::string, std::string> mapped;
   for (const auto& [name, common] : COMMON_NAMES) {
     const auto chosen = std::find_if(wrapper.rbegin(), wrapper.rend(),
-                                     [&](const auto& entry) { return entry.first == name; });
+                                     [&wanted = name](const auto& entry) { return entry.first == wanted; });
     if (chosen != wrapper.rend() &&
         std::find(clips.begin(), clips.end(), chosen->second) != clips.end()) {
       mapped[name] = chosen->second;
