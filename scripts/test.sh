@@ -37,8 +37,8 @@ bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON -DDODGEROOM_WERROR=ON
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   counted ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
-  # One at a time, as above.
-  counted ctest --output-on-failure -j 1 -L display "$@"
+  # One at a time, as above; the browser's page (label "web") is the same in both builds.
+  counted ctest --output-on-failure -j 1 -L display -LE web "$@"
 )
 
 # A short hunt of every file reader's fuzzer (README "Fuzzing").

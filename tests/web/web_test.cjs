@@ -1,0 +1,162 @@
+// The browser build played through the real page in headless Chromium, with the browser's own
+// input events (keys, touches): the home screen, a round started and thrown, the touch stick,
+// a round lost, the record kept across a reload, a damaged saved file kept aside.
+// Usage: node web_test.cjs URL SHOTS_DIR (run by web_test.sh, which serves the page).
+'use strict';
+const {execFileSync} = require('child_process');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [url, shots] = process.argv.slice(2);
+const W = 1280, H = 720;
+const TITLE = '520x80+380+80';         // the home screen's title
+const RECORD_LINE = '360x24+290+380';  // "No rounds played yet." or the best round
+const STATS_LINE = '700x24+28+26';     // the round's stats line, once the ball is thrown
+const SAVES = '/saves/dodgeroom';
+const STATS_FILE = SAVES + '/player_stats.cfg';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+function check(what, ok, detail) {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}${detail === undefined ? '' : ` (${detail})`}`);
+  if (!ok) failures++;
+  return ok;
+}
+function require_(what, ok, detail) {
+  if (!check(what, ok, detail)) throw new Error('cannot go on after: ' + what);
+}
+
+// Pictures, measured with ImageMagick.
+const file = (name) => path.join(shots, name + '.png');
+function fx(name, geometry, expression) {
+  return Number(execFileSync('convert', [file(name), '-crop', geometry, '+repage', '-format',
+                                         `%[fx:${expression}]`, 'info:']).toString());
+}
+// The share of bright pixels in a region.
+const bright = (name, geometry) =>
+  Number(execFileSync('convert', [file(name), '-crop', geometry, '+repage', '-colorspace', 'Gray',
+                                  '-threshold', '75%', '-format', '%[fx:mean]', 'info:']).toString());
+function difference(a, b, geometry = `${W}x${H}+0+0`) {
+  try {
+    execFileSync('compare', ['-metric', 'RMSE', file(a) + `[${geometry}]`, file(b) + `[${geometry}]`,
+                             'null:'], {stdio: ['ignore', 'ignore', 'pipe']});
+    return 0;
+  } catch (e) {  // compare exits 1 when the pictures differ and prints "RMSE (share)"
+    const m = /\(([0-9.e-]+)\)/.exec(e.stderr.toString());
+    if (!m) throw e;
+    return Number(m[1]);
+  }
+}
+
+(async () => {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+           '--autoplay-policy=no-user-gesture-required'],
+    defaultViewport: {width: W, height: H, hasTouch: true},
+  });
+  const log = [];
+  let page;
+  try {
+    page = await browser.newPage();
+    page.on('console', (m) => log.push(m.text()));
+    page.on('pageerror', (e) => log.push('page error: ' + e.message));
+    const cdp = await page.target().createCDPSession();
+    const shoot = (name) => page.screenshot({path: file(name)});
+    async function shoot_until(name, seconds, condition) {
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(500)) {
+        await shoot(name);
+        if (condition(name)) return true;
+      }
+      return false;
+    }
+    const said = (pattern) => log.some((line) => pattern.test(line));
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+                                            {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
+    const fs_call = (fn, ...args) => page.evaluate(fn, ...args);
+    const shows_home = (name) => bright(name, TITLE) > 0.15;
+
+    await page.goto(url + '?seed=7');
+    require_('home: the page draws the home screen with its title',
+             await shoot_until('home', 60, shows_home), `bright share ${bright('home', TITLE).toFixed(3)}`);
+    check('home: the picture is not blank', fx('home', `${W}x${H}+0+0`, 'standard_deviation') > 0.05);
+
+    await page.keyboard.press('Enter', {delay: 50});
+    require_('aiming: Enter starts a round',
+             await shoot_until('aiming', 60, (n) => !shows_home(n) && difference('home', n) > 0.05),
+             `difference ${difference('home', 'aiming').toFixed(3)}`);
+
+    // A first touch brings the touch controls; a drag on the stick then walks the player, and
+    // the camera behind the player with it.
+    await touch('touchStart', 900, 250);
+    await touch('touchEnd');
+    await sleep(1500);
+    await shoot('touch_shown');
+    await sleep(1000);
+    await shoot('touch_still');
+    const still = difference('touch_shown', 'touch_still');
+    const [sx, sy] = [115, 605];  // the middle of the stick, at the bottom left
+    await touch('touchStart', sx, sy);
+    for (let i = 1; i <= 10; i++) {
+      await touch('touchMove', sx, sy - 8 * i);
+      await sleep(100);
+    }
+    await sleep(1500);
+    await shoot('touch_walked');
+    await touch('touchEnd');
+    const walked = difference('touch_still', 'touch_walked');
+    check('touch: a drag on the stick moves the player', walked > 0.02 && walked > 3 * still,
+          `difference ${walked.toFixed(3)} against ${still.toFixed(3)} standing`);
+
+    await page.keyboard.press('t', {delay: 50});
+    check('thrown: T throws the first ball and the stats line shows',
+          await shoot_until('thrown', 30, (n) => bright(n, STATS_LINE) > 0.05),
+          `bright share ${bright('thrown', STATS_LINE).toFixed(3)}`);
+
+    for (const end = Date.now() + 240000; Date.now() < end && !said(/^Player hit!/);) await sleep(1000);
+    require_('lost: a ball hits the player and the round ends', said(/^Player hit!/));
+    await sleep(3000);  // the save and its copy to the browser's storage
+    await shoot('lost');
+
+    await page.reload();
+    require_('reload: the home screen comes back', await shoot_until('home_again', 60, shows_home));
+    const record = difference('home', 'home_again', RECORD_LINE);
+    check('reload: the home screen shows the record of the round', record > 0.02,
+          `record line difference ${record.toFixed(3)}`);
+    const saved = await fs_call((p) => Module.FS.analyzePath(p).exists &&
+                                       new TextDecoder().decode(Module.FS.readFile(p)), STATS_FILE);
+    check('reload: the records file came back from the browser\'s storage',
+          typeof saved === 'string' && /round/i.test(saved));
+
+    // A damaged file in the storage: the next start keeps it aside, as on the desktop.
+    await fs_call((p) => {
+      Module.FS.writeFile(p, 'rounds = [[[ not ours\n');
+      Module.persistSaves();
+    }, STATS_FILE);
+    await sleep(2000);
+    log.length = 0;
+    await page.reload();
+    require_('damaged: the home screen comes back', await shoot_until('home_damaged', 60, shows_home));
+    await sleep(2000);
+    const names = await fs_call((dir) => Module.FS.readdir(dir), SAVES);
+    const aside = names.filter((n) => n.startsWith('player_stats.cfg.bad-'));
+    check('damaged: the damaged file is kept aside under a new name', aside.length === 1,
+          names.join(' '));
+    check('damaged: and that is said in one line', said(/cannot read .*player_stats\.cfg.*moved it to/));
+    await page.reload();
+    await shoot_until('home_after', 60, shows_home);
+    const kept = await fs_call((dir) => Module.FS.readdir(dir), SAVES);
+    check('damaged: what was kept aside is still there after another reload',
+          kept.some((n) => n.startsWith('player_stats.cfg.bad-')), kept.join(' '));
+  } catch (e) {
+    check(e.message, false);
+  } finally {
+    await browser.close();
+  }
+  if (failures) {
+    console.log('--- the page said:\n' + log.filter((l) => !/sampler|ScriptProcessor/.test(l)).slice(-30).join('\n'));
+  }
+  console.log(failures ? `${failures} checks failed` : 'all checks passed');
+  process.exit(failures ? 1 : 0);
+})();
