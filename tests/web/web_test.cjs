@@ -98,11 +98,11 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     const still = difference('touch_shown', 'touch_still');
     const [sx, sy] = [115, 605];  // the middle of the stick, at the bottom left
     await touch('touchStart', sx, sy);
-    for (let i = 1; i <= 10; i++) {
+    for (let i = 1; i <= 6; i++) {
       await touch('touchMove', sx, sy - 8 * i);
       await sleep(100);
     }
-    await sleep(1500);
+    await sleep(300);
     await shoot('touch_walked');
     await touch('touchEnd');
     const walked = difference('touch_still', 'touch_walked');
@@ -110,14 +110,30 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
           `difference ${walked.toFixed(3)} against ${still.toFixed(3)} standing`);
 
     await page.keyboard.press('t', {delay: 50});
-    check('thrown: T throws the first ball and the stats line shows',
-          await shoot_until('thrown', 30, (n) => bright(n, STATS_LINE) > 0.05),
+    // The stats line shows while the round runs (unless the ball comes straight back).
+    check('thrown: T throws the first ball',
+          await shoot_until('thrown', 30, (n) => bright(n, STATS_LINE) > 0.05 || said(/^Player hit!/)),
           `bright share ${bright('thrown', STATS_LINE).toFixed(3)}`);
 
     for (const end = Date.now() + 240000; Date.now() < end && !said(/^Player hit!/);) await sleep(1000);
     require_('lost: a ball hits the player and the round ends', said(/^Player hit!/));
     await sleep(3000);  // the save and its copy to the browser's storage
     await shoot('lost');
+
+    // Every save reaches the browser's storage at once, while the tab plays on (IDBFS keeps
+    // each file under its path in the database named after the folder it is mounted on).
+    const stored = await page.evaluate((file) => new Promise((resolve) => {
+      const open = indexedDB.open('/saves');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+        get.onsuccess = () => resolve(get.result && get.result.contents ?
+                                      new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => resolve(null);
+      };
+    }), STATS_FILE);
+    check('saved: the round is in the browser\'s storage before the tab is left',
+          typeof stored === 'string' && /round/i.test(stored));
 
     await page.reload();
     require_('reload: the home screen comes back', await shoot_until('home_again', 60, shows_home));
@@ -148,7 +164,7 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     await shoot_until('home_after', 60, shows_home);
     const kept = await fs_call((dir) => Module.FS.readdir(dir), SAVES);
     check('damaged: what was kept aside is still there after another reload',
-          kept.some((n) => n.startsWith('player_stats.cfg.bad-')), kept.join(' '));
+          aside.length === 1 && kept.includes(aside[0]), kept.join(' '));
   } catch (e) {
     check(e.message, false);
   } finally {
