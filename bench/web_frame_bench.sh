@@ -21,7 +21,7 @@ WORK=$(mktemp -d)
 . "$ROOT/tests/display/xvfb.sh"
 start_xvfb 1280x720x24
 SERVER=
-trap 'kill $XVFB_PID $SERVER 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR" "$WORK"' EXIT
+trap 'kill $XVFB_PID $SERVER 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$XVFB_DIR" "$WORK"' EXIT
 
 median() { sed -n 's/.*frames [0-9]*, median \([0-9.]*\) ms.*/\1/p' | head -n 1; }
 

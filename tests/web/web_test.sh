@@ -25,7 +25,7 @@ shots=$(mktemp -d "${TMPDIR:-/tmp}/dodgeroom-web.XXXXXX")
 server_log="$shots/server.log"
 /usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$out/dist" 0 >"$server_log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
 port=
 for _ in $(seq 100); do
   port=$(sed -nE 's/.*port ([0-9]+).*/\1/p' "$server_log" | head -n 1)
