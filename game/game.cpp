@@ -79,6 +79,10 @@ Game::Game(engine::AppOptions options, std::optional<engine::Replay> replay) {
   }
   install_input_bindings(tree.input().map());
   ScreenStyle::lay_out_for_design(_app->ui());
+  // The desktop's wish for less motion is the first start's default of "Reduce flashing";
+  // a replay keeps the settings it was recorded with.
+  tree.os().set_reduced_motion_asked(!replay && !_app->headless() &&
+                                     engine::Os::desktop_asks_for_reduced_motion());
 
   _resources = std::make_unique<engine::Resources>(engine::Resources::find_root(options.assets_dir));
   if (std::error_code ec; !std::filesystem::is_directory(_resources->root(), ec))

@@ -84,7 +84,7 @@ Services::Services(engine::SceneTree& tree)
       sound_effects(_resources, _audio, tree.os(), tree.os().headless()),
       music_player(_resources, _audio, tree.os(), tree.os().headless()),
       game_state(tree, player_stats, level_progress),
-      settings(tree.os().data_dir()),
+      settings(tree.os().data_dir(), tree.os().reduced_motion_asked()),
       _tree(tree) {
   // The theme follows the player's choice, wherever it is made.
   game_state.music_enabled_changed.connect([this](bool on) {

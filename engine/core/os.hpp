@@ -31,6 +31,14 @@ class Os {
   // $XDG_CACHE_HOME/<app> or ~/.cache/<app>: what may be thrown away and made again (none
   // in a browser).
   static std::filesystem::path default_cache_dir(const std::string& app);
+  // Whether the desktop asks programs to cut their animations: on Linux GTK's own setting
+  // (gtk-enable-animations in $XDG_CONFIG_HOME/gtk-4.0 or gtk-3.0/settings.ini, the one
+  // place a desktop keeps it as a file), in a browser prefers-reduced-motion. False where
+  // nothing says so.
+  static bool desktop_asks_for_reduced_motion();
+  // What the game was told of that wish at its start (false unless set).
+  bool reduced_motion_asked() const { return _reduced_motion_asked; }
+  void set_reduced_motion_asked(bool asked) { _reduced_motion_asked = asked; }
 
   // Milliseconds since the start of the game; replaceable (simulated or test clocks).
   uint64_t ticks_msec() const { return _clock(); }
@@ -81,6 +89,7 @@ class Os {
   std::mt19937_64 _rng;
   std::mt19937_64 _presentation_rng;
   bool _headless = true;
+  bool _reduced_motion_asked = false;
 };
 
 }  // namespace engine

@@ -50,6 +50,29 @@ double Os::peak_memory_mb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts it in KiB
 }
 
+bool Os::desktop_asks_for_reduced_motion() {
+  std::filesystem::path config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    config = std::filesystem::path(home) / ".config";
+  } else {
+    return false;
+  }
+  const std::string key = "gtk-enable-animations";
+  for (const char* gtk : {"gtk-4.0", "gtk-3.0"}) {
+    std::ifstream in(config / gtk / "settings.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::erase_if(line, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+      if (line.rfind(key + "=", 0) != 0) continue;
+      const std::string value = line.substr(key.size() + 1);
+      return value == "false" || value == "0";
+    }
+  }
+  return false;
+}
+
 void Os::open_with_desktop_handler(const std::string& link) {
   // posix_spawnp runs the handler itself: the link is one argument, no shell sees it.
   std::string program = "xdg-open";

@@ -370,9 +370,17 @@ engine::Task Arena::_run_wave(int generation) {
   spawner->go_dormant();
 }
 
+engine::Color Arena::_generation_tint(int generation) const {
+  const ColourVision vision =
+      _services ? _services->settings.options.colour_vision : ColourVision::DEFAULT;
+  const std::vector<engine::Color>& tints = ColourPalette::of(vision).generation_tints;
+  if (tints.empty() || generation < 1) return generation_color(generation);
+  return tints[static_cast<size_t>(generation - 1) % tints.size()];
+}
+
 Ball& Arena::_add_generation_ball(int generation) {
   auto* ball = static_cast<Ball*>(add_child(ball_scene()));
-  ball->set_tint(generation_color(generation));
+  ball->set_tint(_generation_tint(generation));
   _apply_ball_skin(*ball);
   return *ball;
 }

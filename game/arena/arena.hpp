@@ -107,6 +107,9 @@ class Arena : public engine::Node3D {
   void _spawn_bots(int count);
 
   GameState& _state() const;
+  // The tint of a wave's balls in the player's colour vision: its palette's tints in
+  // turn, or the golden-ratio hues by default.
+  engine::Color _generation_tint(int generation) const;
   BallSpawner* _spawner() const;
   bool _is_aiming() const;
   bool _plays_level() const;

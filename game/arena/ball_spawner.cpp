@@ -7,6 +7,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
 #include "game/arena/basis.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -23,6 +24,29 @@ BallSpawner::BallSpawner(std::string name)
   _ring->cast_shadow = false;
 }
 
+BallSpawner::Looks BallSpawner::Looks::of(ColourVision vision, bool reduce_flashing) {
+  const ColourPalette& palette = ColourPalette::of(vision);
+  Looks looks;
+  looks.dormant = palette.ring_dormant;
+  looks.warning = palette.ring_warning;
+  looks.fire = palette.ring_fire;
+  if (reduce_flashing) {
+    looks.warning_low = REDUCED_WARNING_LOW_ENERGY;
+    looks.warning_high = REDUCED_WARNING_HIGH_ENERGY;
+    looks.fire_peak = REDUCED_FIRE_PEAK_ENERGY;
+    looks.flicker_half_period = REDUCED_FLICKER_HALF_PERIOD;
+    looks.fire_rise = REDUCED_FIRE_RISE_SECONDS;
+  }
+  return looks;
+}
+
+BallSpawner::Looks BallSpawner::_looks() const {
+  const Services* services = is_inside_tree() ? tree().find<Services>() : nullptr;
+  if (!services) return {};
+  const GameOptions& options = services->settings.options;
+  return Looks::of(options.colour_vision, options.reduce_flashing);
+}
+
 void BallSpawner::_enter_tree() {
   go_dormant();
 }
@@ -34,7 +58,7 @@ void BallSpawner::_stop_flicker() {
 
 void BallSpawner::go_dormant() {
   _stop_flicker();
-  _material->emission = DORMANT_COLOR;
+  _material->emission = _looks().dormant;
   _set_energy(DORMANT_ENERGY);
 }
 
@@ -42,13 +66,14 @@ engine::Task BallSpawner::play_warning(double duration) {
   const auto alive = life();
   const uint64_t serial = ++_warning_serial;
   _stop_flicker();
-  _material->emission = WARNING_COLOR;
+  const Looks looks = _looks();
+  _material->emission = looks.warning;
   _flicker = create_tween();
   _flicker->set_loops(0).set_trans(engine::Transition::SINE).set_ease(engine::Ease::IN_OUT);
   auto get = [this] { return _material->emission_energy; };
   auto set = [this](float e) { _set_energy(e); };
-  _flicker->tween_property<float>(get, set, WARNING_HIGH_ENERGY, FLICKER_HALF_PERIOD);
-  _flicker->tween_property<float>(get, set, WARNING_LOW_ENERGY, FLICKER_HALF_PERIOD);
+  _flicker->tween_property<float>(get, set, looks.warning_high, looks.flicker_half_period);
+  _flicker->tween_property<float>(get, set, looks.warning_low, looks.flicker_half_period);
   // A timer, not the tween: the warning's time runs on through the pause.
   co_await tree().create_timer(duration);
   // A ring removed by a rebuild never finishes its warning, so whoever waits on it
@@ -59,12 +84,13 @@ engine::Task BallSpawner::play_warning(double duration) {
 }
 
 engine::Task BallSpawner::play_fire() {
-  _material->emission = FIRE_COLOR;
+  const Looks looks = _looks();
+  _material->emission = looks.fire;
   auto flash = create_tween();
   auto get = [this] { return _material->emission_energy; };
   auto set = [this](float e) { _set_energy(e); };
-  flash->tween_property<float>(get, set, FIRE_PEAK_ENERGY, FIRE_RISE_SECONDS);
-  flash->tween_property<float>(get, set, WARNING_LOW_ENERGY, FIRE_FALL_SECONDS);
+  flash->tween_property<float>(get, set, looks.fire_peak, looks.fire_rise);
+  flash->tween_property<float>(get, set, looks.warning_low, FIRE_FALL_SECONDS);
   co_await *flash;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/tween.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/material.hpp"
+#include "game/skins/colour_palette.hpp"
 
 namespace engine {
 class MeshInstance3D;
@@ -32,6 +33,27 @@ class BallSpawner : public engine::Node3D {
   static constexpr double FLICKER_HALF_PERIOD = 0.15;
   static constexpr double FIRE_RISE_SECONDS = 0.1;
   static constexpr double FIRE_FALL_SECONDS = 0.3;
+  // With "Reduce flashing": two flickers a second, and softer ones.
+  static constexpr double REDUCED_FLICKER_HALF_PERIOD = 0.25;
+  static constexpr float REDUCED_WARNING_LOW_ENERGY = 1.2f;
+  static constexpr float REDUCED_WARNING_HIGH_ENERGY = 2.0f;
+  static constexpr float REDUCED_FIRE_PEAK_ENERGY = 2.5f;
+  static constexpr double REDUCED_FIRE_RISE_SECONDS = 0.2;
+
+  // What the ring shows and how fast it flickers: the colours of the player's colour
+  // vision, the pace and contrast of "Reduce flashing".
+  struct Looks {
+    engine::Color dormant = DORMANT_COLOR;
+    engine::Color warning = WARNING_COLOR;
+    engine::Color fire = FIRE_COLOR;
+    float warning_low = WARNING_LOW_ENERGY;
+    float warning_high = WARNING_HIGH_ENERGY;
+    float fire_peak = FIRE_PEAK_ENERGY;
+    double flicker_half_period = FLICKER_HALF_PERIOD;
+    double fire_rise = FIRE_RISE_SECONDS;
+
+    static Looks of(ColourVision vision, bool reduce_flashing);
+  };
 
   explicit BallSpawner(std::string name = "BallSpawner");
 
@@ -59,6 +81,8 @@ class BallSpawner : public engine::Node3D {
   void _enter_tree() override;
 
  private:
+  // The looks of the player's options (the defaults without the game's services).
+  Looks _looks() const;
   void _stop_flicker();
   void _set_energy(float energy) { _material->emission_energy = energy; }
 

@@ -70,6 +70,17 @@ struct Reader {
       ++repairs;
     }
   }
+  void colour_vision(const char* section, const char* key, ColourVision& value) {
+    const auto* v = find(section, key);
+    if (!v) return;
+    const auto* s = std::get_if<std::string>(v);
+    const std::optional<ColourVision> named = s ? ColourPalette::named(*s) : std::nullopt;
+    if (named) {
+      value = *named;
+    } else {
+      ++repairs;
+    }
+  }
   void real(const char* section, const char* key, float& value, float lo, float hi) {
     if (!find(section, key)) return;
     const double r = content.get_real(section, key, std::nan(""));
@@ -87,8 +98,9 @@ const char* GameOptions::touch_controls_name(TouchControls mode) {
   return TOUCH_CONTROLS[static_cast<size_t>(mode)].c_str();
 }
 
-PlayerSettings::PlayerSettings(const std::filesystem::path& data_dir)
+PlayerSettings::PlayerSettings(const std::filesystem::path& data_dir, bool reduced_motion_asked)
     : _file(data_dir.empty() ? data_dir : data_dir / SAVE_PATH) {
+  options.reduce_flashing = reduced_motion_asked;
   _loaded = _file.load();
 }
 
@@ -155,6 +167,9 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   r.touch_controls(OPTIONS, "touch_controls", options.touch_controls);
   r.flag(OPTIONS, "show_frame_time", options.show_frame_time);
   r.flag(OPTIONS, "captions", options.captions);
+  r.flag(OPTIONS, "reduce_motion", options.reduce_motion);
+  r.flag(OPTIONS, "reduce_flashing", options.reduce_flashing);
+  r.colour_vision(OPTIONS, "colour_vision", options.colour_vision);
   return r.repairs;
 }
 
@@ -211,6 +226,9 @@ engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
   c.set_value(OPTIONS, "touch_controls", GameOptions::touch_controls_name(o.touch_controls));
   c.set_value(OPTIONS, "show_frame_time", flag(o.show_frame_time));
   c.set_value(OPTIONS, "captions", flag(o.captions));
+  c.set_value(OPTIONS, "reduce_motion", flag(o.reduce_motion));
+  c.set_value(OPTIONS, "reduce_flashing", flag(o.reduce_flashing));
+  c.set_value(OPTIONS, "colour_vision", std::string(ColourPalette::name(o.colour_vision)));
   k.bindings.write_to(c);
   return c;
 }

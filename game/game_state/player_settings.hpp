@@ -5,6 +5,7 @@
 
 #include "engine/resources/saved_file.hpp"
 #include "game/input_bindings.hpp"
+#include "game/skins/colour_palette.hpp"
 
 namespace game {
 
@@ -43,6 +44,12 @@ struct GameOptions {
   bool show_frame_time = false;
   // The words of each voice line at the bottom of the screen while it plays.
   bool captions = false;
+  // No camera shake and no red flash at the screen's edge when hit.
+  bool reduce_motion = false;
+  // The ring's warning and fire and the hit cue stay under three flashes a second, softer.
+  // Its default follows the desktop's wish for reduced motion, where it can be read.
+  bool reduce_flashing = false;
+  ColourVision colour_vision = ColourVision::DEFAULT;
 
   bool operator==(const GameOptions&) const = default;
 
@@ -68,7 +75,9 @@ class PlayerSettings {
   static constexpr const char* SAVE_PATH = "settings.cfg";
 
   // Without a data directory (an empty path) the settings live in memory only.
-  explicit PlayerSettings(const std::filesystem::path& data_dir);
+  // `reduced_motion_asked`: the desktop asks for reduced motion (the default of
+  // "Reduce flashing").
+  explicit PlayerSettings(const std::filesystem::path& data_dir, bool reduced_motion_asked = false);
 
   GameOptions options;
   InputBindings bindings;

@@ -110,6 +110,11 @@ const std::vector<Row>& OptionsPanel::rows() {
        [](O& o, int) { o.touch_controls = O::next_touch_controls(o.touch_controls); },
        [](const O& o) { return std::string(O::touch_controls_name(o.touch_controls)); }},
       switch_row("Display", "FrameTime", "Show frame time", &O::show_frame_time),
+      switch_row("Accessibility", "ReduceMotion", "Reduce motion", &O::reduce_motion),
+      switch_row("Accessibility", "ReduceFlashing", "Reduce flashing", &O::reduce_flashing),
+      {"Accessibility", "ColourVision", "Colour vision", Row::SWITCH,
+       [](O& o, int) { o.colour_vision = ColourPalette::next(o.colour_vision); },
+       [](const O& o) { return std::string(ColourPalette::name(o.colour_vision)); }},
       // Last: the Controls page's button closes this section.
       hold_or_toggle_row("SprintMode", "Sprint", &O::toggle_sprint),
       hold_or_toggle_row("DuckMode", "Duck", &O::toggle_duck),

@@ -117,6 +117,17 @@ TEST_F(ArenaWaveTest, AStepWarnsFlashesAndFiresOnTime) {
   EXPECT_FALSE(arena->wave_in_progress());
 }
 
+// In a colour vision's palette the waves take its tints in turn.
+TEST_F(ArenaWaveTest, AColourVisionTintsTheWavesFromItsPalette) {
+  services->settings.options.colour_vision = game::ColourVision::TRITANOPIA;
+  play();
+  step_to(4, 1.5);
+  run_until_balls(4);
+  const auto& tints = game::ColourPalette::of(game::ColourVision::TRITANOPIA).generation_tints;
+  for (size_t i = 1; i < balls().size(); ++i)
+    EXPECT_EQ(balls()[i]->mesh->material->albedo_color, tints[0]);
+}
+
 TEST_F(ArenaWaveTest, WaveBallsLeaveTheRingInAFanWithTheirGenerationsTint) {
   Arena* arena = play();
   const glm::vec3 at = ring(arena)->global_position();

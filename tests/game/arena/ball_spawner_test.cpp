@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/mesh_instance_3d.hpp"
+#include "support/game_fixture.hpp"
 
 using engine::SceneTree;
 using engine::Task;
@@ -203,4 +206,63 @@ TEST_F(SpawnerFixture, ADeadSpawnerEndsItsWarningQuietly) {
   spawner->queue_free();
   run(1.0);
   EXPECT_FALSE(seq.warned);
+}
+
+namespace {
+
+struct SpawnerLooksFixture : test_support::GameFixture {
+  BallSpawner* spawner = tree.root().emplace_child<BallSpawner>();
+
+  // The warning's flashes per second, counted from the energy the ring shows frame by
+  // frame over `seconds` of warning, and the ratio of its brightest to its dimmest frame.
+  std::pair<double, double> warning_flashes(double seconds) {
+    engine::Task warning = spawner->play_warning(seconds);
+    spawner->start(std::move(warning));
+    std::vector<float> energy;
+    for (int i = 0; i < std::lround(seconds * 60.0); ++i) {
+      frames(1);
+      energy.push_back(spawner->emission_energy());
+    }
+    int peaks = 0;
+    for (size_t i = 1; i + 1 < energy.size(); ++i)
+      peaks += energy[i] > energy[i - 1] && energy[i] >= energy[i + 1];
+    const auto [lo, hi] = std::minmax_element(energy.begin() + 30, energy.end());
+    return {peaks / seconds, *hi / *lo};
+  }
+};
+
+}  // namespace
+
+// The ring's warning flickers over three times a second by default; with "Reduce flashing"
+// under three, and softer, in every colour vision.
+TEST_F(SpawnerLooksFixture, ReduceFlashingKeepsTheWarningUnderThreeFlashesASecond) {
+  const auto [rate, contrast] = warning_flashes(5.0);
+  EXPECT_GT(rate, 3.0);
+  services->settings.options.reduce_flashing = true;
+  for (game::ColourVision vision :
+       {game::ColourVision::DEFAULT, game::ColourVision::DEUTERANOPIA,
+        game::ColourVision::PROTANOPIA, game::ColourVision::TRITANOPIA}) {
+    services->settings.options.colour_vision = vision;
+    const auto [reduced_rate, reduced_contrast] = warning_flashes(5.0);
+    EXPECT_LT(reduced_rate, 3.0) << game::ColourPalette::name(vision);
+    EXPECT_GT(reduced_rate, 1.0) << "it still flickers";
+    EXPECT_LT(reduced_contrast, contrast * 0.6);
+    EXPECT_EQ(spawner->emission_color(), game::ColourPalette::of(vision).ring_warning);
+  }
+}
+
+// The fire flash is one flash; reduced, it rises more slowly to a lower peak.
+TEST_F(SpawnerLooksFixture, ReduceFlashingSoftensTheFireFlash) {
+  auto peak_of_fire = [&] {
+    spawner->start(spawner->play_fire());
+    float peak = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      peak = std::max(peak, spawner->emission_energy());
+    }
+    return peak;
+  };
+  EXPECT_NEAR(peak_of_fire(), BallSpawner::FIRE_PEAK_ENERGY, 0.3f);
+  services->settings.options.reduce_flashing = true;
+  EXPECT_NEAR(peak_of_fire(), BallSpawner::REDUCED_FIRE_PEAK_ENERGY, 0.3f);
 }

@@ -43,6 +43,16 @@ TEST_F(PlayerSettingsTest, AFirstStartHasTheDefaultsAndWritesNothing) {
   EXPECT_FALSE(state().character_faces_camera);
 }
 
+// "Reduce flashing" starts on where the desktop asks for less motion; a saved choice wins.
+TEST_F(PlayerSettingsTest, ReduceFlashingFollowsTheDesktopUntilChosen) {
+  EXPECT_TRUE(game::PlayerSettings(data_dir.path(), true).options.reduce_flashing);
+  EXPECT_FALSE(game::PlayerSettings(data_dir.path(), false).options.reduce_flashing);
+  test_support::write_file(file(), "[options]\nreduce_flashing = 0\n");
+  game::PlayerSettings chosen(data_dir.path(), true);
+  chosen.apply_loaded(state());
+  EXPECT_FALSE(chosen.options.reduce_flashing);
+}
+
 // Every choice and option is on disk the frame it changes, and the next start has them.
 TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart) {
   frames(2);
@@ -71,6 +81,9 @@ TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart
   changed.toggle_duck = true;
   changed.show_frame_time = true;
   changed.captions = true;
+  changed.reduce_motion = true;
+  changed.reduce_flashing = true;
+  changed.colour_vision = game::ColourVision::TRITANOPIA;
   options() = changed;
   frames(1);
   ASSERT_TRUE(fs::exists(file()));
@@ -137,11 +150,12 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
                            "ball_skin = \"marble\"\n"
                            "[options]\nmaster_volume = 4.0\nmusic_volume = 0.5\n"
                            "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n"
-                           "touch_controls = \"Sometimes\"\n");
+                           "touch_controls = \"Sometimes\"\nreduce_motion = 2\n"
+                           "colour_vision = \"Sepia\"\nreduce_flashing = 1\n");
   testing::internal::CaptureStderr();
   restart_services();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("8 value(s)"), std::string::npos) << err;
+  EXPECT_NE(err.find("10 value(s)"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(state().difficulty_preset_name, "Medium");
   EXPECT_EQ(state().room_size_name, "Large");
@@ -157,6 +171,9 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
   EXPECT_FLOAT_EQ(options().mouse_sensitivity, 2.0f);
   EXPECT_TRUE(options().invert_look);
   EXPECT_EQ(options().touch_controls, game::TouchControls::AUTOMATIC);
+  EXPECT_FALSE(options().reduce_motion);
+  EXPECT_TRUE(options().reduce_flashing);
+  EXPECT_EQ(options().colour_vision, game::ColourVision::DEFAULT);
 }
 
 // Files of before the automatic choice held a flag whose "on" was the default then: it

@@ -84,9 +84,10 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_FLOAT_EQ(options().field_of_view, 70.0f);
   press("VerticalSensitivityDown");
   EXPECT_EQ(text("VerticalSensitivityValue"), "x0.75");
-  for (const char* name : {"CaptionsButton", "InvertLookButton", "MouseLookButton",
-                           "SprintModeButton", "DuckModeButton", "FullscreenButton",
-                           "TouchControlsButton", "FrameTimeButton"})
+  for (const char* name :
+       {"CaptionsButton", "InvertLookButton", "MouseLookButton", "SprintModeButton",
+        "DuckModeButton", "FullscreenButton", "TouchControlsButton", "FrameTimeButton",
+        "ReduceMotionButton", "ReduceFlashingButton", "ColourVisionButton"})
     press(name);
   EXPECT_TRUE(options().captions);
   EXPECT_EQ(button("CaptionsButton")->text(), "Captions: On");
@@ -102,6 +103,13 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_TRUE(options().show_frame_time);
   EXPECT_EQ(button("TouchControlsButton")->text(), "Touch controls: Always");
   EXPECT_EQ(button("InvertLookButton")->text(), "Invert vertical look: On");
+  EXPECT_TRUE(options().reduce_motion);
+  EXPECT_TRUE(options().reduce_flashing);
+  EXPECT_EQ(button("ColourVisionButton")->text(), "Colour vision: Deuteranopia");
+  for (const char* vision : {"Protanopia", "Tritanopia", "Default"}) {
+    press("ColourVisionButton");
+    EXPECT_EQ(button("ColourVisionButton")->text(), std::string("Colour vision: ") + vision);
+  }
 
   press("BackButton");
   EXPECT_FALSE(panel()->visible());
