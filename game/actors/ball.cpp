@@ -98,6 +98,7 @@ void Ball::_physics_process(double delta) {
   if (collision) {
     travel_velocity = compute_bounce(travel_velocity, glm::normalize(collision->normal));
     if (collision->collider && collision->collider->is_in_group(GroupNames::PLAYER)) {
+      _glow();
       if (state) state->register_hit();
       _near_player = false;
       return;
@@ -110,6 +111,14 @@ void Ball::_physics_process(double delta) {
 void Ball::_fetch_fields() const {
   engine::CharacterBody3D::_fetch_fields();
   engine::prefetch(&travel_velocity);
+}
+
+void Ball::_glow() {
+  if (!mesh || !mesh->material) return;
+  engine::StandardMaterial& m = *mesh->material;
+  m.emission_enabled = true;
+  m.emission = m.albedo_color;
+  m.emission_energy = HIT_GLOW_ENERGY;
 }
 
 void Ball::_handle_contact(const engine::KinematicCollision3D& collision) {

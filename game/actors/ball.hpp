@@ -45,6 +45,8 @@ class Ball final : public engine::CharacterBody3D {
   static constexpr uint32_t COLLISION_LAYER = 4;
   static constexpr uint32_t COLLISION_MASK = 1 | 2 | 4 | 8;
   static inline const engine::Color DEFAULT_TINT{1.0f, 0.42f, 0.18f, 1.0f};
+  // The ball that struck the player glows in its own colour for the rest of the round.
+  static constexpr float HIT_GLOW_ENERGY = 2.5f;
 
   explicit Ball(std::string name = "Ball");
 
@@ -72,6 +74,7 @@ class Ball final : public engine::CharacterBody3D {
  private:
   void _on_difficulty_increased(double speed_multiplier, int target_ball_count);
   void _handle_contact(const engine::KinematicCollision3D& collision);
+  void _glow();
   void _update_near_miss(double delta);
   engine::CollisionShape3D* _find_hurtbox();
   GameState* _game_state();

@@ -1,6 +1,7 @@
 #include "game/actors/camera_rig.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/collision_object_3d.hpp"
@@ -87,7 +88,23 @@ glm::vec2 CameraRig::_look_input(glm::vec2 look, bool mouse) const {
   return look;
 }
 
+glm::vec2 CameraRig::shake_angles(double elapsed) {
+  if (elapsed < 0.0 || elapsed >= SHAKE_SECONDS) return glm::vec2(0.0f);
+  // Two unrelated frequencies, so the shake wanders rather than swings; fixed, so a replay
+  // shakes alike.
+  const float left = static_cast<float>(1.0 - elapsed / SHAKE_SECONDS);
+  const double t = elapsed * 2.0 * 3.141592653589793;
+  return SHAKE_ANGLE * left * left *
+         glm::vec2(static_cast<float>(std::sin(t * 13.0)),
+                   static_cast<float>(std::sin(t * 9.0 + 1.3)));
+}
+
 void CameraRig::_physics_process(double delta) {
+  if (is_shaking()) {
+    _shake_elapsed += delta;
+    const glm::vec2 turn = shake_angles(_shake_elapsed);
+    _camera->rotation = glm::quat(glm::vec3(turn.x, turn.y, 0.0f));
+  }
   const engine::Input& input = tree().input();
   const glm::vec2 stick(input.get_axis("look_left", "look_right") * stick_yaw_speed,
                         input.get_axis("look_up", "look_down") * stick_pitch_speed);

@@ -45,6 +45,14 @@ class CameraRig : public engine::Node3D {
 
   static float clamp_pitch(float current_deg, float delta_deg, float min_deg, float max_deg);
 
+  // A hit's brief shake of the view: the camera turns a little to and fro, less and less.
+  static constexpr double SHAKE_SECONDS = 0.35;
+  static constexpr float SHAKE_ANGLE = 0.04f;  // radians at the start
+  void shake() { _shake_elapsed = 0.0; }
+  bool is_shaking() const { return _shake_elapsed < SHAKE_SECONDS; }
+  // The camera's turn (pitch, yaw) at `elapsed` seconds into a shake; none after it.
+  static glm::vec2 shake_angles(double elapsed);
+
  protected:
   void _ready() override;
   void _physics_process(double delta) override;
@@ -62,6 +70,7 @@ class CameraRig : public engine::Node3D {
   glm::vec2 _pending_look_delta{0.0f};
   float _pending_zoom_delta = 0.0f;
   bool _just_engaged_capture = false;
+  double _shake_elapsed = SHAKE_SECONDS;
 };
 
 }  // namespace game

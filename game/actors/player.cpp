@@ -79,8 +79,13 @@ void Player::set_mesh(std::unique_ptr<engine::Node3D> mesh) {
 
 void Player::_ready() {
   // The view the player chose last time.
-  if (const Services* services = tree().find<Services>())
+  if (Services* services = tree().find<Services>()) {
     _view_mode = services->game_state.view_mode;
+    // The hit is felt in the view too, unless the player asked for less motion.
+    services->game_state.player_hit.connect(*this, [this, services] {
+      if (_camera_rig && !services->settings.options.reduce_motion) _camera_rig->shake();
+    });
+  }
   // Ducking rewrites the capsule's height, which must touch no other body.
   if (_hurtbox->shape()) _hurtbox->set_shape(_hurtbox->shape()->duplicate());
   reload_character_skin();
@@ -162,16 +167,44 @@ void Player::_update_character_animation(float horizontal_speed) {
   _animation_player->play(_animation_player->has_animation(clip) ? clip : "idle");
 }
 
+bool Player::is_hit() const {
+  const Services* services = tree().find<Services>();
+  return services && services->game_state.phase == Phase::LOST;
+}
+
 void Player::_physics_process(double delta) {
+  const bool hit = is_hit();
   _apply_camera_input();
-  _apply_vertical_velocity(delta);
-  const glm::vec3 horizontal = _movement_mode->get_horizontal_velocity(delta);
+  _apply_vertical_velocity(delta, hit);
+  // A hit body stops at once: no walking, no jumping, no ducking; it only falls.
+  const glm::vec3 horizontal =
+      hit ? glm::vec3(0.0f) : _movement_mode->get_horizontal_velocity(delta);
   velocity.x = horizontal.x;
   velocity.z = horizontal.z;
   move_and_slide(delta);
-  _shape_hurtbox(delta);
+  _follow_shoulder(delta);
+  _shape_hurtbox(delta, hit);
   _update_character_animation(glm::length(glm::vec2(horizontal.x, horizontal.z)));
   _fade_body_before_the_camera();
+}
+
+void Player::_follow_shoulder(double delta) {
+  if (!_camera_rig) return;
+  engine::SpringArm3D& arm = *_camera_rig->spring_arm();
+  const Services* services = tree().find<Services>();
+  const bool aiming = services && services->game_state.phase == Phase::AIMING;
+  const float side = aiming && _view_mode == ViewMode::THIRD_PERSON ? AIM_SHOULDER_OFFSET : 0.0f;
+  const float step = SHOULDER_SPEED * static_cast<float>(delta);
+  arm.side_offset = move_toward(arm.side_offset, side, step);
+  _shoulder_rise =
+      move_toward(_shoulder_rise, shoulder_rise_for(arm.get_hit_length(), arm.spring_length), step);
+}
+
+float Player::shoulder_rise_for(float hit_length, float spring_length) {
+  // Only an arm that something holds short: the first person's short arm is its own length.
+  if (hit_length >= spring_length - 0.01f) return 0.0f;
+  const float short_by = (RISE_FROM_ARM - hit_length) / (RISE_FROM_ARM - RISE_FULL_ARM);
+  return SHOULDER_RISE * std::clamp(short_by, 0.0f, 1.0f);
 }
 
 void Player::_fade_body_before_the_camera() {
@@ -195,19 +228,21 @@ void Player::_apply_camera_input() {
   if (input.is_action_just_pressed("toggle_facing")) toggle_facing();
 }
 
-void Player::_apply_vertical_velocity(double delta) {
+void Player::_apply_vertical_velocity(double delta, bool hit) {
   const bool on_floor = is_on_floor();
   bool jump = false;
   if (on_floor) {
     // A touch press waits through the air and is taken only on the floor.
     const bool touched = jump_button && jump_button->consume_just_pressed();
-    jump = enable_jump && (tree().input().is_action_just_pressed("dodge_jump") || touched);
+    jump = enable_jump && !hit && (tree().input().is_action_just_pressed("dodge_jump") || touched);
   }
   velocity.y = next_vertical_velocity(velocity.y, on_floor, jump, delta);
 }
 
-void Player::_shape_hurtbox(double delta) {
+void Player::_shape_hurtbox(double delta, bool hit) {
   const engine::Input& input = tree().input();
+  // Hit, the body keeps the lean and the duck it had.
+  if (hit) delta = 0.0;
   if (enable_lean) {
     const glm::vec2 axes(input.get_axis("dodge_lean_left", "dodge_lean_right"),
                          input.get_axis("dodge_lean_forward", "dodge_lean_back"));
@@ -228,7 +263,8 @@ void Player::_shape_hurtbox(double delta) {
   _hurtbox->position = offset;
   _mesh->position = offset;
   if (!_camera_rig) return;
-  _camera_rig->position = offset + glm::vec3(0.0f, EYE_HEIGHT + _extra_height, 0.0f);
+  _camera_rig->position =
+      offset + glm::vec3(0.0f, EYE_HEIGHT + _extra_height + _shoulder_rise, 0.0f);
   const Services* services = tree().find<Services>();
   const bool faces_camera = services && services->game_state.character_faces_camera;
   _mesh->rotation =

@@ -47,9 +47,19 @@ class Player : public engine::CharacterBody3D {
   static constexpr float ZOOM_STEP = 0.1f;
   static constexpr float INITIAL_THIRD_PERSON_ZOOM = 0.15f;
   // The camera never looks into the body: it fades from this gap to the capsule's surface
-  // and is gone from the nearer one on.
-  static constexpr float BODY_FADE_GAP = 0.8f;
-  static constexpr float BODY_HIDE_GAP = 0.15f;
+  // and is gone from the nearer one on (1 m from the body's axis).
+  static constexpr float BODY_FADE_GAP = 1.6f;
+  static constexpr float BODY_HIDE_GAP = 0.6f;
+  // An arm held short by a wall lifts the view over the shoulder: from this length down
+  // to RISE_FULL_ARM it rises up to SHOULDER_RISE.
+  static constexpr float RISE_FROM_ARM = 2.5f;
+  static constexpr float RISE_FULL_ARM = 1.0f;
+  static constexpr float SHOULDER_RISE = 0.35f;
+  // While aiming in the third person the view looks past the right shoulder, so the body
+  // covers neither the crosshair nor the ring.
+  static constexpr float AIM_SHOULDER_OFFSET = 0.9f;
+  // How fast the view moves to and from the shoulder, metres per second.
+  static constexpr float SHOULDER_SPEED = 3.0f;
   // While aiming, a body in the way of the screen's middle is drawn see-through.
   static constexpr float SEE_THROUGH_OPACITY = 0.3f;
   // How far ahead of the camera the middle of the screen is looked for.
@@ -146,6 +156,11 @@ class Player : public engine::CharacterBody3D {
   // screen when `aiming`.
   static float body_opacity(glm::vec3 camera, glm::vec3 view_direction, glm::vec3 axis_bottom,
                             glm::vec3 axis_top, float radius, bool aiming);
+  // How far the view rises for an arm that reaches `hit_length` of its `spring_length`.
+  static float shoulder_rise_for(float hit_length, float spring_length);
+  // Whether the round ended with this body hit: it stands still from then on.
+  bool is_hit() const;
+  float shoulder_rise() const { return _shoulder_rise; }
 
  protected:
   void _ready() override;
@@ -153,8 +168,9 @@ class Player : public engine::CharacterBody3D {
 
  private:
   void _apply_camera_input();
-  void _apply_vertical_velocity(double delta);
-  void _shape_hurtbox(double delta);
+  void _apply_vertical_velocity(double delta, bool hit);
+  void _shape_hurtbox(double delta, bool hit);
+  void _follow_shoulder(double delta);
   void _apply_view_mode();
   void _update_character_animation(float horizontal_speed);
   void _fade_body_before_the_camera();
@@ -172,6 +188,8 @@ class Player : public engine::CharacterBody3D {
   float _character_native_offset = 0.0f;
   engine::AnimationPlayer* _animation_player = nullptr;
   bool _has_died = false;
+
+  float _shoulder_rise = 0.0f;
 
   ViewMode _view_mode = ViewMode::THIRD_PERSON;
   float _third_person_zoom = INITIAL_THIRD_PERSON_ZOOM;

@@ -16,6 +16,7 @@
 #include "game/services.hpp"
 #include "game/ui/save_notice.hpp"
 #include "game/ui/crosshair.hpp"
+#include "game/ui/hit_flash.hpp"
 #include "game/ui/hud_hints.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_clear_banner.hpp"
@@ -427,14 +428,23 @@ bool HUD::_announcing() const {
 
 void HUD::_on_player_hit() {
   _stop_announcements();
-  if (_game_over_label) {
-    _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats,
-                                                   _services->settings.bindings));
-    _game_over_label->show();
-  }
   const engine::SaveResult saved = _services->player_stats.save();
   if (auto* notice = get_node<SaveNotice>("SaveNotice")) notice->report(saved);
   _services->voice_over.play("hit");
+  const GameOptions& options = _services->settings.options;
+  if (!options.reduce_motion)
+    emplace_child<HitFlash>(
+        ColourPalette::of(options.colour_vision).hit_flash,
+        options.reduce_flashing ? REDUCED_HIT_FLASH_OPACITY : HIT_FLASH_OPACITY);
+  start(_show_summary_after_hit());
+}
+
+engine::Task HUD::_show_summary_after_hit() {
+  co_await tree().create_timer(HIT_SUMMARY_DELAY);
+  if (!_game_over_label) co_return;
+  _game_over_label->set_text(game_over_summary(_services->game_state, _services->player_stats,
+                                               _services->settings.bindings));
+  _game_over_label->show();
 }
 
 void HUD::_on_level_cleared() {
@@ -490,6 +500,9 @@ engine::Task HUD::show_wave_countdown(int wave_number, double duration) {
   engine::Label* label = _countdown_label;
   // Each wait may end after the round has: then the countdown is over too, and stays hidden.
   if (!label || !_announcing()) co_return;
+  if (_services)
+    label->add_theme_color_override(
+        "font_color", ColourPalette::of(_services->settings.options.colour_vision).countdown);
   co_await _pop_in(label, format_text("Wave %d incoming...", wave_number), 0.6f, 1.0f, 0.3,
                    Ease::IN_OUT);
   co_await tree().create_timer(0.4);

@@ -44,6 +44,10 @@ class HUD : public engine::CanvasLayer {
   static constexpr double BANNER_HOLD_DURATION = 1.5;
   static constexpr double PROGRESS_CUE_DURATION = 0.6;
   static constexpr double CONTROLLER_NOTICE_DURATION = 4.0;
+  // A hit is felt before it is summed up: the flash and the shake, then the summary.
+  static constexpr double HIT_SUMMARY_DELAY = 0.5;
+  static constexpr float HIT_FLASH_OPACITY = 0.75f;
+  static constexpr float REDUCED_HIT_FLASH_OPACITY = 0.35f;
   // Above the arena's other layers.
   static constexpr int LAYER = 10;
 
@@ -111,6 +115,7 @@ class HUD : public engine::CanvasLayer {
   void _read_hotkeys();
   void _toggle_pause();
   void _on_player_hit();
+  engine::Task _show_summary_after_hit();
   void _on_level_cleared();
   // A cue for a campaign objective's progress; nothing outside the campaign.
   void _campaign_cue(const std::string& text);

@@ -67,3 +67,24 @@ TEST_F(SpringArm, ASweptProbeStopsWhereItsShapeWouldTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the shoulder: the arm starts to the side, as far as the room lets it, and the view
+// keeps its direction.
+TEST_F(SpringArm, ASideOffsetMovesTheStartAsideUpToAWall) {
+  arm->side_offset = 1.0f;
+  step();
+  EXPECT_NEAR(arm->get_hit_side(), 1.0f, 1e-5f);
+  EXPECT_NEAR(camera->global_position().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(camera->global_position().z, 4.0f, 1e-5f);
+  add_box({1.1f, 2, 0}, {1, 4, 20});  // face at x = 0.6
+  step();
+  EXPECT_NEAR(arm->get_hit_side(), 0.4f, 0.01f);
+  EXPECT_NEAR(camera->global_position().x, 0.4f, 0.01f);
+  arm->side_offset = -1.0f;  // the other shoulder is free
+  step();
+  EXPECT_NEAR(arm->get_hit_side(), -1.0f, 1e-5f);
+}
+
+}  // namespace

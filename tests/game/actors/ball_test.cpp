@@ -282,6 +282,11 @@ TEST_F(BallTest, StrikingThePlayerEndsTheRoundSilentlyWithoutANearMissAndEveryBa
   EXPECT_EQ(state().phase, game::Phase::LOST);
   EXPECT_FALSE(striker->is_near_player());
   EXPECT_LT(striker->travel_velocity.x, 0.0f);  // it did bounce
+  // The ball that struck glows; the others do not.
+  ASSERT_NE(striker->mesh, nullptr);
+  EXPECT_TRUE(striker->mesh->material->emission_enabled);
+  EXPECT_FLOAT_EQ(striker->mesh->material->emission_energy, Ball::HIT_GLOW_ENERGY);
+  EXPECT_FALSE(other->mesh->material->emission_enabled);
   const glm::vec3 striker_at = striker->global_position(), other_at = other->global_position();
   step(30);
   EXPECT_EQ(striker->global_position(), striker_at);

@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/physics/spring_arm_3d.hpp"
+#include "engine/render/camera_3d.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/free_roam_movement_mode.hpp"
 #include "game/actors/motion_math.hpp"
@@ -324,8 +325,9 @@ TEST(PlayerArithmetic, TheBodyFadesNearTheCameraAndClearsTheAimWhileAiming) {
       {"far behind, the head in the middle, aiming", {0, 1.9f, 5}, ahead, true, 0.3f},
       {"far behind, aiming past the body", {2.0f, 1.9f, 5}, ahead, true, 1.0f},
       {"aiming, the body behind the camera", {0, 1.0f, -3}, ahead, true, 1.0f},
-      {"at the fade's start", {0, 1.0f, 1.2f}, {0, 0, 1}, false, 1.0f},
-      {"halfway in", {0, 1.0f, 0.4f + 0.475f}, {0, 0, 1}, false, 0.5f},
+      {"at the fade's start, 2 m from the body's axis", {0, 1.0f, 2.0f}, {0, 0, 1}, false, 1.0f},
+      {"halfway in", {0, 1.0f, 1.5f}, {0, 0, 1}, false, 0.5f},
+      {"a metre from the axis", {0, 1.0f, 1.0f}, {0, 0, 1}, false, 0.0f},
       {"touching the surface", {0, 1.0f, 0.5f}, {0, 0, 1}, false, 0.0f},
       {"inside", {0, 1.0f, 0.1f}, {0, 0, 1}, true, 0.0f},
       {"looking up from the feet", {0, 0.1f, 0.2f}, {0, 1, 0}, false, 0.0f},
@@ -359,6 +361,50 @@ TEST(Player, TheModelFadesWhenTheArmPullsTheCameraIntoTheBody) {
   world.frames(1);
   EXPECT_FLOAT_EQ(player.mesh()->opacity, Player::SEE_THROUGH_OPACITY)
       << "aiming over the player's head";
+  // Then the view moves over the shoulder: the body leaves the middle of the screen, and
+  // the view keeps its direction, so the throw goes where the crosshair points.
+  const glm::vec3 before = player.camera_rig()->camera()->view_direction();
+  world.frames(30);
+  EXPECT_FLOAT_EQ(player.mesh()->opacity, 1.0f);
+  EXPECT_NEAR(player.camera_rig()->spring_arm()->get_hit_side(), Player::AIM_SHOULDER_OFFSET,
+              1e-4f);
+  EXPECT_LT(glm::distance(player.camera_rig()->camera()->view_direction(), before), 1e-5f);
+  world.state().phase = game::Phase::PLAYING;
+  world.frames(30);
+  EXPECT_NEAR(player.camera_rig()->spring_arm()->get_hit_side(), 0.0f, 1e-4f);
+}
+
+// A wall behind the player holds the arm short: the nearer the camera comes, the fainter
+// the body, gone within a metre, and the view rises over the shoulder.
+TEST(Player, AnArmHeldShortFadesTheBodyAndRaisesTheView) {
+  struct Case {
+    float wall;  // the wall's face behind the player, metres; 0: no wall
+    float arm, opacity_lo, opacity_hi, rise;
+  };
+  const Case cases[] = {
+      {0.0f, 5.2f, 1.0f, 1.0f, 0.0f},    {3.5f, 3.25f, 1.0f, 1.0f, 0.0f},
+      {2.5f, 2.25f, 0.95f, 1.0f, 0.06f}, {2.0f, 1.75f, 0.6f, 0.85f, 0.18f},
+      {1.5f, 1.25f, 0.1f, 0.4f, 0.29f},  {1.2f, 0.95f, 0.0f, 0.2f, 0.35f},
+      {1.0f, 0.75f, 0.0f, 0.0f, 0.35f},  {0.7f, 0.45f, 0.0f, 0.0f, 0.35f},
+  };
+  for (const Case& c : cases) {
+    PlayerWorld world;
+    Player& player = *world.player;
+    player.set_room_scale(1.0f);
+    world.state().phase = game::Phase::PLAYING;
+    if (c.wall > 0.0f) {
+      auto* wall = world.scene->emplace_child<engine::StaticBody3D>("Wall");
+      wall->position = {0.0f, 1.0f, c.wall + 0.1f};
+      wall->emplace_child<engine::CollisionShape3D>(
+          "Shape", std::make_shared<engine::BoxShape3D>(glm::vec3(10.0f, 10.0f, 0.2f)));
+    }
+    world.frames(40);
+    SCOPED_TRACE(testing::Message() << "wall at " << c.wall);
+    EXPECT_NEAR(player.camera_rig()->spring_arm()->get_hit_length(), c.arm, 0.06f);
+    EXPECT_GE(player.mesh()->opacity, c.opacity_lo);
+    EXPECT_LE(player.mesh()->opacity, c.opacity_hi);
+    EXPECT_NEAR(player.shoulder_rise(), c.rise, 0.02f);
+  }
 }
 
 TEST(Player, FacingActionFlipsThePreferenceAndTurnsTheModel) {
@@ -490,20 +536,28 @@ TEST(PlayerTouch, TheSprintButtonSprintsFromRestInAQuarterSecond) {
   EXPECT_NEAR(world.player->velocity.z, -4.0f, 1e-3f);
 }
 
-TEST(Player, KeepsMovingAfterTheRoundIsLost) {
+// Hit, the body stops at once and stays: no walk, no jump, no duck, no lean; a round won
+// (out of the door) still walks.
+TEST(Player, StandsStillOnceHitButWalksOnOnceWon) {
   PlayerWorld world;
-  world.state().phase = game::Phase::LOST;
   world.frames(2);
+  world.state().phase = game::Phase::LOST;
   world.hold("move_back", 30);
-  EXPECT_NEAR(world.player->position.z, 2.0f, 0.1f);
+  EXPECT_NEAR(world.player->position.z, 0.0f, 1e-4f);
   world.hold("dodge_jump", 1);
-  EXPECT_FALSE(world.player->is_on_floor());
-  world.until_landed();
+  world.frames(2);
+  EXPECT_TRUE(world.player->is_on_floor());
   world.tree.input().action_press("dodge_duck");
   world.tree.input().action_press("dodge_lean_left");
   world.frames(10);
-  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 0.8f);
-  EXPECT_NEAR(world.player->hurtbox()->position.x, -0.6f, 1e-5f);
+  EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
+  EXPECT_NEAR(world.player->hurtbox()->position.x, 0.0f, 1e-5f);
+  world.tree.input().action_release("dodge_duck");
+  world.tree.input().action_release("dodge_lean_left");
+
+  world.state().phase = game::Phase::WON;
+  world.hold("move_back", 30);
+  EXPECT_NEAR(world.player->position.z, 2.0f, 0.1f);
 }
 
 TEST(ActionLatch, HoldFollowsTheKeyAndToggleFlipsOnEachPress) {
@@ -535,4 +589,31 @@ TEST(Player, ToggledDuckAndSprintStayOnBetweenTaps) {
   world.frames(30);
   EXPECT_FLOAT_EQ(world.player->capsule()->height(), 2.0f);
   EXPECT_NEAR(world.player->velocity.z, -4.0f, 1e-3f);
+}
+
+// A hit shakes the view briefly, less and less, and leaves it as it was; never with
+// "Reduce motion".
+TEST(Player, AHitShakesTheViewUnlessMotionIsReduced) {
+  EXPECT_EQ(game::CameraRig::shake_angles(game::CameraRig::SHAKE_SECONDS), glm::vec2(0.0f));
+  EXPECT_LE(glm::length(game::CameraRig::shake_angles(0.05)), game::CameraRig::SHAKE_ANGLE);
+  for (const bool reduce : {false, true}) {
+    PlayerWorld world;
+    world.services->settings.options.reduce_motion = reduce;
+    world.state().phase = game::Phase::PLAYING;
+    world.frames(2);
+    world.state().register_hit();
+    float largest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      world.frames(1);
+      const glm::quat turn = world.player->camera_rig()->camera()->rotation;
+      largest = std::max(largest, glm::angle(turn));
+    }
+    if (reduce) {
+      EXPECT_EQ(largest, 0.0f);
+    } else {
+      EXPECT_GT(largest, 0.01f);
+    }
+    EXPECT_FALSE(world.player->camera_rig()->is_shaking());
+    EXPECT_EQ(world.player->camera_rig()->camera()->rotation, glm::quat(1, 0, 0, 0));
+  }
 }

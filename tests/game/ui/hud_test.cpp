@@ -14,6 +14,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ui/hit_flash.hpp"
 #include "game/ui/hud_scene.hpp"
 #include "game/ui/level_clear_banner.hpp"
 #include "game/ui/save_notice.hpp"
@@ -62,6 +63,8 @@ class HudTest : public test_support::GameFixture {
     return c;
   }
   bool shown(const char* name) { return child(name)->visible(); }
+  // The frames from a hit until its summary shows.
+  static int summary_frames() { return static_cast<int>(HUD::HIT_SUMMARY_DELAY * 60.0) + 1; }
   engine::NullAudio& audio() {
     return dynamic_cast<engine::NullAudio&>(*tree.find<engine::AudioBackend>());
   }
@@ -193,7 +196,10 @@ TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
       state().target_ball_count = 128;
       state().level_objective_status_text = "Bots left: 5 / 5   Time: 120.0s";
       frames(1);
-      if (m.phase == Phase::LOST) state().register_hit();
+      if (m.phase == Phase::LOST) {
+        state().register_hit();
+        frames(summary_frames());
+      }
       if (m.paused != tree.paused()) hud->get_node<engine::Button>("PauseButton")->pressed.emit();
       child<engine::Label>("WaveBanner")->set_text(HUD::wave_banner_text(12, 128, 3.0));
       child<engine::Label>("CountdownLabel")->set_text("Wave 12 incoming...");
@@ -265,8 +271,18 @@ TEST_F(HudTest, HitShowsTheSummarySavesTheRecordsAndSpeaks) {
   state().survival_time = 7.26;
   state().score = 72.6;
   state().register_hit();
+  EXPECT_EQ(plays_of(audio().plays, "hit"), 1u);
 
+  // First the hit is felt: a flash along the screen's edges, gone before the summary.
   auto* summary = child<engine::RichTextLabel>("GameOverLabel");
+  auto* flash = hud->get_node<game::HitFlash>("HitFlash");
+  ASSERT_NE(flash, nullptr);
+  frames(1);
+  EXPECT_FALSE(summary->visible());
+  EXPECT_EQ(drawn_rect(*flash).size, ui.viewport_size());
+  EXPECT_GT(flash->opacity(), 0.5f);
+  frames(summary_frames() - 1);
+  EXPECT_EQ(hud->get_node<game::HitFlash>("HitFlash"), nullptr);
   EXPECT_TRUE(summary->visible());
   EXPECT_EQ(summary->text(),
             "[center][font_size=30]Hit![/font_size]  Survived 7.3s (Score: 72.6)[/center]\n"
@@ -274,7 +290,6 @@ TEST_F(HudTest, HitShowsTheSummarySavesTheRecordsAndSpeaks) {
             "\n"
             "[center][color=#FFE666]Your best (Medium): Score 150.0 | 12.0s[/color][/center]\n"
             "[center][color=#99CCFF]All-time: Score 150.0 | 30.0s | 3 rounds[/color][/center]");
-  EXPECT_EQ(plays_of(audio().plays, "hit"), 1u);
 
   // Saved at once: a fresh start of the game reads the three rounds back.
   restart_services();
@@ -314,6 +329,30 @@ TEST_F(HudTest, AFailedSaveShowsItsReasonForAFewSecondsAndTheNextSaveTriesAgain)
   EXPECT_FALSE(notice->visible());
   restart_services();
   EXPECT_EQ(services->player_stats.rounds_played, 2);
+}
+
+// "Reduce motion" leaves the flash out; "Reduce flashing" softens it.
+TEST_F(HudTest, TheHitFlashFollowsTheMotionAndFlashingOptions) {
+  struct Case {
+    bool reduce_motion, reduce_flashing;
+    float peak;  // 0: no flash
+  };
+  for (const Case c : {Case{false, false, HUD::HIT_FLASH_OPACITY},
+                       Case{false, true, HUD::REDUCED_HIT_FLASH_OPACITY}, Case{true, false, 0.0f},
+                       Case{true, true, 0.0f}}) {
+    build_scene();
+    services->settings.options.reduce_motion = c.reduce_motion;
+    services->settings.options.reduce_flashing = c.reduce_flashing;
+    state().phase = Phase::PLAYING;
+    state().register_hit();
+    auto* flash = hud->get_node<game::HitFlash>("HitFlash");
+    EXPECT_EQ(flash != nullptr, c.peak > 0.0f) << c.reduce_motion << c.reduce_flashing;
+    if (flash) {
+      EXPECT_FLOAT_EQ(flash->opacity(), c.peak);
+    }
+    frames(summary_frames());
+    EXPECT_TRUE(shown("GameOverLabel"));
+  }
 }
 
 TEST_F(HudTest, SummaryStaysUntilTheSceneIsRebuilt) {
@@ -507,6 +546,7 @@ TEST_F(HudTest, HintsNameTheBoundKeys) {
   EXPECT_NE(prompt.find("7-0 room size"), std::string::npos) << prompt;
   state().phase = Phase::PLAYING;
   state().register_hit();
+  frames(summary_frames());
   EXPECT_NE(child<engine::RichTextLabel>("GameOverLabel")->text().find(
                 "press Backspace or tap Restart to retry"),
             std::string::npos);
