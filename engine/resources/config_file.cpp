@@ -74,6 +74,7 @@ struct ValueWriter {
     }
     out += ']';
   }
+  void operator()(const ConfigFile::Unread&) const {}
   void operator()(const ConfigFile::RealMap& map) const {
     if (map.empty()) {
       out += "{}";
@@ -188,6 +189,7 @@ std::string ConfigFile::to_text() const {
     write_key(out, name);
     out += "]\n";
     for (const auto& [key, value] : keys) {
+      if (std::holds_alternative<Unread>(value)) continue;
       write_key(out, key);
       out += " = ";
       std::visit(ValueWriter{out}, value);

@@ -21,7 +21,12 @@ class ConfigFile {
 
   using StringList = std::vector<std::string>;
   using RealMap = std::map<std::string, double>;
-  using Value = std::variant<int64_t, double, std::string, StringList, RealMap>;
+  // A value that reads but is of a kind the file does not hold (a boolean, an array or
+  // table of other values): kept so its reader can repair it and say so, never written.
+  struct Unread {
+    bool operator==(const Unread&) const = default;
+  };
+  using Value = std::variant<int64_t, double, std::string, StringList, RealMap, Unread>;
   using Section = std::vector<std::pair<std::string, Value>>;
   using Sections = std::vector<std::pair<std::string, Section>>;
 

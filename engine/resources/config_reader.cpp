@@ -1,6 +1,7 @@
 #include "engine/resources/config_reader.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <unordered_set>
 #include <utility>
 
@@ -63,7 +64,7 @@ class Reader {
         auto [key, value] = read_key_value(keys_seen, 0);
         end_line();
         // Keys before the first section are not part of any record.
-        if (section && value) section->emplace_back(std::move(key), std::move(*value));
+        if (section) section->emplace_back(std::move(key), std::move(value));
       }
     }
   }
@@ -143,7 +144,7 @@ class Reader {
   }
 
   // "key = value", the key not yet among `seen`.
-  std::pair<std::string, std::optional<ConfigFile::Value>> read_key_value(
+  std::pair<std::string, ConfigFile::Value> read_key_value(
       std::unordered_set<std::string>& seen, int depth) {
     std::string key = read_key();
     if (!seen.insert(key).second) fail("a key appears twice");
@@ -227,7 +228,7 @@ class Reader {
     }
   }
 
-  std::optional<ConfigFile::Value> read_number() {
+  ConfigFile::Value read_number() {
     const size_t start = _pos;
     if (peek() == '+' || peek() == '-') ++_pos;
     bool is_real = false;
@@ -258,27 +259,29 @@ class Reader {
       if (c != '_' && c != '+') digits += c;
     const char* first = digits.data();
     const char* last = first + digits.size();
+    // Out of its type's range, a number keeps its size as a real (infinite past a real's),
+    // so that its reader can tell a count past the largest from nonsense.
+    const auto as_large_real = [&digits] { return std::strtod(digits.c_str(), nullptr); };
     if (is_real) {
       double v = 0.0;
-      if (std::from_chars(first, last, v).ec != std::errc()) return std::nullopt;  // out of range
+      if (std::from_chars(first, last, v).ec != std::errc()) return as_large_real();
       return v;
     }
     int64_t v = 0;
-    if (std::from_chars(first, last, v).ec != std::errc()) return std::nullopt;
+    if (std::from_chars(first, last, v).ec != std::errc()) return as_large_real();
     return v;
   }
 
-  std::optional<ConfigFile::Value> read_array(int depth) {
+  ConfigFile::Value read_array(int depth) {
     ++_pos;  // '['
     ConfigFile::StringList strings;
     bool any = false;
     while (true) {
       skip_blanks_and_lines();
       if (peek() == ']') break;
-      std::optional<ConfigFile::Value> item = read_value(depth);
+      ConfigFile::Value item = read_value(depth);
       any = true;
-      if (item && std::holds_alternative<std::string>(*item))
-        strings.push_back(std::move(std::get<std::string>(*item)));
+      if (auto* text = std::get_if<std::string>(&item)) strings.push_back(std::move(*text));
       skip_blanks_and_lines();
       if (peek() == ',') {
         ++_pos;
@@ -287,11 +290,11 @@ class Reader {
       }
     }
     ++_pos;
-    if (any && strings.empty()) return std::nullopt;
+    if (any && strings.empty()) return ConfigFile::Unread{};
     return strings;
   }
 
-  std::optional<ConfigFile::Value> read_table(int depth) {
+  ConfigFile::Value read_table(int depth) {
     ++_pos;  // '{'
     skip_blanks();
     ConfigFile::RealMap numbers;
@@ -302,12 +305,10 @@ class Reader {
     }
     while (true) {
       auto [key, item] = read_key_value(keys, depth);
-      if (item) {
-        if (const auto* i = std::get_if<int64_t>(&*item)) {
-          numbers.emplace(std::move(key), static_cast<double>(*i));
-        } else if (const auto* d = std::get_if<double>(&*item)) {
-          numbers.emplace(std::move(key), *d);
-        }
+      if (const auto* i = std::get_if<int64_t>(&item)) {
+        numbers.emplace(std::move(key), static_cast<double>(*i));
+      } else if (const auto* d = std::get_if<double>(&item)) {
+        numbers.emplace(std::move(key), *d);
       }
       skip_blanks();
       if (peek() == '}') break;
@@ -315,12 +316,12 @@ class Reader {
       skip_blanks();
     }
     ++_pos;
-    if (numbers.empty()) return std::nullopt;
+    if (numbers.empty()) return ConfigFile::Unread{};
     return numbers;
   }
 
-  // Nullopt for a well-formed value of a kind the file does not hold.
-  std::optional<ConfigFile::Value> read_value(int depth) {
+  // Unread for a well-formed value of a kind the file does not hold.
+  ConfigFile::Value read_value(int depth) {
     const int c = peek();
     if (c == '"' || c == '\'') return read_string();
     if (c == '[' || c == '{') {
@@ -330,7 +331,7 @@ class Reader {
     for (std::string_view word : {"true", "false"}) {
       if (_text.substr(_pos).starts_with(word)) {
         _pos += word.size();
-        return std::nullopt;
+        return ConfigFile::Unread{};
       }
     }
     if (c == '+' || c == '-' || c == 'i' || c == 'n' || is_digit(c)) return read_number();

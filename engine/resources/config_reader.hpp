@@ -20,10 +20,11 @@ struct ConfigReadError {
 // dates, hexadecimal numbers, duplicate keys or sections, nesting deeper than a few levels)
 // makes the whole text unreadable.
 //
-// Values that read correctly but are of a kind ConfigFile does not hold are skipped key by
-// key: booleans, nested arrays and tables, keys outside any section, and numbers too large
-// for their type. An array keeps its strings and a table its numbers; one of which none
-// remain, but which held something, is skipped too.
+// Values that read correctly but are of a kind ConfigFile does not hold are kept as
+// ConfigFile::Unread, for their reader to repair with a line: booleans, and arrays and tables
+// of which no string or number remains (an array keeps its strings and a table its numbers).
+// A number too large for its type reads as a real of its size (an infinite one past a
+// real's). Keys outside any section are skipped.
 class ConfigReader {
  public:
   static constexpr int MAX_DEPTH = 8;

@@ -40,6 +40,11 @@ bool LevelProgress::is_sensible_level_id(const std::string& level_id) {
 
 int LevelProgress::read_from(const engine::ConfigFile& content) {
   int dropped = 0;
+  // A value of another kind where the list or the map should be counts as dropped.
+  const auto* ids = content.get_value(PROGRESS_SECTION, "cleared_level_ids");
+  const auto* bests = content.get_value(PROGRESS_SECTION, "level_best_scores");
+  dropped += ids && !std::holds_alternative<engine::ConfigFile::StringList>(*ids);
+  dropped += bests && !std::holds_alternative<engine::ConfigFile::RealMap>(*bests);
   cleared_level_ids.clear();
   std::unordered_set<std::string> seen;
   for (auto& id : content.get_string_list(PROGRESS_SECTION, "cleared_level_ids")) {

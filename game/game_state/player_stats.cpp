@@ -19,6 +19,10 @@ int read_count(const engine::ConfigFile& cfg, const char* section, const char* k
   const int64_t* count = std::get_if<int64_t>(v);
   if (count && *count >= 0 && *count <= MAX_COUNT) return static_cast<int>(*count);
   ++repairs;
+  // A count past the largest (also past what an integer holds) stays at the largest.
+  const double* large = std::get_if<double>(v);
+  if ((count && *count > MAX_COUNT) || (large && std::isfinite(*large) && *large > MAX_COUNT))
+    return MAX_COUNT;
   return 0;
 }
 

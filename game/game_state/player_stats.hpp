@@ -31,9 +31,9 @@ class PlayerStats {
   engine::SaveResult save();
 
   // Fills the fields from a file's content. Values that make no sense (a wrong type, a
-  // negative or absurd count, a best that is negative or not a number) read as zero key by
-  // key, and all-time fields below what the presets hold are raised to it. Returns how
-  // many values were repaired so.
+  // negative count, a best that is negative or not a number) read as zero key by key (a
+  // count past the largest int as the largest), and all-time fields below what the presets
+  // hold are raised to it. Returns how many values were repaired so.
   int read_from(const engine::ConfigFile& content);
   engine::ConfigFile to_config() const;
 

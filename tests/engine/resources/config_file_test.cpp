@@ -122,8 +122,16 @@ TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
                 "bad_map = { a = \"x\" }\n"
                 "huge = 99999999999999999999\n"));
   EXPECT_EQ(cfg.sections(), std::vector<std::string>{"s"});
-  EXPECT_EQ(cfg.section_keys("s"),
-            (std::vector<std::string>{"int", "real", "text", "mixed", "map"}));
+  EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"int", "real", "text", "flag", "mixed",
+                                                             "numbers", "map", "bad_map", "huge"}));
+  // What the file does not hold is kept as such, for its reader to repair and say so, and
+  // is never written back.
+  for (const char* key : {"flag", "numbers", "bad_map"})
+    EXPECT_TRUE(std::holds_alternative<ConfigFile::Unread>(*cfg.get_value("s", key))) << key;
+  EXPECT_EQ(cfg.get_integer("s", "flag", -1), -1);
+  EXPECT_EQ(cfg.to_text().find("flag"), std::string::npos);
+  // A number past its type's range keeps its size as a real.
+  EXPECT_EQ(cfg.get_real("s", "huge", -1.0), 1e20);
   EXPECT_EQ(cfg.get_integer("s", "int", -1), 5);
   EXPECT_EQ(cfg.get_real("s", "int", -1.0), 5.0);   // an integer widens to a real
   EXPECT_EQ(cfg.get_integer("s", "real", -1), -1);  // a real does not narrow
@@ -134,7 +142,8 @@ TEST_F(ConfigFileTest, TypedReadersFallBackOnAbsentOrWrongTypes) {
   // A list keeps its strings and a map its numbers; one with none of them is no list or map.
   EXPECT_EQ(cfg.get_string_list("s", "mixed"), (ConfigFile::StringList{"a", "b"}));
   EXPECT_EQ(cfg.get_string_list("s", "int", {"fallback"}), ConfigFile::StringList{"fallback"});
-  EXPECT_EQ(cfg.get_real_map("s", "map"), (ConfigFile::RealMap{{"a", 1.0}, {"b", 2.5}}));
+  EXPECT_EQ(cfg.get_real_map("s", "map"),
+            (ConfigFile::RealMap{{"a", 1.0}, {"b", 2.5}, {"d", HUGE_VAL}}));
   EXPECT_EQ(cfg.get_real_map("s", "bad_map", {{"z", 9.0}}), (ConfigFile::RealMap{{"z", 9.0}}));
   EXPECT_EQ(cfg.get_real("missing", "x", 4.0), 4.0);
 }

@@ -116,9 +116,11 @@ TEST(ConfigReader, RejectsWhatItDoesNotReadWithTheLine) {
   }
 }
 
-TEST(ConfigReader, NestingUpToTheLimitReadsAndIsSkipped) {
+TEST(ConfigReader, NestingUpToTheLimitReadsAsAValueOfAnotherKind) {
   const std::string deep = std::string(ConfigReader::MAX_DEPTH, '[') + "\"x\"" +
                            std::string(ConfigReader::MAX_DEPTH, ']');
   const ConfigFile cfg = read_ok("[s]\na = " + deep + "\nb = 1\nc = true\nd = { e = [1] }\n");
-  EXPECT_EQ(cfg.section_keys("s"), std::vector<std::string>{"b"});
+  EXPECT_EQ(cfg.section_keys("s"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  for (const char* key : {"a", "c", "d"})
+    EXPECT_TRUE(std::holds_alternative<ConfigFile::Unread>(*cfg.get_value("s", key))) << key;
 }

@@ -110,6 +110,17 @@ TEST_F(LevelProgressTest, BadFilesLoadAsEmptyAndBadKeysAsTheirDefaults) {
   }
 }
 
+TEST_F(LevelProgressTest, ValuesOfAnotherKindOrOutOfRangeAreDroppedWithALine) {
+  test_support::write_file(
+      file(), "[progress]\ncleared_level_ids = true\nlevel_best_scores = { a = 1e999, b = 2.0 }\n");
+  testing::internal::CaptureStderr();
+  LevelProgress progress(dir.path());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dodgeroom: 2 value(s) in " + file().string() + " made no sense and were dropped\n");
+  EXPECT_TRUE(progress.cleared_level_ids.empty());
+  EXPECT_EQ(progress.level_best_scores, (std::map<std::string, double>{{"b", 2.0}}));
+}
+
 TEST_F(LevelProgressTest, EachCopyAddsItsClearsToWhatTheFileHolds) {
   LevelProgress first(dir.path());
   LevelProgress second(dir.path());

@@ -118,20 +118,26 @@ TEST_F(PlayerStatsTest, WrongTypesFallBackKeyByKeyAndKeepTheRest) {
                            "[Easy]\n"
                            "best_score = [1.0]\n"
                            "best_survival_time = nan\n"
-                           "rounds_played = 99999999999\n"  // out of range
+                           "rounds_played = 2147483648\n"  // past the largest count
                            "[Medium]\n"
                            "best_score = 80.5\n"
-                           "rounds_played = 3\n");
+                           "rounds_played = 3\n"
+                           "[Hard]\n"
+                           "best_score = 1e309\n"                   // past the largest real
+                           "best_survival_time = true\n"            // a yes-or-no
+                           "rounds_played = 9223372036854775808\n");  // past any integer
   testing::internal::CaptureStderr();
   PlayerStats stats(dir.path());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dodgeroom: 6 value(s) in " + file().string() + " made no sense and were repaired\n");
-  // The dropped all-time values are then raised to what the presets hold.
-  EXPECT_EQ(stats.rounds_played, 3);
+            "dodgeroom: 10 value(s) in " + file().string() + " made no sense and were repaired\n");
+  // The dropped all-time values are then raised to what the presets hold; counts past the
+  // largest keep the largest.
+  EXPECT_EQ(stats.rounds_played, INT32_MAX);
   EXPECT_EQ(stats.highest_score, 80.5);
   EXPECT_EQ(stats.best_survival_time, 40.0);
-  expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, 0);
+  expect_best(stats.get_preset_best("Easy"), 0.0, 0.0, INT32_MAX);
   expect_best(stats.get_preset_best("Medium"), 80.5, 0.0, 3);
+  expect_best(stats.get_preset_best("Hard"), 0.0, 0.0, INT32_MAX);
 }
 
 TEST_F(PlayerStatsTest, ValuesThatMakeNoSenseAreRepairedKeyByKey) {
