@@ -110,7 +110,7 @@ void Player::reload_character_skin() {
 engine::AnimationPlayer* Player::attach_character_animations(engine::Node& model,
                                                              engine::Resources& resources,
                                                              const std::string& name) {
-  engine::AnimationPlayer* player = CharacterSkins::_find_animation_player(model);
+  engine::AnimationPlayer* player = CharacterSkins::find_animation_player(model);
   if (!player) return nullptr;
   if (name == ANIMATED_CHARACTER) {
     _setup_character_animations(*player, resources);

@@ -143,10 +143,6 @@ class Player : public engine::CharacterBody3D {
   static engine::AnimationPlayer* attach_character_animations(engine::Node& model,
                                                               engine::Resources& resources,
                                                               const std::string& name);
-  // Gives the animated character's player its six clips: the model's own take as "idle"
-  // and one take from each clip file, the walks played on the spot; starts "idle".
-  static void _setup_character_animations(engine::AnimationPlayer& player,
-                                          engine::Resources& resources);
   // The keys with their horizontal travel spread over the clip's length taken out.
   static std::vector<glm::vec3> remove_linear_drift(const std::vector<glm::vec3>& positions,
                                                     const std::vector<double>& times);
@@ -167,6 +163,10 @@ class Player : public engine::CharacterBody3D {
   void _physics_process(double delta) override;
 
  private:
+  // Gives the animated character's player its six clips: the model's own take as "idle"
+  // and one take from each clip file, the walks played on the spot; starts "idle".
+  static void _setup_character_animations(engine::AnimationPlayer& player,
+                                          engine::Resources& resources);
   void _apply_camera_input();
   void _apply_vertical_velocity(double delta, bool hit);
   void _shape_hurtbox(double delta, bool hit);

@@ -132,18 +132,18 @@ void CharacterSkins::_collect_mesh_entries(const engine::Node& node, const glm::
     _collect_mesh_entries(*node.child(i), transform, from_world, entries);
 }
 
-engine::AnimationPlayer* CharacterSkins::_find_animation_player(const engine::Node& node) {
+engine::AnimationPlayer* CharacterSkins::find_animation_player(const engine::Node& node) {
   for (size_t i = 0; i < node.child_count(); ++i) {
     engine::Node* child = node.child(i);
     if (auto* player = dynamic_cast<engine::AnimationPlayer*>(child)) return player;
     if (dynamic_cast<engine::Node3D*>(child))
-      if (auto* found = _find_animation_player(*child)) return found;
+      if (auto* found = find_animation_player(*child)) return found;
   }
   return nullptr;
 }
 
 void CharacterSkins::_settle_rigged_pose(engine::Node& root) {
-  engine::AnimationPlayer* player = _find_animation_player(root);
+  engine::AnimationPlayer* player = find_animation_player(root);
   if (!player) return;
   const std::vector<std::string> names = player->animation_names();
   if (names.empty()) return;

@@ -61,7 +61,7 @@ class CharacterSkins {
   static engine::Aabb combined_mesh_aabb(const engine::Node& root);
 
   // The first animation player under node, depth first, looking inside 3D objects only.
-  static engine::AnimationPlayer* _find_animation_player(const engine::Node& node);
+  static engine::AnimationPlayer* find_animation_player(const engine::Node& node);
 
  private:
   // The character's model, or the default one in its place; null when neither can be read.

@@ -146,7 +146,7 @@ TEST(CharacterSkinsTest, ARiggedModelSettlesInTheFirstFrameOfItsFirstClip) {
   Shipped shipped;
   auto model = CharacterSkins::instantiate_scaled(shipped.res, "chibi", 2.0f);
   ASSERT_TRUE(model);
-  engine::AnimationPlayer* player = CharacterSkins::_find_animation_player(*model);
+  engine::AnimationPlayer* player = CharacterSkins::find_animation_player(*model);
   ASSERT_TRUE(player);
   EXPECT_FALSE(player->is_playing());
   // The bind pose holds the arms out; the first frame lets them hang.
