@@ -165,6 +165,34 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     const kept = await fs_call((dir) => Module.FS.readdir(dir), SAVES);
     check('damaged: what was kept aside is still there after another reload',
           aside.length === 1 && kept.includes(aside[0]), kept.join(' '));
+
+    // Two tabs at once: the one opened first saves last, and its save merges the other's
+    // round, as two copies of the desktop game do. Crowded rounds end soon.
+    const other = await browser.newPage();
+    other.on('console', (m) => log.push('second tab: ' + m.text()));
+    await other.goto(url + '?seed=3&balls=20');
+    await page.bringToFront();
+    await page.goto(url + '?seed=4&balls=20');
+    await shoot_until('first_tab', 60, shows_home);
+    async function play_round(tab, name) {
+      await tab.bringToFront();
+      const hits = log.filter((l) => /Player hit!/.test(l)).length;
+      await tab.keyboard.press('Enter', {delay: 50});
+      await sleep(3000);
+      await tab.keyboard.press('t', {delay: 50});
+      for (const end = Date.now() + 120000; Date.now() < end; await sleep(500))
+        if (log.filter((l) => /Player hit!/.test(l)).length > hits) break;
+      await sleep(2000);
+      return check(`two tabs: the ${name} tab's round is lost`,
+                   log.filter((l) => /Player hit!/.test(l)).length > hits);
+    }
+    if (await play_round(page, 'first') && await play_round(other, 'second')) {
+      const text = await other.evaluate((p) => new TextDecoder().decode(Module.FS.readFile(p)),
+                                        STATS_FILE);
+      const rounds = /\[stats\][^[]*rounds_played = (\d+)/.exec(text);
+      check('two tabs: the later save holds both rounds', rounds && rounds[1] === '2',
+            rounds ? `${rounds[1]} rounds` : 'no count');
+    }
   } catch (e) {
     check(e.message, false);
   } finally {
