@@ -36,6 +36,7 @@ void gather(const Node& node, DrawList& list, const Gather& g, float opacity,
                                         skinned ? glm::mat4(1.0f) : model, g.eye, g.dir);
     if (opacity < 1.0f) {
       item.key.transparent = true;
+      item.key.faded = true;
       item.instance.albedo.a *= opacity;
     }
     item.cast_shadow = mi->cast_shadow;

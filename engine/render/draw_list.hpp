@@ -35,6 +35,9 @@ struct BatchKey {
   // Rough and not metal: its highlights and reflections are too faint to see, so a renderer
   // that pays for every pixel may light it with diffuse light alone.
   bool matte = false;
+  // Faded as a whole (its node's opacity): drawn as one surface, its depth first and then
+  // the colour of its nearest faces only, so no inner face shows through.
+  bool faded = false;
   // A skinned object's joints in the list's joint matrices; each is a batch of its own.
   int joint_first = -1;
   int joint_count = 0;

@@ -260,7 +260,23 @@ auto Renderer::draw_scene(const Frame& frame, glm::ivec2 size) -> std::span<cons
   hand_over_part();
   draw_batches(part(first_mesh, first_transparent), Pass::COLOR, _list.joint_matrices());
   draw_sky(frame);
-  draw_batches(part(first_transparent, _batches.end()), Pass::COLOR, _list.joint_matrices());
+  // Faded objects last (a see-through body): each is drawn as one surface, its depth
+  // first and then the colour of what lies at that depth, so its inner and far faces never
+  // show through its near ones.
+  const auto first_faded = std::stable_partition(first_transparent, _batches.end(),
+                                                 [](const Batch& b) { return !b.key.faded; });
+  draw_batches(part(first_transparent, first_faded), Pass::COLOR, _list.joint_matrices());
+  if (first_faded != _batches.end()) {
+    const std::span<const Batch> faded = part(first_faded, _batches.end());
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    draw_batches(faded, Pass::DEPTH_FIRST, _list.joint_matrices());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    draw_batches(faded, Pass::COLOR, _list.joint_matrices());
+    glDepthFunc(GL_LESS);
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

@@ -94,7 +94,8 @@ class Renderer {
 
  private:
   // What a run of batches is drawn for.
-  enum class Pass { SHADOW, COLOR, GLOW_SOURCE };
+  // DEPTH_FIRST: the depth of faded objects alone, before their colour.
+  enum class Pass { SHADOW, COLOR, GLOW_SOURCE, DEPTH_FIRST };
   struct Frame {
     const Camera3D* camera = nullptr;
     float aspect = 1.0f;

@@ -47,8 +47,8 @@ class Player : public engine::CharacterBody3D {
   static constexpr float ZOOM_STEP = 0.1f;
   static constexpr float INITIAL_THIRD_PERSON_ZOOM = 0.15f;
   // The camera never looks into the body: it fades from this gap to the capsule's surface
-  // and is gone from the nearer one on (1 m from the body's axis).
-  static constexpr float BODY_FADE_GAP = 1.6f;
+  // and is gone from the nearer one on (1 m from the body's axis), faint from 2.5 m.
+  static constexpr float BODY_FADE_GAP = 2.1f;
   static constexpr float BODY_HIDE_GAP = 0.6f;
   // An arm held short by a wall lifts the view over the shoulder: from this length down
   // to RISE_FULL_ARM it rises up to SHOULDER_RISE.

@@ -325,8 +325,8 @@ TEST(PlayerArithmetic, TheBodyFadesNearTheCameraAndClearsTheAimWhileAiming) {
       {"far behind, the head in the middle, aiming", {0, 1.9f, 5}, ahead, true, 0.3f},
       {"far behind, aiming past the body", {2.0f, 1.9f, 5}, ahead, true, 1.0f},
       {"aiming, the body behind the camera", {0, 1.0f, -3}, ahead, true, 1.0f},
-      {"at the fade's start, 2 m from the body's axis", {0, 1.0f, 2.0f}, {0, 0, 1}, false, 1.0f},
-      {"halfway in", {0, 1.0f, 1.5f}, {0, 0, 1}, false, 0.5f},
+      {"at the fade's start, 2.5 m from the body's axis", {0, 1.0f, 2.5f}, {0, 0, 1}, false, 1.0f},
+      {"halfway in", {0, 1.0f, 1.75f}, {0, 0, 1}, false, 0.5f},
       {"a metre from the axis", {0, 1.0f, 1.0f}, {0, 0, 1}, false, 0.0f},
       {"touching the surface", {0, 1.0f, 0.5f}, {0, 0, 1}, false, 0.0f},
       {"inside", {0, 1.0f, 0.1f}, {0, 0, 1}, true, 0.0f},
@@ -383,7 +383,7 @@ TEST(Player, AnArmHeldShortFadesTheBodyAndRaisesTheView) {
   };
   const Case cases[] = {
       {0.0f, 5.2f, 1.0f, 1.0f, 0.0f},    {3.5f, 3.25f, 1.0f, 1.0f, 0.0f},
-      {2.5f, 2.25f, 0.95f, 1.0f, 0.06f}, {2.0f, 1.75f, 0.6f, 0.85f, 0.18f},
+      {2.5f, 2.25f, 0.8f, 0.9f, 0.06f},  {2.0f, 1.75f, 0.45f, 0.65f, 0.18f},
       {1.5f, 1.25f, 0.1f, 0.4f, 0.29f},  {1.2f, 0.95f, 0.0f, 0.2f, 0.35f},
       {1.0f, 0.75f, 0.0f, 0.0f, 0.35f},  {0.7f, 0.45f, 0.0f, 0.0f, 0.35f},
   };
