@@ -39,6 +39,11 @@ bash scripts/build.sh build-asan -DDODGEROOM_SANITIZE=ON -DDODGEROOM_WERROR=ON
   counted ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display" "$@"
   # One at a time, as above; the browser's page (label "web") is the same in both builds.
   counted ctest --output-on-failure -j 1 -L display -LE web "$@"
+  # Once more with a display present, as on a desktop: SDL then loads more of the system
+  # (libdbus), and the sanitizer must find nothing of ours there either.
+  . "$root/tests/display/xvfb.sh"
+  start_xvfb
+  counted ctest --output-on-failure -j "$(nproc)" -LE "soak|install|display|web" "$@"
 )
 
 # A short hunt of every file reader's fuzzer (README "Fuzzing").

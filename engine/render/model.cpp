@@ -194,6 +194,14 @@ std::shared_ptr<Model> read_with_assimp(const std::filesystem::path& file,
               << importer.GetErrorString() << "\n";
     return nullptr;
   }
+  // A file cut short may still read, as a scene with nothing in it.
+  const bool drawable = std::any_of(scene->mMeshes, scene->mMeshes + scene->mNumMeshes,
+                                    [](const aiMesh* mesh) { return mesh->mNumVertices > 0; });
+  if (!drawable && scene->mNumAnimations == 0) {
+    std::cerr << "model: cannot read " << file.string() << wrapped_by
+              << ": it holds neither a mesh nor a clip (is it cut short?)\n";
+    return nullptr;
+  }
   auto model = std::make_shared<Model>();
   std::vector<std::shared_ptr<StandardMaterial>> materials;
   for (unsigned i = 0; i < scene->mNumMaterials; ++i)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <stb_image_write.h>
 
@@ -125,7 +128,20 @@ TEST(ModelTest, AFileThatCannotBeReadGivesOneLineAndNoModel) {
   const auto empty_scene = dir.write("empty.dscene", "offset = 0 1 0\n");
   const auto missing_model = dir.write("missing.dscene", "model = nowhere.glb\n");
   const auto self = dir.write("self.dscene", "model = self.dscene\n");
-  for (const auto& file : {broken, empty_scene, missing_model, self, dir.path() / "absent.fbx"}) {
+  // A character cut short in the middle of its file, of each kind.
+  std::vector<std::filesystem::path> files{broken, empty_scene, missing_model, self,
+                                           dir.path() / "absent.fbx"};
+  for (const char* whole : {"models/characters/robot/robot.glb", "models/characters/chibi/chibi.glb",
+                            "models/characters/mixamo_default/mixamo_default.fbx"}) {
+    std::ifstream in(asset(whole), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u) << whole;
+    for (const size_t tenths : {1, 3, 5, 7, 9})
+      files.push_back(dir.write(std::filesystem::path(whole).stem().string() + std::to_string(tenths) +
+                                    std::filesystem::path(whole).extension().string(),
+                                bytes.substr(0, bytes.size() * tenths / 10)));
+  }
+  for (const auto& file : files) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Model::load(file)) << file;
     const std::string err = testing::internal::GetCapturedStderr();
