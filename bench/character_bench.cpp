@@ -1,5 +1,5 @@
 // What the animated character costs a frame: the same room drawn with the plain capsule the
-// player used to be, with the animated "mixamo_default" walking, and with the still "chibi".
+// player used to be, with "mixamo_default" walking, and with "chibi" at its idle clip.
 // Needs a display (run it under Xvfb for the software rasteriser):
 //   xvfb-run -s "-screen 0 1280x720x24" build/character_bench
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-enum Kind { CAPSULE = 0, ANIMATED = 1, STILL = 2 };
+enum Kind { CAPSULE = 0, MIXAMO = 1, CHIBI = 2 };
 constexpr glm::ivec2 SIZE{1280, 720};
 
 engine::Window* window() {
@@ -58,11 +58,11 @@ void BM_Frame(benchmark::State& state) {
   game::Services services(tree);
   game::RoomView::Options options;
   const Kind kind = static_cast<Kind>(state.range(0));
-  if (kind == ANIMATED) {
+  if (kind == MIXAMO) {
     options.character = "mixamo_default";
     options.clip = "walk_forward";
   }
-  if (kind == STILL) options.character = "chibi";
+  if (kind == CHIBI) options.character = "chibi";
   auto* view = static_cast<game::RoomView*>(
       tree.set_current_scene(std::make_unique<game::RoomView>(options)));
   if (kind == CAPSULE) add_capsule(*view);
@@ -78,7 +78,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(renderer.stats().draw_calls);
   tree.set_current_scene(nullptr);
 }
-BENCHMARK(BM_Frame)->ArgName("capsule0_animated1_still2")->Arg(CAPSULE)->Arg(ANIMATED)->Arg(STILL)
+BENCHMARK(BM_Frame)->ArgName("capsule0_mixamo1_chibi2")->Arg(CAPSULE)->Arg(MIXAMO)->Arg(CHIBI)
     ->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The character's share of the CPU side alone: one frame of the tree (the clip advances)
