@@ -176,11 +176,25 @@ void Autoplayer::_aim_and_throw(CameraRig& rig, double delta) {
   _aimed_steps = on_target ? _aimed_steps + 1 : 0;
   if (_aimed_steps < AIM_SETTLE_STEPS) return;
   _aimed_steps = 0;
-  // The throw is a button, not a held action: a pad's press and release, as a player's.
-  engine::InputEventJoypadButton press(engine::JoyButton::X, true);
-  tree().input_event(press);
-  engine::InputEventJoypadButton release(engine::JoyButton::X, false);
-  tree().input_event(release);
+  _press_throw();
+}
+
+void Autoplayer::_press_throw() {
+  // The throw is taken from a press, not a held action: a pad button's or a key's press
+  // and release, whichever the player's bindings give it (a click would be the pointer's).
+  const std::vector<engine::Binding>* bindings = tree().input().map().bindings("throw");
+  if (!bindings) return;
+  const auto deliver = [this](auto press, auto release) {
+    tree().input_event(press);
+    tree().input_event(release);
+  };
+  for (const engine::Binding& b : *bindings)
+    if (const auto* pad = std::get_if<engine::JoyButtonBinding>(&b))
+      return deliver(engine::InputEventJoypadButton(pad->button, true),
+                     engine::InputEventJoypadButton(pad->button, false));
+  for (const engine::Binding& b : *bindings)
+    if (const auto* key = std::get_if<engine::KeyBinding>(&b))
+      return deliver(engine::InputEventKey(key->key, true), engine::InputEventKey(key->key, false));
 }
 
 void Autoplayer::_dodge() {

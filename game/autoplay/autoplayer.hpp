@@ -58,6 +58,7 @@ class Autoplayer : public engine::Node {
 
  private:
   void _aim_and_throw(CameraRig& rig, double delta);
+  void _press_throw();
   void _dodge();
   void _hold(std::string_view action, float strength);
   // Sprint and duck as the player's options have them: held, or each press a switch

@@ -73,6 +73,7 @@ void BallForecast::predict(std::span<const Ball> balls, float radius, const Room
       leg->start = ball.position;
       ball = advance(ball, radius, room, interval, leg);
       leg->end = ball.position;
+      leg->length = glm::length(ball.velocity) * interval;
     }
   }
 }

@@ -25,6 +25,7 @@ class BallForecast {
     // A bounce on the way, at `turn` after the fraction `turn_at` of the stretch (1: none).
     glm::vec3 turn{0.0f};
     float turn_at = 1.0f;
+    float length = 0.0f;  // of the way from start to end
   };
 
   // Forecasts `balls` of `radius` over `samples` stretches of `interval` seconds each.

@@ -41,6 +41,7 @@ void DodgePlanner::path_for(const Body& body, const Choice& choice, const RoomBo
                             int samples, float interval, Path& path) {
   path.origins.resize(samples + 1);
   path.axis.resize(samples);
+  path.reach.resize(samples);
   glm::vec3 position = body.position;
   glm::vec3 kept = body.kept_direction;
   float vertical = body.vertical_velocity;
@@ -74,21 +75,23 @@ void DodgePlanner::path_for(const Body& body, const Choice& choice, const RoomBo
     // Over the stretch the capsule spans both heights.
     path.axis[k] = {std::min(axis.x, next_axis.x), std::max(axis.y, next_axis.y)};
     axis = next_axis;
+    path.reach[k] = glm::length(position - path.origins[k]) +
+                    std::max(-path.axis[k].x, path.axis[k].y) + CONTACT;
     path.origins[k + 1] = position;
   }
 }
 
 float DodgePlanner::closest_gap(const Path& path, const BallForecast& balls, int ball,
-                                float give_up_above, float* at_time) {
+                                float give_up_above, float* at_time, const uint8_t* near) {
   float closest = std::numeric_limits<float>::max();
   for (int k = 0; k < balls.samples(); ++k) {
+    if (near && !near[k]) continue;
     const BallForecast::Leg& leg = balls.leg(ball, k);
     const glm::vec3 a0 = path.origins[k];
     const glm::vec3 a1 = path.origins[k + 1];
     const glm::vec2 axis = path.axis[k];
     // Too far apart for the stretch to bring them within the gap that matters.
-    const float reach = glm::length(leg.end - leg.start) + glm::length(a1 - a0) +
-                        std::max(-axis.x, axis.y) + CONTACT + give_up_above;
+    const float reach = leg.length + path.reach[k] + give_up_above;
     const glm::vec3 apart = leg.start - a0;
     if (glm::dot(apart, apart) > reach * reach) continue;
     float gap;
@@ -114,7 +117,8 @@ float DodgePlanner::cost_of(const Path& path, const Choice& choice, const BallFo
   float cost = 0.0f;
   for (int b : _relevant) {
     float at = 0.0f;
-    const float gap = closest_gap(path, balls, b, goal.safe_gap, &at);
+    const float gap = closest_gap(path, balls, b, goal.safe_gap, &at,
+                                  &_near[static_cast<size_t>(b) * balls.samples()]);
     // What comes sooner is surer: the balls' bounces off each other change the rest.
     const float sureness = 1.0f - 0.5f * at / horizon;
     if (gap < 0.0f) {
@@ -143,7 +147,9 @@ float DodgePlanner::cost_of(const Path& path, const Choice& choice, const BallFo
 
 void DodgePlanner::_mark_relevant(const Body& body, const BallForecast& balls, float safe_gap) {
   _relevant.clear();
+  _near.assign(static_cast<size_t>(balls.ball_count()) * balls.samples(), 0);
   for (int b = 0; b < balls.ball_count(); ++b) {
+    bool relevant = false;
     for (int k = 0; k < balls.samples(); ++k) {
       const BallForecast::Leg& leg = balls.leg(b, k);
       const float reach =
@@ -152,11 +158,13 @@ void DodgePlanner::_mark_relevant(const Body& body, const BallForecast& balls, f
                              ? std::min(flat_distance(body.position, leg.start, leg.turn),
                                         flat_distance(body.position, leg.turn, leg.end))
                              : flat_distance(body.position, leg.start, leg.end);
+      // Across the floor only, which is never farther than the true distance.
       if (near <= reach) {
-        _relevant.push_back(b);
-        break;
+        _near[static_cast<size_t>(b) * balls.samples() + k] = 1;
+        relevant = true;
       }
     }
+    if (relevant) _relevant.push_back(b);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -69,15 +70,19 @@ class DodgePlanner {
   struct Path {
     std::vector<glm::vec3> origins;
     std::vector<glm::vec2> axis;  // (lowest, highest) relative to the origin
+    std::vector<float>
+        reach;  // how far the capsule reaches from the origin's start over each stretch
   };
   static void path_for(const Body& body, const Choice& choice, const RoomBounds& room, int samples,
                        float interval, Path& path);
   // The cost of the path against the balls (only those marked relevant).
   float cost_of(const Path& path, const Choice& choice, const BallForecast& balls,
                 const RoomBounds& room, const Goal& goal) const;
-  // The smallest gap between the body on its path and one ball, with the time it comes.
+  // The smallest gap between the body on its path and one ball, with the time it comes;
+  // `near` (one flag per stretch, or null for all) marks the stretches worth measuring.
   static float closest_gap(const Path& path, const BallForecast& balls, int ball,
-                           float give_up_above, float* at_time = nullptr);
+                           float give_up_above, float* at_time = nullptr,
+                           const uint8_t* near = nullptr);
 
  private:
   void _mark_relevant(const Body& body, const BallForecast& balls, float safe_gap);
@@ -85,6 +90,8 @@ class DodgePlanner {
   Choice _last;
   Path _path;
   std::vector<int> _relevant;
+  // Per ball and stretch: whether any choice's body could come close there.
+  std::vector<uint8_t> _near;
 };
 
 }  // namespace game

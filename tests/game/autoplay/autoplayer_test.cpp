@@ -2,6 +2,7 @@
 // rounds stay out of the records, and it lets go of every action when it leaves.
 #include "game/autoplay/autoplayer.hpp"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,16 @@ struct AutoplayerTest : ArenaFixture {
     return open(o);
   }
 };
+
+TEST_F(AutoplayerTest, ItThrowsWithWhateverPressThePlayerBoundToTheThrow) {
+  for (engine::Binding only : {engine::Binding(engine::KeyBinding{SDLK_g}),
+                               engine::Binding(engine::JoyButtonBinding{engine::JoyButton::Y})}) {
+    tree.input().map().set_bindings("throw", {only});
+    open_autoplayed("level_1");
+    for (int steps = 0; steps < 600 && state().phase == Phase::AIMING; ++steps) frames(1);
+    EXPECT_EQ(state().phase, Phase::PLAYING);
+  }
+}
 
 TEST_F(AutoplayerTest, ItAimsThrowsAndClearsTheFirstLevelUnrecorded) {
   game::Arena* arena = open_autoplayed("level_1");
