@@ -42,7 +42,7 @@ BallForecast::Ball BallForecast::advance(Ball ball, float radius, const RoomBoun
   if (first_bounce) first_bounce->turn_at = 1.0f;
   // A handful of bounces at most in one stretch (a corner gives two).
   for (int bounce = 0; bounce < 4 && left > 0.0f; ++bounce) {
-    glm::vec3 normal;
+    glm::vec3 normal(0.0f);
     const glm::vec3 move = ball.velocity * left;
     const float at = first_contact(ball.position, move, radius, room, normal);
     if (at >= 1.0f) {
