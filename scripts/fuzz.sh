@@ -24,7 +24,10 @@ jobs="$(nproc)"
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDODGEROOM_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target "${targets[@]/%/_fuzzer}" >/dev/null
+# Quiet when it builds; the whole log when it does not, so a failed build is never silent.
+log="$build/fuzz-build.log"
+cmake --build "$build" -j "$jobs" --target "${targets[@]/%/_fuzzer}" >"$log" 2>&1 ||
+  { cat "$log" >&2; echo "fuzz.sh: the fuzz targets do not build" >&2; exit 1; }
 
 for target in "${targets[@]}"; do
   found="$build/found/$target"
