@@ -29,9 +29,15 @@ struct Default {
   std::vector<Binding> pad;
 };
 
-KeyBinding key(engine::KeyCode code) { return KeyBinding{code}; }
-JoyButtonBinding pad(JoyButton button) { return JoyButtonBinding{button}; }
-JoyAxisBinding axis(JoyAxis a, float direction) { return JoyAxisBinding{a, direction}; }
+KeyBinding key(engine::KeyCode code) {
+  return KeyBinding{code};
+}
+JoyButtonBinding pad(JoyButton button) {
+  return JoyButtonBinding{button};
+}
+JoyAxisBinding axis(JoyAxis a, float direction) {
+  return JoyAxisBinding{a, direction};
+}
 
 const std::vector<Default>& defaults() {
   static const std::vector<Default> TABLE{
@@ -86,9 +92,9 @@ const char* reserved(const Binding& b) {
     if (k->key == SDLK_F3) return "F3 is kept for the frame time";
     if (k->key == SDLK_F11) return "F11 is kept for full screen";
   }
-  if (const auto* m = std::get_if<MouseButtonBinding>(&b);
-      m && m->button != MouseButton::LEFT && m->button != MouseButton::RIGHT &&
-      m->button != MouseButton::MIDDLE)
+  if (const auto* m = std::get_if<MouseButtonBinding>(&b); m && m->button != MouseButton::LEFT &&
+                                                           m->button != MouseButton::RIGHT &&
+                                                           m->button != MouseButton::MIDDLE)
     return "The wheel is kept for zooming";
   return nullptr;
 }
@@ -155,8 +161,8 @@ BindOutcome InputBindings::bind(std::string_view action, const Binding& binding)
     const std::string other_caption = caption(other->action);
     if (theirs.size() > 1) {
       theirs.erase(std::find(theirs.begin(), theirs.end(), binding));
-      outcome = {BindOutcome::SWAPPED, format_text("%s no longer does %s", name.c_str(),
-                                                   other_caption.c_str())};
+      outcome = {BindOutcome::SWAPPED,
+                 format_text("%s no longer does %s", name.c_str(), other_caption.c_str())};
     } else if (!mine.empty()) {
       theirs = {mine.front()};
       outcome = {BindOutcome::SWAPPED,
@@ -185,8 +191,8 @@ void InputBindings::write_to(engine::ConfigFile& file) const {
       engine::ConfigFile::StringList names;
       for (const Binding& b : e.lists[static_cast<size_t>(device)])
         names.push_back(engine::binding_name(b));
-      file.set_value(device == BindingDevice::GAMEPAD ? CONTROLLER_SECTION : KEYS_SECTION,
-                     e.action, std::move(names));
+      file.set_value(device == BindingDevice::GAMEPAD ? CONTROLLER_SECTION : KEYS_SECTION, e.action,
+                     std::move(names));
     }
   }
 }
@@ -206,7 +212,8 @@ std::vector<std::string> InputBindings::read_from(const engine::ConfigFile& file
     for (const std::string& action : file.section_keys(section)) {
       Entry* entry = _find(action);
       if (!entry) {
-        problems.push_back(format_text("[%s] %s is no action of the game", section, action.c_str()));
+        problems.push_back(
+            format_text("[%s] %s is no action of the game", section, action.c_str()));
         continue;
       }
       const auto* names =
@@ -228,9 +235,9 @@ std::vector<std::string> InputBindings::read_from(const engine::ConfigFile& file
       if (unknown.empty()) {
         entry->lists[index] = std::move(read);
       } else {
-        keep_default(*entry, format_text("names \"%s\", which is no %s", unknown.c_str(),
-                                         gamepad ? "controller button or axis"
-                                                 : "key or mouse button"));
+        keep_default(*entry,
+                     format_text("names \"%s\", which is no %s", unknown.c_str(),
+                                 gamepad ? "controller button or axis" : "key or mouse button"));
       }
     }
     // Once all are read, no binding may be in two actions: the one whose list is not its
@@ -249,8 +256,7 @@ std::vector<std::string> InputBindings::read_from(const engine::ConfigFile& file
           Entry& loser = mine_goes ? entry : *other;
           const Entry& keeper = mine_goes ? *other : entry;
           keep_default(loser, format_text("names %s, which %s has already",
-                                          engine::binding_name(b).c_str(),
-                                          keeper.action.c_str()));
+                                          engine::binding_name(b).c_str(), keeper.action.c_str()));
           doubled = true;
           break;
         }

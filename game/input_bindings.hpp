@@ -37,8 +37,7 @@ class InputBindings {
   // The caption of a bindable action; the action's own name for any other.
   static std::string caption(std::string_view action);
 
-  const std::vector<engine::Binding>& bindings(std::string_view action,
-                                               BindingDevice device) const;
+  const std::vector<engine::Binding>& bindings(std::string_view action, BindingDevice device) const;
   // The binding becomes the action's only one on its device.
   BindOutcome bind(std::string_view action, const engine::Binding& binding);
   void reset() { *this = InputBindings(); }

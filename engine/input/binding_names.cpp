@@ -16,18 +16,24 @@ constexpr std::array<std::pair<MouseButton, const char*>, 3> MOUSE_NAMES{
      {MouseButton::MIDDLE, "Mouse Middle"}}};
 
 constexpr const char* BUTTON_LABELS[] = {
-    "A",  "B",  "X",         "Y",           "Back",        "Guide",      "Start", "L3",
-    "R3", "LB", "RB",        "D-pad up",    "D-pad down",  "D-pad left", "D-pad right"};
+    "A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L3",
+    "R3", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
 
 std::string axis_label(const JoyAxisBinding& b) {
   const bool plus = b.direction > 0.0f;
   switch (b.axis) {
-    case JoyAxis::LEFT_X: return plus ? "Left stick right" : "Left stick left";
-    case JoyAxis::LEFT_Y: return plus ? "Left stick down" : "Left stick up";
-    case JoyAxis::RIGHT_X: return plus ? "Right stick right" : "Right stick left";
-    case JoyAxis::RIGHT_Y: return plus ? "Right stick down" : "Right stick up";
-    case JoyAxis::TRIGGER_LEFT: return "LT";
-    case JoyAxis::TRIGGER_RIGHT: return "RT";
+    case JoyAxis::LEFT_X:
+      return plus ? "Left stick right" : "Left stick left";
+    case JoyAxis::LEFT_Y:
+      return plus ? "Left stick down" : "Left stick up";
+    case JoyAxis::RIGHT_X:
+      return plus ? "Right stick right" : "Right stick left";
+    case JoyAxis::RIGHT_Y:
+      return plus ? "Right stick down" : "Right stick up";
+    case JoyAxis::TRIGGER_LEFT:
+      return "LT";
+    case JoyAxis::TRIGGER_RIGHT:
+      return "RT";
   }
   return "?";
 }
@@ -91,10 +97,14 @@ std::string binding_label(const Binding& binding) {
                         },
                         [](const MouseButtonBinding& b) {
                           switch (b.button) {
-                            case MouseButton::LEFT: return std::string("Left click");
-                            case MouseButton::RIGHT: return std::string("Right click");
-                            case MouseButton::MIDDLE: return std::string("Middle click");
-                            default: return std::string("Mouse");
+                            case MouseButton::LEFT:
+                              return std::string("Left click");
+                            case MouseButton::RIGHT:
+                              return std::string("Right click");
+                            case MouseButton::MIDDLE:
+                              return std::string("Middle click");
+                            default:
+                              return std::string("Mouse");
                           }
                         },
                         [](const JoyButtonBinding& b) {

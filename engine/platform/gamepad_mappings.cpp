@@ -23,7 +23,7 @@ bool is_for_another_platform(const std::string& line) {
 }  // namespace
 
 std::vector<std::filesystem::path> GamepadMappings::sources(const std::filesystem::path& data_dir,
-                                                           const char* variable_value) {
+                                                            const char* variable_value) {
   std::vector<std::filesystem::path> files;
   if (!data_dir.empty()) files.push_back(data_dir / FILE_NAME);
   if (variable_value && *variable_value) files.emplace_back(variable_value);
@@ -38,11 +38,10 @@ int GamepadMappings::load(const std::filesystem::path& file) {
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#' || is_for_another_platform(line))
-      continue;
+    if (first == std::string::npos || line[first] == '#' || is_for_another_platform(line)) continue;
     if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
-      std::fprintf(stderr, "dodgeroom: %s, line %d: not a controller mapping (%s)\n",
-                   file.c_str(), number, SDL_GetError());
+      std::fprintf(stderr, "dodgeroom: %s, line %d: not a controller mapping (%s)\n", file.c_str(),
+                   number, SDL_GetError());
       continue;
     }
     ++added;

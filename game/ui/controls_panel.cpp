@@ -34,7 +34,7 @@ std::string ControlsPanel::button_name(const BindableAction& action, BindingDevi
 }
 
 std::optional<engine::Binding> ControlsPanel::offered_binding(const engine::InputEvent& event,
-                                                               BindingDevice device) {
+                                                              BindingDevice device) {
   if (device == KEYS) {
     if (const auto* key = event.as<engine::InputEventKey>(); key && key->pressed && !key->echo)
       return engine::KeyBinding{key->keycode};
@@ -124,8 +124,10 @@ void ControlsPanel::_refresh() {
   for (const BindableAction& action : InputBindings::actions())
     for (auto device : {KEYS, PAD})
       if (auto* b = _find<engine::Button>(button_name(action, device))) {
-        const bool waiting = _capture && _capture->action == action.name && _capture->device == device;
-        b->set_text(waiting ? "Press\xE2\x80\xA6" : services->settings.bindings.label(action.name, device));
+        const bool waiting =
+            _capture && _capture->action == action.name && _capture->device == device;
+        b->set_text(waiting ? "Press\xE2\x80\xA6"
+                            : services->settings.bindings.label(action.name, device));
       }
 }
 

@@ -32,7 +32,7 @@ class ControlsPanel : public OverlayPanel {
   static std::string button_name(const BindableAction& action, BindingDevice device);
   // The binding an event offers to a wait for that device, if any.
   static std::optional<engine::Binding> offered_binding(const engine::InputEvent& event,
-                                                         BindingDevice device);
+                                                        BindingDevice device);
 
   // The wait under way, if any.
   bool capturing() const { return _capture.has_value(); }

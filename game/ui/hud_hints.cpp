@@ -36,7 +36,8 @@ std::string HudHints::shortcut_keys(const InputBindings& bindings,
   for (const char* a : actions) keys.push_back(key_of(bindings, a));
   bool in_a_row = keys.size() > 1;
   for (size_t i = 0; i < keys.size() && in_a_row; ++i)
-    in_a_row = digit_place(keys[i]) > 0 && (i == 0 || digit_place(keys[i]) == digit_place(keys[i - 1]) + 1);
+    in_a_row = digit_place(keys[i]) > 0 &&
+               (i == 0 || digit_place(keys[i]) == digit_place(keys[i - 1]) + 1);
   if (in_a_row) return keys.front() + "-" + keys.back();
   std::string text;
   for (const std::string& k : keys) text += (text.empty() ? "" : "/") + (k.empty() ? "?" : k);
@@ -53,16 +54,18 @@ std::string HudHints::aiming_prompt(const InputBindings& bindings, bool campaign
       keys += (keys.empty() ? "" : " or ") + engine::binding_label(b);
     }
   }
-  std::string how = click.empty() ? "press " + keys : keys.empty() ? click : click + " (or press " + keys + ")";
+  std::string how = click.empty()  ? "press " + keys
+                    : keys.empty() ? click
+                                   : click + " (or press " + keys + ")";
   if (click.empty() && keys.empty()) how = "use Throw!";
   std::string prompt = "Aim at the glowing ring and " + how + " to throw the first ball\n";
-  if (captured)
-    prompt += key_of(bindings, "toggle_mouse_capture") + " frees the pointer" + DOT;
-  prompt += shortcut_keys(bindings, {"select_easy", "select_medium", "select_hard"}) + " difficulty";
+  if (captured) prompt += key_of(bindings, "toggle_mouse_capture") + " frees the pointer" + DOT;
+  prompt +=
+      shortcut_keys(bindings, {"select_easy", "select_medium", "select_hard"}) + " difficulty";
   if (!campaign) {
     prompt += DOT +
-              shortcut_keys(bindings,
-                            {"select_room_classic", "select_room_corridor", "select_room_octagon"}) +
+              shortcut_keys(bindings, {"select_room_classic", "select_room_corridor",
+                                       "select_room_octagon"}) +
               " room shape" + DOT +
               shortcut_keys(bindings, {"select_room_small", "select_room_medium",
                                        "select_room_large", "select_room_huge"}) +

@@ -1,8 +1,7 @@
 #include "game/input_bindings.hpp"
 
-#include <gtest/gtest.h>
-
 #include <SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/binding_names.hpp"
 
@@ -154,7 +153,8 @@ TEST(InputBindings, TheInputMapTakesThemInPlaceOfItsOwn) {
   b.apply_to(map);
   EXPECT_TRUE(engine::InputEventKey(SDLK_j, true).is_action_pressed("dodge_jump", map));
   EXPECT_FALSE(engine::InputEventKey(SDLK_SPACE, true).is_action_pressed("dodge_jump", map));
-  EXPECT_TRUE(engine::InputEventJoypadButton(JoyButton::A, true).is_action_pressed("dodge_jump", map));
+  EXPECT_TRUE(
+      engine::InputEventJoypadButton(JoyButton::A, true).is_action_pressed("dodge_jump", map));
   EXPECT_TRUE(engine::InputEventKey(SDLK_RETURN, true).is_action_pressed("ui_accept", map));
 }
 

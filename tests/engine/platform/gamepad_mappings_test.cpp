@@ -24,8 +24,9 @@ constexpr const char* VARIABLE_PAD = "03000000e0e00000e0e0000000000000";
 constexpr const char* OTHER_OS_PAD = "03000000f0f00000f0f0000000000000";
 
 TEST(GamepadMappings, TheDataFolderFirstThenTheVariable) {
-  EXPECT_EQ(GamepadMappings::sources("/data", "/elsewhere/db.txt"),
-            (std::vector<std::filesystem::path>{"/data/gamecontrollerdb.txt", "/elsewhere/db.txt"}));
+  EXPECT_EQ(
+      GamepadMappings::sources("/data", "/elsewhere/db.txt"),
+      (std::vector<std::filesystem::path>{"/data/gamecontrollerdb.txt", "/elsewhere/db.txt"}));
   EXPECT_EQ(GamepadMappings::sources("/data", nullptr),
             std::vector<std::filesystem::path>{"/data/gamecontrollerdb.txt"});
   EXPECT_EQ(GamepadMappings::sources("/data", ""),
