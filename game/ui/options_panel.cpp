@@ -165,6 +165,14 @@ void OptionsPanel::_change(const Row& row, int step) {
 
 void OptionsPanel::_ready() {
   OverlayPanel::_ready();
+  if (auto* reset = _find<engine::Button>("ResetButton"))
+    reset->pressed.connect(*this, [this] {
+      if (Services* services = _services()) {
+        services->settings.options = GameOptions{};
+        services->apply_options();
+        _refresh();
+      }
+    });
   auto* controls = _find<ControlsPanel>("ControlsPanel");
   auto* controls_button = _find<engine::Button>("ControlsButton");
   if (controls && controls_button) {
@@ -241,6 +249,8 @@ std::unique_ptr<OptionsPanel> make_options_panel(engine::SceneTree& /*tree*/) {
     st.button(*row, r.name + "Up", "+", 20, {48, 40});
   }
   st.button(*list, "ControlsButton", "Keys and buttons\xE2\x80\xA6", 18, {0, 40});
+  st.gap(*list, "ResetGap", 4);
+  st.button(*list, "ResetButton", "Reset options to defaults", 18, {0, 40});
   // Over the options, as a page of its own: Back comes back here.
   panel->add_child(make_controls_panel());
   return panel;

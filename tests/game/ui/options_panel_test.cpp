@@ -111,6 +111,10 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
     EXPECT_EQ(button("ColourVisionButton")->text(), std::string("Colour vision: ") + vision);
   }
 
+  press("ResetButton");
+  EXPECT_EQ(options(), GameOptions{});
+  EXPECT_EQ(button("DuckModeButton")->text(), "Duck: Hold");
+
   press("BackButton");
   EXPECT_FALSE(panel()->visible());
   EXPECT_TRUE(button("OptionsButton")->has_focus());
@@ -184,6 +188,11 @@ TEST_F(OptionsPanelTest, FitsTheWindowDownTo640x360) {
     ui.ensure_layout();
     const engine::Rect2 box = find_named<engine::Control>(*panel(), "Panel")->global_rect();
     EXPECT_EQ(box.intersection(engine::Rect2({0, 0}, window)), box);
+    auto* controls = find_named<game::ControlsPanel>(*panel(), "ControlsPanel");
+    controls->open();
+    ui.ensure_layout();
+    const engine::Rect2 page = find_named<engine::Control>(*controls, "Panel")->global_rect();
+    EXPECT_EQ(page.intersection(engine::Rect2({0, 0}, window)), page) << "the Controls page";
     panel()->close();
   }
 }
