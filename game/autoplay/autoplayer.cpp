@@ -244,6 +244,16 @@ void Autoplayer::_dodge() {
     const DodgePlanner::Goal goal = RoundGoal::for_round(round, flat(body.position), bots,
                                                          room.wall_distance(round.room_center));
     _choice = _planner.choose(body, _forecast, room, goal);
+    // Held against something it cannot walk over (the lip of the doorway's floor): hop, as
+    // a player would.
+    const float speed = glm::length(flat(player.velocity));
+    _stuck_steps = _choice.direction != glm::vec2(0.0f) && speed < STUCK_SPEED && body.on_floor
+                       ? _stuck_steps + DECISION_STEPS
+                       : 0;
+    if (_stuck_steps >= STUCK_STEPS) {
+      _choice.jump = true;
+      _stuck_steps = 0;
+    }
     _jump_held = !_choice.jump;
   }
 

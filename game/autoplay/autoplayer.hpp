@@ -31,6 +31,9 @@ class Autoplayer : public engine::Node {
   static constexpr float AIM_TOLERANCE = 0.01f;
   static constexpr int AIM_SETTLE_STEPS = 6;
   static constexpr double RESTART_DELAY = 2.5;
+  // Running yet slower than this for this many steps: stuck.
+  static constexpr float STUCK_SPEED = 0.5f;
+  static constexpr int STUCK_STEPS = 20;
 
   explicit Autoplayer(std::string name = "Autoplayer");
   ~Autoplayer() override;
@@ -75,6 +78,7 @@ class Autoplayer : public engine::Node {
   DodgePlanner::Choice _choice;
   int _steps_to_plan = 0;
   bool _jump_held = false;
+  int _stuck_steps = 0;
   bool _sprint_on = false;
   bool _duck_on = false;
   std::optional<glm::vec3> _aim;

@@ -136,7 +136,14 @@ float DodgePlanner::cost_of(const Path& path, const Choice& choice, const BallFo
     if (d < weights.wall_reach)
       cost += weights.wall * (weights.wall_reach - d) / weights.wall_reach;
   }
-  if (goal.point) cost += goal.weight * glm::distance(flat, *goal.point);
+  if (goal.point) {
+    // The nearest the path comes: a goal is reached on the way (a coin touched, the exit
+    // crossed), and running past it is no worse than stopping there.
+    float nearest = std::numeric_limits<float>::max();
+    for (const glm::vec3& o : path.origins)
+      nearest = std::min(nearest, glm::distance(glm::vec2(o.x, o.z), *goal.point));
+    cost += goal.weight * nearest;
+  }
   cost += weights.center * glm::distance(flat, goal.room_center);
   if (choice.sprint) cost += weights.sprint;
   if (choice.jump) cost += weights.jump;

@@ -35,7 +35,7 @@ class DodgePlanner {
   // What the round asks for beside staying untouched.
   struct Goal {
     std::optional<glm::vec2> point;
-    float weight = 0.0f;  // cost per metre left to the point at the forecast's end
+    float weight = 0.0f;  // cost per metre between the point and the path's nearest
     // Ball gaps below this cost something: wide for plain survival, narrow where close
     // passes are wanted.
     float safe_gap = 0.7f;

@@ -75,13 +75,14 @@ TEST_F(DodgePlannerTest, AGoalAheadIsApproachedAndTheWallsKeptOff) {
   EXPECT_GT(choice.direction.x, 0.9f);
   EXPECT_FALSE(choice.jump);
 
-  // A ball between the player and the goal: the way round it still ends nearer the goal.
+  // A ball on the way, coming at the player: the dodge comes before the goal.
   choice = choose({{{3, 1, 0}, {-8, 0, 0}}});
   EXPECT_GT(gap_if(choice), 0.0f);
-  DodgePlanner::Path path;
-  DodgePlanner::path_for(body, choice, room, forecast.samples(), forecast.interval(), path);
-  EXPECT_LT(glm::distance(glm::vec2(path.origins.back().x, path.origins.back().z), *goal.point),
-            6.0f);
+
+  // A goal just ahead, nearer than a step's run: run through it rather than stop short.
+  goal.point = glm::vec2(1.0f, 0.0f);
+  choice = choose({});
+  EXPECT_GT(choice.direction.x, 0.9f);
 
   // Nothing to do, pressed against a wall: it steps off toward the middle.
   goal = {};
