@@ -38,7 +38,10 @@ std::optional<engine::Binding> ControlsPanel::offered_binding(const engine::Inpu
   if (device == KEYS) {
     if (const auto* key = event.as<engine::InputEventKey>(); key && key->pressed && !key->echo)
       return engine::KeyBinding{key->keycode};
-    if (const auto* mouse = event.as<engine::InputEventMouseButton>(); mouse && mouse->pressed)
+    // The wheel scrolls the page while it waits; it is no binding.
+    if (const auto* mouse = event.as<engine::InputEventMouseButton>();
+        mouse && mouse->pressed && mouse->button >= engine::MouseButton::LEFT &&
+        mouse->button <= engine::MouseButton::RIGHT)
       return engine::MouseButtonBinding{mouse->button};
     return std::nullopt;
   }

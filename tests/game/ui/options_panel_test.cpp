@@ -154,6 +154,9 @@ TEST_F(OptionsPanelTest, TheControlsPageBindsTheNextPress) {
   EXPECT_EQ(bindings, game::InputBindings{});
 
   click(*bound("dodge_jump_keys"));
+  engine::InputEventMouseButton wheel(engine::MouseButton::WHEEL_DOWN, true, {600, 300});
+  tree.input_event(wheel);
+  EXPECT_TRUE(controls->capturing()) << "the wheel scrolls the page while it waits";
   tap_key(SDLK_j);
   EXPECT_EQ(bindings.label("dodge_jump", game::BindingDevice::KEYBOARD_MOUSE), "J");
   frames();
