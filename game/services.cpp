@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/audio_mix.hpp"
 #include "game/ui/caption_bar.hpp"
+#include "game/ui/screen_style.hpp"
 
 namespace game {
 namespace {
@@ -73,6 +74,8 @@ void Services::apply_options() {
   sound_effects.volume = AudioMix::effects(options);
   if (auto* stats = _tree.find<engine::FrameStats>()) stats->show_on_screen = options.show_frame_time;
   if (auto* display = _tree.find<engine::DisplayState>()) display->fullscreen = options.fullscreen;
+  if (auto* ui = _tree.find<engine::UiSystem>())
+    ui->set_interface_size(options.interface_size, ScreenStyle::SMALLEST_LAYOUT);
 }
 
 Services::Services(engine::SceneTree& tree)

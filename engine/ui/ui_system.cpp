@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/frame_stats.hpp"
@@ -53,14 +54,26 @@ void UiSystem::set_design_size(glm::vec2 design, float min_scale, float max_scal
   update_viewport();
 }
 
+void UiSystem::set_interface_size(float factor, glm::vec2 smallest) {
+  if (factor == _interface_size && smallest == _smallest_layout) return;
+  _interface_size = factor;
+  _smallest_layout = smallest;
+  update_viewport();
+}
+
 float UiSystem::content_scale_for(glm::vec2 window, glm::vec2 design, float min_scale,
-                                  float max_scale) {
+                                  float max_scale, float factor, glm::vec2 smallest) {
   const glm::vec2 fit = window / design;
-  return std::clamp(std::min(fit.x, fit.y), min_scale, max_scale);
+  const float base = std::clamp(std::min(fit.x, fit.y), min_scale, max_scale);
+  if (factor <= 1.0f) return base * factor;
+  const glm::vec2 room = window / glm::max(smallest, glm::vec2(1e-3f));
+  return std::max(base, std::min(base * factor, std::min(room.x, room.y)));
 }
 
 void UiSystem::update_viewport() {
-  _content_scale = _design ? content_scale_for(_window, *_design, _min_scale, _max_scale) : 1.0f;
+  _content_scale = _design ? content_scale_for(_window, *_design, _min_scale, _max_scale,
+                                               _interface_size, _smallest_layout)
+                           : 1.0f;
   _viewport = _window / _content_scale;
   _layout_dirty = true;
 }
@@ -161,18 +174,24 @@ std::string UiSystem::control_report() {
   return out;
 }
 
-void UiSystem::draw_frame_time(Canvas& canvas) {
+Rect2 UiSystem::frame_time_rect() {
   const FrameStats* stats = _tree.find<FrameStats>();
-  if (!stats || !stats->show_on_screen) return;
+  if (!stats || !stats->show_on_screen) return Rect2();
+  // As wide as the longest readout, so the corner kept for it never changes.
+  const float width = _fonts.font().shape("8888.8 ms (8888 fps)", FRAME_TIME_FONT_SIZE).advance;
+  const float height = std::ceil(FRAME_TIME_FONT_SIZE * 1.4f);
+  return Rect2({FRAME_TIME_MARGIN, _window.y - FRAME_TIME_MARGIN - height}, {width, height});
+}
+
+void UiSystem::draw_frame_time(Canvas& canvas) {
+  const Rect2 place = frame_time_rect();
+  if (!place.has_area()) return;
   TextStyle style;
   style.font = &_fonts.font();
   style.size = FRAME_TIME_FONT_SIZE;
   style.shadow_color = {0.0f, 0.0f, 0.0f, 0.8f};
   style.shadow_offset = {1.0f, 1.0f};
-  // In the bottom right corner, clear of the HUD's texts along the top.
-  const std::string text = stats->readout();
-  const float width = style.font->shape(text, style.size).advance;
-  draw_text_line(canvas, style, text, {_window.x - width - 8.0f, _window.y - 30.0f});
+  draw_text_line(canvas, style, _tree.find<FrameStats>()->readout(), place.position);
 }
 
 Control* UiSystem::control_at(glm::vec2 p) {

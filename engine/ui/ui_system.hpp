@@ -36,6 +36,7 @@ class UiSystem {
   // The index under which the mouse holds a control, next to the finger indices.
   static constexpr int MOUSE_POINTER = -2;
   static constexpr float FRAME_TIME_FONT_SIZE = 16.0f;
+  static constexpr float FRAME_TIME_MARGIN = 8.0f;
 
   explicit UiSystem(SceneTree& tree, std::vector<std::filesystem::path> font_dirs =
                                          FontLibrary::default_font_dirs());
@@ -56,8 +57,14 @@ class UiSystem {
   // the design window into the real one, within [min_scale, max_scale]. Without a design
   // window the scale is 1 and UI units are pixels.
   void set_design_size(glm::vec2 design, float min_scale, float max_scale);
+  // The player's interface size: a factor on the design window's scale. A factor above 1
+  // never lays the UI out in fewer than `smallest` units (the least its screens are made
+  // for): it grows as far as that leaves, and never below the scale of factor 1.
+  void set_interface_size(float factor, glm::vec2 smallest);
+  float interface_size() const { return _interface_size; }
   static float content_scale_for(glm::vec2 window, glm::vec2 design, float min_scale,
-                                 float max_scale);
+                                 float max_scale, float factor = 1.0f,
+                                 glm::vec2 smallest = glm::vec2(0.0f));
   Theme& theme() { return _theme; }
   const Theme& theme() const { return _theme; }
   FontLibrary& fonts() { return _fonts; }
@@ -81,6 +88,10 @@ class UiSystem {
   // rectangle of it that is seen (inside any clipping), in window pixels, as
   // "Path/To/Name X Y W H". Scripts that drive the game find what to click here.
   std::string control_report();
+
+  // Where the frame-time readout draws, in window pixels: the bottom left corner, which the
+  // screens keep free of their controls. Empty while the readout is hidden.
+  Rect2 frame_time_rect();
 
   // A control or layer was hidden: it and its children drop focus, hover and pointers.
   void subtree_hidden(const Node* node);
@@ -140,6 +151,8 @@ class UiSystem {
   std::optional<glm::vec2> _design;
   float _min_scale = 1.0f;
   float _max_scale = 1.0f;
+  float _interface_size = 1.0f;
+  glm::vec2 _smallest_layout{0.0f};
   bool _layout_dirty = true;
   bool _in_layout = false;
   NodeRef<Control> _focus;

@@ -170,6 +170,12 @@ int PlayerSettings::read_from(const engine::ConfigFile& content, GameState& stat
   r.flag(OPTIONS, "reduce_motion", options.reduce_motion);
   r.flag(OPTIONS, "reduce_flashing", options.reduce_flashing);
   r.colour_vision(OPTIONS, "colour_vision", options.colour_vision);
+  r.real(OPTIONS, "interface_size", options.interface_size, GameOptions::INTERFACE_SIZE_MIN,
+         GameOptions::INTERFACE_SIZE_MAX);
+  // A size between the steps is taken as the nearest step.
+  options.interface_size =
+      std::round(options.interface_size / GameOptions::INTERFACE_SIZE_STEP) *
+      GameOptions::INTERFACE_SIZE_STEP;
   return r.repairs;
 }
 
@@ -229,6 +235,7 @@ engine::ConfigFile PlayerSettings::to_config(const Kept& k) {
   c.set_value(OPTIONS, "reduce_motion", flag(o.reduce_motion));
   c.set_value(OPTIONS, "reduce_flashing", flag(o.reduce_flashing));
   c.set_value(OPTIONS, "colour_vision", std::string(ColourPalette::name(o.colour_vision)));
+  c.set_value(OPTIONS, "interface_size", real(o.interface_size));
   k.bindings.write_to(c);
   return c;
 }

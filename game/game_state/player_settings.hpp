@@ -24,6 +24,9 @@ struct GameOptions {
   static constexpr float FOV_MIN = 60.0f;
   static constexpr float FOV_MAX = 110.0f;
   static constexpr float FOV_STEP = 5.0f;
+  static constexpr float INTERFACE_SIZE_MIN = 0.75f;
+  static constexpr float INTERFACE_SIZE_MAX = 1.5f;
+  static constexpr float INTERFACE_SIZE_STEP = 0.25f;
 
   float master_volume = 1.0f;  // each volume 0..1
   float music_volume = 1.0f;
@@ -50,6 +53,8 @@ struct GameOptions {
   // Its default follows the desktop's wish for reduced motion, where it can be read.
   bool reduce_flashing = false;
   ColourVision colour_vision = ColourVision::DEFAULT;
+  // Times the size the window alone gives the texts and buttons.
+  float interface_size = 1.0f;
 
   bool operator==(const GameOptions&) const = default;
 

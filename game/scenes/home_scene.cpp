@@ -4,6 +4,7 @@
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/center_container.hpp"
+#include "engine/ui/grid_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/scenes/home_backdrop.hpp"
@@ -80,7 +81,7 @@ void add_campaign_side(const ScreenStyle& st, engine::Node& parent) {
   auto* side = st.column(parent, "CampaignSide", 8);
   side->set_custom_minimum_size({300.0f, 0.0f});
   caption(st, *side, "CampaignCaption", "CAMPAIGN");
-  st.column(*side, "LevelList", 5);
+  side->emplace_child<engine::GridContainer>("LevelList")->set_separation(5);
   st.label(*side, "LevelInfoLabel", 15, ScreenStyle::MUTED);
 }
 
@@ -97,11 +98,12 @@ void add_corner_controls(const ScreenStyle& st, HomeScreen& home) {
   auto* exit = st.button(home, "ExitButton", "Exit", 18, {120, 44});
   exit->set_anchors_and_offsets_preset(engine::LayoutPreset::BOTTOM_RIGHT,
                                        exit->combined_minimum_size(), 18.0f);
+  // In the middle of the bottom band: its left corner is the frame-time readout's.
   auto* hint = st.label(home, "HintLabel", 15, ScreenStyle::MUTED);
   hint->set_text("Arrow keys or stick to choose  \xC2\xB7  Enter or A to start");
-  hint->set_anchors_and_offsets_preset(engine::LayoutPreset::BOTTOM_LEFT, glm::vec2(0.0f),
+  hint->set_anchors_and_offsets_preset(engine::LayoutPreset::CENTER_BOTTOM, glm::vec2(0.0f),
                                        24.0f);
-  hint->set_grow(engine::GrowDirection::END, engine::GrowDirection::BEGIN);
+  hint->set_grow(engine::GrowDirection::BOTH, engine::GrowDirection::BEGIN);
 }
 
 }  // namespace
@@ -119,6 +121,7 @@ std::unique_ptr<engine::Node> make_home_scene(engine::SceneTree& tree) {
 
   auto* center = home->emplace_child<engine::CenterContainer>("Center");
   ScreenStyle::fill(*center);
+  center->set_offset(engine::Side::BOTTOM, -HomeScreen::BOTTOM_BAND);
   auto* column = st.column(*center, "Column", 14);
   add_title(st, *column);
   auto* panel = st.panel(*column, "Menu");

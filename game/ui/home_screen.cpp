@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/grid_container.hpp"
 #include "engine/ui/label.hpp"
 #include "game/autoplay/autoplayer.hpp"
 #include "game/campaign/level_objective_factory.hpp"
@@ -67,31 +68,25 @@ void HomeScreen::_ready() {
   if (_endless_button) _endless_button->pressed.connect(*this, [this] { start_endless(); });
   if (_exit_button) _exit_button->pressed.connect(*this, [this] { tree().quit(); });
   build_level_list();
-  resized.connect(*this, [this] { _fit_height(); });
+  // Half a unit of slack: a window of the design's shape may come out a hair short.
+  resized.connect(*this, [this] { _set_compact(size().y < COMPACT_BELOW_HEIGHT - 0.5f); });
   if (_endless_button) _endless_button->grab_focus();
   // Everything above is in place; the switch itself waits for the end of the frame.
   if (tree().os().has_user_arg(AUTOSTART_ARG) || tree().os().has_user_arg(Autoplayer::ARG))
     start_endless();
 }
 
-void HomeScreen::_fit_height() {
-  const auto* column = find_named<engine::Control>(*this, "Column");
-  const auto* hint = find_named<engine::Control>(*this, "HintLabel");
-  if (!column || !hint) return;
-  _set_short(false);
-  // The menu stands centred, with the hint's band free above and below it.
-  const float hint_band = hint->combined_minimum_size().y - hint->offset(engine::Side::BOTTOM);
-  _set_short(column->combined_minimum_size().y + 2.0f * hint_band > size().y);
-}
-
-void HomeScreen::_set_short(bool short_window) {
+void HomeScreen::_set_compact(bool compact) {
   if (auto* title = find_named<engine::Label>(*this, "TitleLabel"))
     title->add_theme_font_size_override("font_size",
-                                        short_window ? SHORT_TITLE_FONT_SIZE : TITLE_FONT_SIZE);
+                                        compact ? COMPACT_TITLE_FONT_SIZE : TITLE_FONT_SIZE);
   if (auto* sides = find_named<engine::HBoxContainer>(*this, "Sides"))
-    sides->set_separation(short_window ? SHORT_SIDES_SEPARATION : SIDES_SEPARATION);
-  for (const char* name : {"TaglineLabel", "HintLabel"})
-    if (auto* label = find_named<engine::Control>(*this, name)) label->set_visible(!short_window);
+    sides->set_separation(compact ? COMPACT_SIDES_SEPARATION : SIDES_SEPARATION);
+  if (auto* list = find_named<engine::GridContainer>(*this, "LevelList"))
+    list->set_columns(compact ? 2 : 1);
+  for (const char* name :
+       {"TaglineLabel", "HintLabel", "ControlsGap", "ControlsCaption", "ControlsLabel"})
+    if (auto* c = find_named<engine::Control>(*this, name)) c->set_visible(!compact);
 }
 
 void HomeScreen::_update_music_caption() {

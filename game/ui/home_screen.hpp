@@ -35,10 +35,14 @@ class HomeScreen : public engine::Control {
   static constexpr float LEVEL_BUTTON_MIN_HEIGHT = 48.0f;
   static constexpr int TITLE_FONT_SIZE = 60;
   static constexpr float SIDES_SEPARATION = 40.0f;
-  // Where the window is too short for the whole screen: a smaller title, and the two sides
-  // of the menu closer, clear of the Exit button.
-  static constexpr int SHORT_TITLE_FONT_SIZE = 40;
-  static constexpr float SHORT_SIDES_SEPARATION = 24.0f;
+  // Below this height in layout units the screen takes its compact form: a smaller title,
+  // no tagline, hint or key list, the sides of the menu closer and the levels in two
+  // columns, so that it fits the smallest layout whole.
+  static constexpr float COMPACT_BELOW_HEIGHT = 720.0f;
+  static constexpr int COMPACT_TITLE_FONT_SIZE = 40;
+  static constexpr float COMPACT_SIDES_SEPARATION = 24.0f;
+  // The band along the bottom that holds the Exit button and the hint, free of the menu.
+  static constexpr float BOTTOM_BAND = 80.0f;
 
   explicit HomeScreen(std::string name = "HomeScreen");
 
@@ -66,10 +70,7 @@ class HomeScreen : public engine::Control {
   void _update_music_caption();
   void _toggle_music();
   void _show_level_info(const std::string& text);
-  // In a window too short for the whole screen, the title shrinks and the tagline and the
-  // keyboard hint make way, so that the menu is seen whole and nothing overlaps.
-  void _fit_height();
-  void _set_short(bool short_window);
+  void _set_compact(bool compact);
 
   engine::Button* _music_button = nullptr;
   engine::Button* _endless_button = nullptr;

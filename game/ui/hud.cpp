@@ -91,6 +91,9 @@ void HUD::_ready() {
   // Controllers plugged in before the round are no news in it.
   if (auto* display = tree().find<engine::DisplayState>()) display->controllers_plugged_in.clear();
   set_shown(_controller_notice, false);
+  if (touch_joystick)
+    _stick_offsets = {touch_joystick->offset(engine::Side::TOP),
+                      touch_joystick->offset(engine::Side::BOTTOM)};
   // A window left during play pauses the round; only the player resumes it.
   tree().focus_was_lost.connect(*this, [this] {
     if (GameState* s = _state(); s && s->is_playing() && !tree().paused()) _toggle_pause();
@@ -250,6 +253,7 @@ void HUD::_process(double delta) {
   _write_key_hints();
   _show_controller_notice(delta);
   _update_visibility();
+  _clear_readout_corner();
   _free_pointer_for_panels(*state);
   _drop_play_focus(*state);
   _read_hotkeys();
@@ -309,6 +313,15 @@ void HUD::_update_visibility() {
   const bool first_person = state.view_mode == ViewMode::FIRST_PERSON;
   set_shown(_crosshair, (aiming && !overlay) ||
                             (state.is_playing() && first_person && !tree().paused()));
+}
+
+void HUD::_clear_readout_corner() {
+  engine::UiSystem* ui = touch_joystick ? touch_joystick->ui_system() : nullptr;
+  if (!ui) return;
+  const float lift = ui->frame_time_rect().size.y / ui->content_scale();
+  if (touch_joystick->offset(engine::Side::BOTTOM) == _stick_offsets.y - lift) return;
+  touch_joystick->set_offset(engine::Side::TOP, _stick_offsets.x - lift);
+  touch_joystick->set_offset(engine::Side::BOTTOM, _stick_offsets.y - lift);
 }
 
 // Every screen worked with the pointer hands it back: the overlays, the summary of a lost

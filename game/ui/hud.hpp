@@ -107,6 +107,8 @@ class HUD : public engine::CanvasLayer {
   void _update_visibility();
   // "Controller connected: NAME" for a while, for each controller plugged in during a round.
   void _show_controller_notice(double delta);
+  // The frame-time readout has the bottom left corner: the touch stick stands above it.
+  void _clear_readout_corner();
   void _free_pointer_for_panels(const GameState& state);
   // A wave's announcements under way end with the round.
   void _stop_announcements();
@@ -153,6 +155,7 @@ class HUD : public engine::CanvasLayer {
   StatsPanelUI* _stats_panel = nullptr;
   SettingsPanel* _settings_panel = nullptr;
   LevelClearBanner* _level_clear_banner = nullptr;
+  glm::vec2 _stick_offsets{0.0f};  // its top and bottom offsets as built
 };
 
 }  // namespace game

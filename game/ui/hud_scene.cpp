@@ -32,10 +32,14 @@ constexpr float TOP_BUTTON_WIDTH = 150.0f;
 constexpr float TOP_BUTTON_HEIGHT = 42.0f;
 constexpr float GAP = 10.0f;
 constexpr float TOUCH_BUTTON_SIDE = 96.0f;
+// The box drawn around the prompt, beyond its text.
+constexpr float PROMPT_PAD_X = 18.0f;
+constexpr float PROMPT_PAD_Y = 10.0f;
 // What the touch stick and the touch buttons take of the width at the prompt's height, with
-// a gap: the stick on the left, the sprint button's column on the right.
-constexpr float TOUCH_LEFT_RESERVE = MARGIN + 2.0f * TouchJoystick::BASE_RADIUS + 24.0f + GAP;
-constexpr float TOUCH_RIGHT_RESERVE = MARGIN + TOUCH_BUTTON_SIDE + GAP;
+// a gap and the prompt's box: the stick on the left, the sprint button's column on the right.
+constexpr float TOUCH_LEFT_RESERVE =
+    MARGIN + 2.0f * TouchJoystick::BASE_RADIUS + 24.0f + GAP + PROMPT_PAD_X;
+constexpr float TOUCH_RIGHT_RESERVE = MARGIN + TOUCH_BUTTON_SIDE + GAP + PROMPT_PAD_X;
 
 const glm::vec4 STATS_COLOR{0.94f, 0.96f, 1.0f, 1.0f};
 const glm::vec4 CAMPAIGN_COLOR{1.0f, 0.86f, 0.45f, 1.0f};
@@ -120,7 +124,7 @@ void add_aiming_controls(HUD& hud, const Layout& at) {
   prompt->set_autowrap(true);
   at.place(*prompt, bottom_edge, {TOUCH_LEFT_RESERVE, -152, -TOUCH_RIGHT_RESERVE, -152},
            GrowDirection::END, GrowDirection::BEGIN);
-  at.backing(*prompt, 18, 10);
+  at.backing(*prompt, PROMPT_PAD_X, PROMPT_PAD_Y);
 
   auto* throw_button = at.button(hud, "ThrowButton", "Throw!", 26);
   engine::StyleBox face = throw_button->get_theme_stylebox("normal");
@@ -158,14 +162,15 @@ void add_announcements(HUD& hud, const Layout& at) {
   auto* banner = at.label(hud, "WaveBanner", 36, BANNER_COLOR, true);
   banner->set_horizontal_alignment(HorizontalAlignment::CENTER);
   banner->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  // Both under the round's lines and above the touch buttons, at every window size, and
-  // apart from each other.
-  at.place(*banner, {0.5f, 0, 0.5f, 0}, {-400, 120, 400, 180});
+  // Under the round's lines (two of them, and the campaign's, in the narrowest layout) and
+  // above the touch controls at every window size. The banner takes over from the
+  // countdown, so the two share a place.
+  at.place(*banner, {0.5f, 0, 0.5f, 0}, {-400, 140, 400, 200});
 
   auto* countdown = at.label(hud, "CountdownLabel", 56, COUNTDOWN_COLOR, true);
   countdown->set_horizontal_alignment(HorizontalAlignment::CENTER);
   countdown->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-  at.place(*countdown, {0.5f, 0, 0.5f, 0}, {-340, 188, 340, 256});
+  at.place(*countdown, {0.5f, 0, 0.5f, 0}, {-340, 140, 340, 208});
 }
 
 // Under the top buttons, clear of the wave's banner: one line while a controller is new.
@@ -194,11 +199,13 @@ void add_game_over(HUD& hud, const Layout& at) {
   auto* summary = hud.emplace_child<engine::RichTextLabel>("GameOverLabel");
   summary->add_theme_font_size_override("font_size", 22);
   summary->set_fit_content(true);
-  at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-400, -190, 400, -40});
+  // Clear of the buttons along the top in the shortest layout; the touch controls are gone
+  // once the round is over.
+  at.place(*summary, {0.5f, 0.5f, 0.5f, 0.5f}, {-400, -150, 400, 0});
   at.backing(*summary, 24, 16);
 
   auto* restart = at.button(hud, "RestartButton", "Restart", 24);
-  at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 2, 120, 58});
+  at.place(*restart, {0.5f, 0.5f, 0.5f, 0.5f}, {-120, 24, 120, 80});
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ const std::vector<Row>& OptionsPanel::rows() {
        [](O& o, int step) { o.field_of_view = step_field_of_view(o.field_of_view, step); },
        [](const O& o) { return field_of_view_text(o.field_of_view); }},
       switch_row("Display", "Fullscreen", "Full screen", &O::fullscreen),
+      {"Display", "InterfaceSize", "Interface size", Row::STEPPER,
+       [](O& o, int step) { o.interface_size = step_interface_size(o.interface_size, step); },
+       [](const O& o) { return format_text("%.0f%%", o.interface_size * 100.0f); }},
       {"Display", "TouchControls", "Touch controls", Row::SWITCH,
        [](O& o, int) { o.touch_controls = O::next_touch_controls(o.touch_controls); },
        [](const O& o) { return std::string(O::touch_controls_name(o.touch_controls)); }},
@@ -136,6 +139,11 @@ float OptionsPanel::step_sensitivity(float sensitivity, int step) {
 float OptionsPanel::step_field_of_view(float degrees, int step) {
   return grid_step(degrees, step, GameOptions::FOV_STEP, GameOptions::FOV_MIN,
                    GameOptions::FOV_MAX);
+}
+
+float OptionsPanel::step_interface_size(float size, int step) {
+  return grid_step(size, step, GameOptions::INTERFACE_SIZE_STEP, GameOptions::INTERFACE_SIZE_MIN,
+                   GameOptions::INTERFACE_SIZE_MAX);
 }
 
 std::string OptionsPanel::volume_text(float volume) {

@@ -44,6 +44,7 @@ class OptionsPanel : public OverlayPanel {
   static float step_volume(float volume, int step);
   static float step_sensitivity(float sensitivity, int step);
   static float step_field_of_view(float degrees, int step);
+  static float step_interface_size(float size, int step);
   static std::string volume_text(float volume);
   static std::string sensitivity_text(float sensitivity);
   static std::string field_of_view_text(float degrees);

@@ -25,6 +25,9 @@ class ScreenStyle {
   // window shows the layout of a 1024x576 one); large ones grow them.
   static constexpr float MIN_SCALE = 0.625f;
   static constexpr float MAX_SCALE = 2.0f;
+  // The least room, in layout units, that every screen is laid out for without clipping:
+  // a larger interface size stops where the window would leave less.
+  static constexpr glm::vec2 SMALLEST_LAYOUT{852.0f, 480.0f};
   static inline const glm::vec4 TEXT{0.94f, 0.95f, 0.97f, 1.0f};
   static inline const glm::vec4 MUTED{0.72f, 0.76f, 0.84f, 1.0f};
   static inline const glm::vec4 HEADING{1.0f, 1.0f, 1.0f, 1.0f};

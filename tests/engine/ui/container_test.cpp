@@ -3,6 +3,7 @@
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/center_container.hpp"
+#include "engine/ui/grid_container.hpp"
 #include "engine/ui/panel.hpp"
 #include "ui_tree.hpp"
 
@@ -37,6 +38,26 @@ TEST(BoxContainer, ColumnStacksAtMinimumSizesWithSeparationAndSkipsHiddenChildre
   // Showing a child lays the column out again.
   hidden->show();
   EXPECT_EQ(column->size(), glm::vec2(500, 48 + 500 + 30 + 20 + 3 * 8));
+}
+
+// Rows of two, the columns sharing the width, each row as tall as its tallest child; a
+// last row of one keeps its column's width; one column is a list again.
+TEST(GridContainer, PlacesChildrenInRowsOfItsColumnsAndSkipsHiddenOnes) {
+  ui_test::UiTree t;
+  auto* grid = t.add<GridContainer>("LevelList");
+  grid->set_separation(10);
+  grid->set_columns(2);
+  auto* a = sized(grid, {100, 48});
+  auto* b = sized(grid, {60, 30});
+  sized(grid, {500, 500})->hide();
+  auto* c = sized(grid, {80, 48});
+  EXPECT_EQ(grid->combined_minimum_size(), glm::vec2(2 * 100 + 10, 48 + 10 + 48));
+  grid->set_size({310, 106});
+  EXPECT_EQ(a->rect(), Rect2(0, 0, 150, 48));
+  EXPECT_EQ(b->rect(), Rect2(160, 0, 150, 48));
+  EXPECT_EQ(c->rect(), Rect2(0, 58, 150, 48));
+  grid->set_columns(1);
+  EXPECT_EQ(grid->combined_minimum_size(), glm::vec2(100, 48 + 30 + 48 + 2 * 10));
 }
 
 TEST(BoxContainer, ExpandingChildrenShareTheRoomByRatioAboveTheirMinimums) {

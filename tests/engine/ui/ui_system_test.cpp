@@ -241,6 +241,26 @@ TEST(UiInput, PausedControlsCoverButDoNothingWhileTheHudKeepsWorking) {
   EXPECT_TRUE(world->has_focus());
 }
 
+// The interface size multiplies the design scale; a larger interface stops where the layout
+// would get smaller than the least it is made for, and never shrinks below factor 1's scale.
+TEST(UiScale, TheInterfaceSizeGrowsTheLayoutNoFurtherThanItsSmallestForm) {
+  const glm::vec2 design{1280, 720}, smallest{852, 480};
+  struct Case {
+    glm::vec2 window;
+    float factor, scale;
+  } cases[] = {
+      {{1280, 720}, 0.75f, 0.75f},   {{1280, 720}, 1.25f, 1.25f},
+      {{1280, 720}, 1.5f, 1.5f},     {{1920, 1080}, 1.5f, 2.25f},
+      {{640, 360}, 1.5f, 0.75f},     // 0.625 x 1.5 would leave 683x384
+      {{640, 360}, 0.75f, 0.46875f}, {{1200, 400}, 1.5f, 400.0f / 480.0f},
+      {{600, 300}, 1.5f, 0.625f},    // smaller than the smallest form: factor 1's scale stays
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(UiSystem::content_scale_for(c.window, design, 0.625f, 2.0f, c.factor, smallest),
+                    c.scale)
+        << c.window.x << "x" << c.window.y << " at " << c.factor;
+}
+
 // Laid out for a design window, the UI keeps its layout in design units and follows the
 // real window at once: drawing, text size and the pointer all scale with it.
 TEST(UiScale, ADesignWindowScalesLayoutDrawingAndPointerToTheRealWindow) {

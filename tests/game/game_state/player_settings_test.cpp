@@ -84,6 +84,7 @@ TEST_F(PlayerSettingsTest, ChoicesAndOptionsAreSavedAtOnceAndKeptForTheNextStart
   changed.reduce_motion = true;
   changed.reduce_flashing = true;
   changed.colour_vision = game::ColourVision::TRITANOPIA;
+  changed.interface_size = 1.25f;
   options() = changed;
   frames(1);
   ASSERT_TRUE(fs::exists(file()));
@@ -151,11 +152,11 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
                            "[options]\nmaster_volume = 4.0\nmusic_volume = 0.5\n"
                            "field_of_view = 10\nmouse_sensitivity = 2\ninvert_look = 1\n"
                            "touch_controls = \"Sometimes\"\nreduce_motion = 2\n"
-                           "colour_vision = \"Sepia\"\nreduce_flashing = 1\n");
+                           "colour_vision = \"Sepia\"\nreduce_flashing = 1\ninterface_size = 3\n");
   testing::internal::CaptureStderr();
   restart_services();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("10 value(s)"), std::string::npos) << err;
+  EXPECT_NE(err.find("11 value(s)"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(state().difficulty_preset_name, "Medium");
   EXPECT_EQ(state().room_size_name, "Large");
@@ -174,6 +175,7 @@ TEST_F(PlayerSettingsTest, NonsenseValuesKeepTheirDefaultsOneByOne) {
   EXPECT_FALSE(options().reduce_motion);
   EXPECT_TRUE(options().reduce_flashing);
   EXPECT_EQ(options().colour_vision, game::ColourVision::DEFAULT);
+  EXPECT_FLOAT_EQ(options().interface_size, 1.0f);
 }
 
 // Files of before the automatic choice held a flag whose "on" was the default then: it

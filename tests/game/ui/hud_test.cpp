@@ -182,8 +182,10 @@ TEST_F(HudTest, LayoutKeepsEveryShownControlApartAndOnScreen) {
       bool paused;
       std::vector<const char*> announcements;
     };
+    // The banner takes over from the countdown: they share a place, one at a time.
     for (const Moment& m : {Moment{Phase::AIMING, false, {}},
-                            Moment{Phase::PLAYING, false, {"WaveBanner", "CountdownLabel"}},
+                            Moment{Phase::PLAYING, false, {"WaveBanner"}},
+                            Moment{Phase::PLAYING, false, {"CountdownLabel"}},
                             Moment{Phase::PLAYING, true, {}}, Moment{Phase::LOST, false, {}}}) {
       SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << (resized ? " resized" : "") << " phase "
                                       << static_cast<int>(m.phase) << " paused " << m.paused);

@@ -97,6 +97,10 @@ TEST_F(OptionsPanelTest, EveryButtonChangesItsOptionAtOnce) {
   EXPECT_TRUE(options().toggle_duck);
   EXPECT_EQ(button("MouseLookButton")->text(), "Mouse look: Only while captured");
   EXPECT_EQ(button("DuckModeButton")->text(), "Duck: Toggle");
+  press("InterfaceSizeUp");
+  EXPECT_FLOAT_EQ(options().interface_size, 1.25f);
+  EXPECT_FLOAT_EQ(ui.interface_size(), 1.25f) << "applied at once";
+  EXPECT_EQ(text("InterfaceSizeValue"), "125%");
   EXPECT_TRUE(options().invert_look);
   EXPECT_TRUE(options().fullscreen);
   EXPECT_EQ(options().touch_controls, game::TouchControls::ALWAYS);
