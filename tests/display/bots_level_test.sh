@@ -37,7 +37,7 @@ chase_step() {
 
 unlock_through level_6
 start_on_home
-click_at $LEVEL_7_BUTTON
+click_control LevelList/level_7
 shoot_until 20 aiming shows_throw_button
 require "level 7: its button starts the round, which waits with its throw button" $?
 coins=$(share_in aiming "$FLOOR" "$GOLD")

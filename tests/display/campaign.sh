@@ -1,9 +1,13 @@
 # Sourced by the campaign's display tests after drive.sh: the level buttons of the home
-# screen, the level's progress line, and a round played until that line changes.
+# screen (click_control "LevelList/level_6"), the level's progress line, and a round played
+# until that line changes.
 
-LEVEL_6_BUTTON="840 516"
-LEVEL_7_BUTTON="840 569"
-STATUS_LINE=300x34+18+68  # the level's progress line, under the stats line
+# The level's progress line under the stats line, where the game lists it while playing.
+STATUS_LINE=
+find_status_line() {
+  [ -n "$STATUS_LINE" ] || STATUS_LINE=$(control_region HUD/StatsLabel/LevelStatusLabel) ||
+    STATUS_LINE=
+}
 STATUS_TEXT="r > 0.75 && g > 0.6 && b < 0.5"  # its gold letters, whatever shows behind
 # The exit platform, light gold in the sun, a little dimmer through the glass.
 EXIT_GOLD="r > 0.6 && g > 0.55 && b < 0.55 && g > b + 0.2"
@@ -20,6 +24,8 @@ status_letters() {  # NAME OUT: the letters of the progress line alone, white on
   convert "$WORK/$1.png" -crop "$STATUS_LINE" +repage -fx "$STATUS_TEXT ? 1 : 0" "$WORK/$2.png"
 }
 status_moved() {  # REFERENCE NAME: the progress line reads differently
+  find_status_line
+  [ -n "$STATUS_LINE" ] || return 1
   status_letters "$1" status_a
   status_letters "$2" status_b
   local d

@@ -9,7 +9,7 @@ GAME=${1:?usage: door_level_test.sh path/to/dodgeroom}
 
 unlock_through level_5
 start_on_home
-click_at $LEVEL_6_BUTTON
+click_control LevelList/level_6
 shoot_until 20 aiming shows_throw_button
 require "level 6: its button starts the round, which waits with its throw button" $?
 

@@ -3,6 +3,7 @@
 # Needs GAME (the executable) set by the test; every picture and log goes to $WORK, which
 # is kept when a test fails (or when DODGEROOM_KEEP_SHOTS is set) so the steps can be seen.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/controls.sh"
 
 SCREEN_W=1280
 SCREEN_H=720
@@ -109,21 +110,6 @@ tap() {
   sleep 0.1
   xdotool keyup "$1"
 }
-# The controls are found by their names, never by pixels: PATH is an extended regular
-# expression for the end of a control's path, e.g. 'StatsPanel/.*/BackButton'.
-control_rect() {  # PATH: "X Y W H" of the first such control on screen; fails when none
-  [ -f "$CONTROLS" ] || return 1
-  awk -v re="(^|/)$1\$" '$1 ~ re { print $2, $3, $4, $5; found = 1; exit } END { exit !found }' \
-    "$CONTROLS"
-}
-shows_control() { control_rect "$1" >/dev/null; }
-# The control's rectangle as ImageMagick's WxH+X+Y, for a crop of a shot.
-control_region() {  # PATH
-  local r
-  r=$(control_rect "$1") || return 1
-  set -- $r
-  echo "${3}x${4}+${1}+${2}"
-}
 # "X Y" of the middle of the control, once it is on screen (waiting up to 10 s for it).
 control_centre() {  # PATH
   poll 10 shows_control "$1" || { echo "no control $1 on screen" >&2; return 1; }
@@ -156,8 +142,18 @@ start_on_home() {
   require "the home screen is drawn" $?
 }
 
-# The HUD's orange throw button, bottom centre of a 1280x720 window, shown while aiming.
-THROW_BUTTON=240x40+520+600
-throw_button_share() { share_in "$1" "$THROW_BUTTON" "r > 0.8 && g > 0.3 && g < 0.62 && b < 0.3"; }
-shows_throw_button() { ge "$(throw_button_share "$1")" 0.5; }
-hides_throw_button() { lt "$(throw_button_share "$1")" 0.05; }
+# The HUD's orange throw button, shown while aiming: its face, once the game has listed it
+# (it keeps its place for the rest of the test).
+THROW_BUTTON=
+find_throw_button() {
+  [ -n "$THROW_BUTTON" ] || THROW_BUTTON=$(control_region HUD/ThrowButton 12) || THROW_BUTTON=
+}
+throw_button_share() {
+  [ -n "$THROW_BUTTON" ] || { echo 0; return; }
+  share_in "$1" "$THROW_BUTTON" "r > 0.8 && g > 0.3 && g < 0.62 && b < 0.3"
+}
+shows_throw_button() { find_throw_button; ge "$(throw_button_share "$1")" 0.5; }
+hides_throw_button() {
+  find_throw_button
+  ! shows_control HUD/ThrowButton && lt "$(throw_button_share "$1")" 0.05
+}

@@ -5,6 +5,7 @@
 set -u
 GAME=${1:?usage: home_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/controls.sh"
 start_xvfb 1280x720x24
 WORK=$(mktemp -d)
 trap 'kill $GAME_PID 2>/dev/null; rm -rf "$WORK"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
@@ -12,10 +13,12 @@ GAME_PID=
 command -v convert >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
 
-# run NAME SECONDS DATA_DIR: runs the game in the background, leaving $WORK/NAME.png at the end
+# run NAME SECONDS DATA_DIR: runs the game in the background, leaving $WORK/NAME.png and
+# the list of its controls, $WORK/NAME.controls, at the end
 run() {
+  CONTROLS="$WORK/$1.controls"
   timeout 120 "$GAME" --size=1280x720 --quit-after="$2" --screenshot="$WORK/$1.png" \
-    --data-dir="$3" --frame-stats >"$WORK/$1.log" 2>&1 &
+    --data-dir="$3" --frame-stats --control-report="$CONTROLS" >"$WORK/$1.log" 2>&1 &
   GAME_PID=$!
 }
 finish() {  # NAME
@@ -35,8 +38,13 @@ if [ -s "$WORK/home.png" ]; then
   sd=$(picture_spread "$WORK/home.png")
   ge "$sd" 0.03
   check "home: something is drawn (spread $sd)" $?
-  # The title's white letters across the top middle.
-  title=$(bright_share "$WORK/home.png" 520x80+380+80)
+  # The title's white letters, in the middle of its line.
+  TITLE=$(control_region HomeScreen/.*/TitleLabel)
+  title_words() {  # the middle third of the title's line, where its letters stand
+    set -- ${TITLE//[x+]/ }
+    echo "$(($1 / 3))x$2+$(($3 + $1 / 3))+$4"
+  }
+  title=$(bright_share "$WORK/home.png" "$(title_words)")
   ge "$title" 0.15
   check "home: the title is drawn (bright share $title)" $?
 fi
@@ -50,9 +58,11 @@ printf '[progress]\ncleared_level_ids = ["level_1"]\nlevel_best_scores = { level
 run played 3 "$WORK/played"
 finish played
 if [ -s "$WORK/home.png" ] && [ -s "$WORK/played.png" ]; then
-  # The second level's button, right under the first in the campaign column.
-  locked=$(bright_share "$WORK/home.png" 300x48+690+300)
-  open=$(bright_share "$WORK/played.png" 300x48+690+300)
+  # The second level's button, where the first launch listed it.
+  CONTROLS="$WORK/home.controls"
+  level_2=$(control_region LevelList/level_2)
+  locked=$(bright_share "$WORK/home.png" "$level_2")
+  open=$(bright_share "$WORK/played.png" "$level_2")
   awk -v a="$open" -v b="$locked" 'BEGIN { exit !(a > b + 0.01) }'
   check "played: level 2 reads as open with the given data directory ($open > $locked)" $?
 fi
@@ -67,7 +77,7 @@ if [ -s "$WORK/home.png" ] && [ -s "$WORK/round.png" ]; then
   diff=$(compare -metric RMSE "$WORK/home.png" "$WORK/round.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   ge "$diff" 0.05
   check "round: the screen after Enter is not the home screen (difference $diff)" $?
-  title=$(bright_share "$WORK/round.png" 520x80+380+80)
+  title=$(bright_share "$WORK/round.png" "$(title_words)")
   awk -v t="$title" 'BEGIN { exit !(t < 0.1) }'
   check "round: the title is gone (bright share $title)" $?
 fi

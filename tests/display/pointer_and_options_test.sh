@@ -6,22 +6,20 @@ set -u
 GAME=${1:?usage: pointer_and_options_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/drive.sh"
 
-# Where the laid-out screens put things in a 1280x720 window.
-RESTART_X=640; RESTART_Y=390   # the summary's Restart button
-HOME_X=866;    HOME_Y=39       # the HUD's Home button while aiming
-ENDLESS_X=470; ENDLESS_Y=340   # the home screen's Play Endless
-OPTIONS_X=562; OPTIONS_Y=615   # the home screen's Options
-LOOK_X=640;    LOOK_Y=300      # the view, over no control
-SUMMARY=500x60+390+262
+# The view, over no control: a little above the middle of the window.
+LOOK_X=$((SCREEN_W / 2)); LOOK_Y=$((SCREEN_H * 5 / 12))
 YELLOW="r > 0.75 && g > 0.7 && b < 0.55"
-shows_summary() { ge "$(share_in "$1" "$SUMMARY" "$YELLOW")" 0.01; }
+shows_summary() {
+  local summary
+  summary=$(control_region HUD/GameOverLabel) && ge "$(share_in "$1" "$summary" "$YELLOW")" 0.01
+}
 was_hit() { grep -q '^Player hit!' "$WORK/stdout"; }
 
 # A crowd comes out with the throw, so the round is lost at once however the view was turned
 # (a single ball thrown off the ring may fly for a long while on a slow machine).
 start_on_home --balls=200
 xdotool mousemove "$LOOK_X" "$LOOK_Y"
-click_at "$ENDLESS_X" "$ENDLESS_Y"
+click_control EndlessButton
 shoot_until 20 aiming shows_throw_button
 require "aiming: a click on Play Endless starts a round" $?
 click_at "$LOOK_X" "$LOOK_Y"
@@ -36,23 +34,23 @@ shoot_until 10 over shows_summary
 require "over: the summary is shown" $?
 
 # Every click from here on is the button's under the pointer.
-click_at "$RESTART_X" "$RESTART_Y"
+click_control HUD/RestartButton
 shoot_until 20 again shows_throw_button
 check "again: a click on Restart starts a fresh round (the summary freed the pointer)" $?
-click_at "$HOME_X" "$HOME_Y"
+click_control HUD/HomeButton
 shoot_until 20 home_again differs_from aiming 0.05
 hides_throw_button home_again
 check "home: a click on Home goes home, and throws nothing" $?
 ! grep -c '^Player hit!' "$WORK/stdout" | grep -qv '^1$'
 check "home: the Home click threw no second ball" $?
-click_at "$ENDLESS_X" "$ENDLESS_Y"
+click_control EndlessButton
 shoot_until 20 endless_again shows_throw_button
 check "endless: the home screen answers the mouse" $?
 stop_game
 
 # An option changed, the game quit, and started again.
 start_on_home
-click_at "$OPTIONS_X" "$OPTIONS_Y"
+click_control HomeScreen/.*/OptionsButton
 sleep 0.5
 shoot options
 d=$(difference home options)
@@ -66,7 +64,7 @@ poll 5 grep -q 'master_volume = 0.7' "$DATA/settings.cfg"
 check "options: settings.cfg keeps the new volume at once" $?
 stop_game
 start_on_home
-click_at "$OPTIONS_X" "$OPTIONS_Y"
+click_control HomeScreen/.*/OptionsButton
 sleep 0.5
 shoot options_kept
 d=$(difference options_changed options_kept)

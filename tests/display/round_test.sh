@@ -6,28 +6,45 @@ set -u
 GAME=${1:?usage: round_test.sh path/to/dodgeroom}
 . "$(dirname "$0")/drive.sh"
 
-# Where the laid-out HUD puts things in a 1280x720 window.
-SUMMARY=500x60+390+262   # the summary's yellow and blue record lines above the middle
-STATS_LINE=700x24+28+26  # the stats line at the top left
-PAUSED=220x50+530+245    # the big "Paused" above the middle
-TITLE=520x80+380+80      # the home screen's title
 # Where the pointer rests and clicks: the middle of the view, over no control.
-LOOK_X=640
-LOOK_Y=300
+LOOK_X=$((SCREEN_W / 2))
+LOOK_Y=$((SCREEN_H * 5 / 12))
+# What is looked at, where the game lists it while it shows: the summary, the stats line,
+# the big "Paused" and the home screen's title (the middle third of its line, where its
+# letters stand).
+SUMMARY=
+STATS_LINE=
+PAUSED=
+remember() {  # VAR PATH: VAR takes the control's region the first time it is on screen
+  [ -n "${!1}" ] || printf -v "$1" '%s' "$(control_region "$2")"
+}
+title_words() {
+  set -- $(control_rect HomeScreen/.*/TitleLabel)
+  echo "$(($3 / 3))x$4+$(($1 + $3 / 3))+$2"
+}
 
 YELLOW="r > 0.75 && g > 0.7 && b < 0.55"
 BLUE="b > 0.8 && r > 0.45 && r < 0.75 && g > 0.65"
 summary_colours() { echo "$(share_in "$1" "$SUMMARY" "$YELLOW") $(share_in "$1" "$SUMMARY" "$BLUE")"; }
 shows_summary() {
   local yellow blue
+  remember SUMMARY HUD/GameOverLabel
+  [ -n "$SUMMARY" ] || return 1
   read -r yellow blue < <(summary_colours "$1")
   ge "$yellow" 0.01 && ge "$blue" 0.01
 }
-shows_pause() { ge "$(bright_in "$1" "$PAUSED")" 0.1; }
-hides_pause() { lt "$(bright_in "$1" "$PAUSED")" 0.02; }
+hides_summary() {
+  ! shows_control HUD/GameOverLabel && { [ -z "$SUMMARY" ] || ! shows_summary "$1"; }
+}
+shows_pause() {
+  remember PAUSED HUD/PauseLabel
+  [ -n "$PAUSED" ] && ge "$(bright_in "$1" "$PAUSED")" 0.1
+}
+hides_pause() { ! shows_control HUD/PauseLabel && lt "$(bright_in "$1" "$PAUSED")" 0.02; }
 was_hit() { grep -q '^Player hit!' "$WORK/stdout"; }
 
 start_on_home
+TITLE=$(title_words)
 title=$(bright_in home "$TITLE")
 ge "$title" 0.15
 check "home: the title is drawn (bright share $title)" $?
@@ -51,7 +68,7 @@ check "aiming: the screen is no longer the home screen (difference $d)" $?
 click_at "$LOOK_X" "$LOOK_Y"
 sleep 0.5
 shoot grabbed
-lt "$(bright_in grabbed "$STATS_LINE")" 0.02
+! shows_control HUD/StatsLabel
 check "grabbed: the click that grabs the mouse throws nothing (no stats line yet)" $?
 hides_throw_button grabbed
 check "grabbed: with the pointer held the aiming buttons step aside" $?
@@ -62,12 +79,13 @@ tap t
 tap Escape
 shoot_until 10 paused shows_pause
 require "paused: the throw key starts the round and Escape pauses it" $?
+remember STATS_LINE HUD/StatsLabel
 stats=$(bright_in paused "$STATS_LINE")
 ge "$stats" 0.05
 check "paused: the stats line is shown (bright share $stats)" $?
 hides_throw_button paused
 check "paused: the aiming controls are gone" $?
-! shows_summary paused
+hides_summary paused
 check "paused: no summary while playing" $?
 sleep 1
 shoot paused_later
@@ -111,7 +129,7 @@ check "over: the records count one round (rounds_played = ${rounds:-missing})" $
 
 # R loads a fresh round that waits for its throw again.
 tap r
-fresh_round() { shows_throw_button "$1" && ! shows_summary "$1"; }
+fresh_round() { shows_throw_button "$1" && hides_summary "$1"; }
 shoot_until 20 again fresh_round
 check "again: R starts a fresh aiming round without the summary" $?
 d=$(difference over again)
