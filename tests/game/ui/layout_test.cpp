@@ -93,6 +93,8 @@ class LayoutTest : public test_support::ScreenFixture {
     tree.provide<engine::FrameStats>(&frame_stats);
     tree.os().set_headless(false);
     restart_services();
+    // The touch stick and buttons take the most room: shown as on a touch screen.
+    services->settings.options.touch_controls = game::TouchControls::ALWAYS;
     tree.register_scene(game::HomeScreen::SCENE_NAME, &game::make_home_scene);
   }
   ~LayoutTest() override {
