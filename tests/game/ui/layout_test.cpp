@@ -161,7 +161,9 @@ class LayoutTest : public test_support::ScreenFixture {
       const Rect2& a = seen[i].drawn;
       const std::string name = screen + ": " + path_of(c);
       EXPECT_TRUE(inside(a, window)) << name << " leaves the window";
-      if (seen[i].scroll) EXPECT_TRUE(inside(seen[i].scroll->global_rect(), window)) << name;
+      if (seen[i].scroll) {
+        EXPECT_TRUE(inside(seen[i].scroll->global_rect(), window)) << name;
+      }
       const glm::vec2 needed = c.combined_minimum_size() * c.screen_transform().scale;
       EXPECT_TRUE(c.global_rect().size.x >= needed.x - 0.5f &&
                   c.global_rect().size.y >= needed.y - 0.5f)
