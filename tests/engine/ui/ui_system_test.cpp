@@ -241,6 +241,26 @@ TEST(UiInput, PausedControlsCoverButDoNothingWhileTheHudKeepsWorking) {
   EXPECT_TRUE(world->has_focus());
 }
 
+// The report lists what is on screen by path, in window pixels, and only the part of it
+// that its clipping lets show: a hidden control and one clipped away are not listed.
+TEST(UiReport, ListsEachControlOnScreenByPathAndTheRectangleSeen) {
+  UiTree t;
+  t.ui.set_window_size({1280, 720});
+  t.ui.set_design_size({640, 360}, 0.5f, 4.0f);
+  auto* box = t.add<Control>("Box");
+  box->set_position({10, 20});
+  box->set_size({100, 50});
+  box->set_clip_contents(true);
+  auto* inner = box->emplace_child<Control>("Inner");
+  inner->set_position({60, 0});
+  inner->set_size({100, 10});
+  auto* away = box->emplace_child<Control>("Away");
+  away->set_position({200, 0});
+  away->set_size({10, 10});
+  t.add<Control>("Hidden")->hide();
+  EXPECT_EQ(t.ui.control_report(), "Scene/Box 20 40 200 100\nScene/Box/Inner 140 40 80 20\n");
+}
+
 // The interface size multiplies the design scale; a larger interface stops where the layout
 // would get smaller than the least it is made for, and never shrinks below factor 1's scale.
 TEST(UiScale, TheInterfaceSizeGrowsTheLayoutNoFurtherThanItsSmallestForm) {
