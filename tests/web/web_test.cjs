@@ -63,10 +63,10 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     page.on('console', (m) => log.push(m.text()));
     page.on('pageerror', (e) => log.push('page error: ' + e.message));
     const cdp = await page.target().createCDPSession();
-    const shoot = (name) => page.screenshot({path: file(name)});
-    async function shoot_until(name, seconds, condition) {
+    const shoot = (name, tab = page) => tab.screenshot({path: file(name)});
+    async function shoot_until(name, seconds, condition, tab = page) {
       for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(500)) {
-        await shoot(name);
+        await shoot(name, tab);
         if (condition(name)) return true;
       }
       return false;
@@ -176,6 +176,11 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     await shoot_until('first_tab', 60, shows_home);
     async function play_round(tab, name) {
       await tab.bringToFront();
+      // A tab left in the background may still be loading, or waking up: its home screen
+      // first, then the keys.
+      if (!check(`two tabs: the ${name} tab shows the home screen`,
+                 await shoot_until(`${name}_tab`, 90, shows_home, tab)))
+        return false;
       const hits = log.filter((l) => /Player hit!/.test(l)).length;
       await tab.keyboard.press('Enter', {delay: 50});
       await sleep(3000);
