@@ -9,8 +9,8 @@ const puppeteer = require('puppeteer-core');
 
 const [url, shots] = process.argv.slice(2);
 const W = 1280, H = 720;
-const TITLE = '520x80+380+80';         // the home screen's title
-const RECORD_LINE = '360x24+290+380';  // "No rounds played yet." or the best round
+const TITLE = '520x70+380+20';         // the home screen's title
+const RECORD_LINE = '360x24+290+340';  // "No rounds played yet." or the best round
 const STATS_LINE = '700x24+28+26';     // the round's stats line, once the ball is thrown
 const SAVES = '/saves/dodgeroom';
 const STATS_FILE = SAVES + '/player_stats.cfg';
