@@ -6,26 +6,24 @@
 set -eu
 GAME=$1
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$XVFB_DIR"' EXIT
+start_shots
 
-export XDG_CACHE_HOME="$OUT/cache"
+export XDG_CACHE_HOME="$WORK/cache"
 for driver in "4.5 as it is" "3.3 without GL_ARB_ES2_compatibility"; do
   if [[ $driver == 3.3* ]]; then
     export MESA_GL_VERSION_OVERRIDE=3.3 MESA_EXTENSION_OVERRIDE=-GL_ARB_ES2_compatibility
   fi
-  "$GAME" --quit-after=2 --screenshot="$OUT/shot.png" --size=640x360 --data-dir="$OUT/data" \
-    --gl-debug >"$OUT/stdout" 2>"$OUT/stderr" || { echo "$driver: the game failed ($?)"; cat "$OUT/stderr"; exit 1; }
-  if grep -q "running without a window" "$OUT/stderr"; then
-    echo "$driver: no window was opened:"; cat "$OUT/stderr"; exit 1
+  "$GAME" --quit-after=2 --screenshot="$WORK/shot.png" --size=640x360 --data-dir="$WORK/data" \
+    --gl-debug >"$WORK/stdout" 2>"$WORK/stderr" || { echo "$driver: the game failed ($?)"; cat "$WORK/stderr"; exit 1; }
+  if grep -q "running without a window" "$WORK/stderr"; then
+    echo "$driver: no window was opened:"; cat "$WORK/stderr"; exit 1
   fi
-  if grep -E "GL (error|warning)|no KHR_debug" "$OUT/stderr"; then
+  if grep -E "GL (error|warning)|no KHR_debug" "$WORK/stderr"; then
     echo "$driver: the driver reported the above"; exit 1
   fi
-  [ -s "$OUT/shot.png" ] || { echo "$driver: no screenshot"; cat "$OUT/stderr"; exit 1; }
-  SPREAD=$(picture_spread "$OUT/shot.png")
+  [ -s "$WORK/shot.png" ] || { echo "$driver: no screenshot"; cat "$WORK/stderr"; exit 1; }
+  SPREAD=$(picture_spread "$WORK/shot.png")
   awk -v s="$SPREAD" 'BEGIN { exit !(s > 0.02) }' || { echo "$driver: the screenshot is blank"; exit 1; }
   echo "$driver: home screen drawn (spread $SPREAD), no GL errors"
-  rm -f "$OUT/shot.png"
+  rm -f "$WORK/shot.png"
 done
