@@ -47,11 +47,10 @@ std::unique_ptr<Window> Window::open(const AppOptions& options, const char* titl
   SDL_GL_MakeCurrent(window, context);
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  return std::unique_ptr<Window>(new Window(window, context, options.fullscreen));
+  return std::unique_ptr<Window>(new Window(window, context));
 }
 
-Window::Window(SDL_Window* window, SDL_GLContext context, bool fullscreen)
-    : _window(window), _context(context), _fullscreen(fullscreen) {}
+Window::Window(SDL_Window* window, SDL_GLContext context) : _window(window), _context(context) {}
 
 Window::~Window() {
   for (auto& [_, pad] : _controllers) SDL_GameControllerClose(pad);
@@ -72,13 +71,6 @@ glm::ivec2 Window::window_size() const {
   SDL_GetWindowSize(_window, &w, &h);
   return {w, h};
 }
-
-void Window::set_fullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    _fullscreen = fullscreen;
-}
-
-bool Window::has_touch_screen() { return SDL_GetNumTouchDevices() > 0; }
 
 void Window::swap() { SDL_GL_SwapWindow(_window); }
 
@@ -128,7 +120,7 @@ void Window::take(SceneTree& tree, const SDL_Event& e, std::vector<ExternalEvent
       return;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11) {
-        if (!e.key.repeat) set_fullscreen(!_fullscreen);
+        if (!e.key.repeat) set_fullscreen(!fullscreen());
         return;
       }
       if (e.key.keysym.sym == SDLK_F3) {

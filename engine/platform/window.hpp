@@ -43,19 +43,20 @@ class Window {
   void follow_mouse_mode(MouseMode mode);
   glm::ivec2 drawable_size() const;
   glm::ivec2 window_size() const;
+  // Full screen is the platform's (window_desktop.cpp, window_web.cpp): in the browser the
+  // page asks for it, and the browser grants it only just after a key press or a click.
   void set_fullscreen(bool fullscreen);
-  bool fullscreen() const { return _fullscreen; }
+  bool fullscreen() const;
   // Whether the system reports a touch screen (one may be plugged in at any time).
   static bool has_touch_screen();
   void swap();
 
  private:
-  Window(SDL_Window* window, SDL_GLContext context, bool fullscreen);
+  Window(SDL_Window* window, SDL_GLContext context);
   void take(SceneTree& tree, const SDL_Event& event, std::vector<ExternalEvent>& events);
 
   SDL_Window* _window;
   SDL_GLContext _context;
-  bool _fullscreen;
   bool _captured = false;
   SdlInput _input;
   std::map<int, SDL_GameController*> _controllers;  // by joystick instance id

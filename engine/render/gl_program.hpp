@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -13,8 +14,11 @@ class ProgramCache;
 // cache when it holds the program, and put there when it is built.
 class GlProgram {
  public:
+  // Each sampler of the program gets a texture unit of its own, once: those named in
+  // samplers the unit of their place in the list, any other the next free one. Two samplers
+  // of different types left on one unit make WebGL refuse the draw.
   GlProgram(const char* vertex_source, const char* fragment_source, const char* label,
-            const ProgramCache* cache = nullptr);
+            const ProgramCache* cache = nullptr, std::initializer_list<const char*> samplers = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -35,6 +39,8 @@ class GlProgram {
   }
 
  private:
+  void assign_sampler_units(std::initializer_list<const char*> samplers);
+
   GLuint _program = 0;
   std::unordered_map<std::string, GLint> _locations;
 };

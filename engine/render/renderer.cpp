@@ -147,28 +147,32 @@ void Renderer::make_programs() {
   const shaders::Variant v{_settings.direct, _settings.shadow_taps};
   std::vector<GlProgram*> made;
   auto make = [&](std::unique_ptr<GlProgram>& out, const std::string& vs, const std::string& fs,
-                  const char* label) {
-    out = std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), label, _program_cache.get());
+                  const char* label, std::initializer_list<const char*> samplers = {}) {
+    out =
+        std::make_unique<GlProgram>(vs.c_str(), fs.c_str(), label, _program_cache.get(), samplers);
     made.push_back(out.get());
   };
-  make(_scene, shaders::scene_vs(v), shaders::scene_fs(v), "scene");
+  // The units the textures are bound to: the surface's on 0, the shadow map on 1.
+  const auto lit = {"u_albedo_tex", "u_shadow_map"};
+  make(_scene, shaders::scene_vs(v), shaders::scene_fs(v), "scene", lit);
   make(_depth, shaders::depth_vs(v), shaders::depth_fs(v), "depth");
   make(_sky, shaders::sky_vs(v), shaders::sky_fs(v), "sky");
   make(_blur, shaders::fullscreen_vs(v), shaders::blur_fs(v), "blur");
   if (_settings.matte_shading) {
     shaders::Variant matte = v;
     matte.matte = true;
-    make(_matte, shaders::scene_vs(matte), shaders::scene_fs(matte), "matte");
+    make(_matte, shaders::scene_vs(matte), shaders::scene_fs(matte), "matte", lit);
   }
   if (_settings.exact_spheres) {
-    make(_sphere, shaders::sphere_vs(v), shaders::sphere_fs(v), "sphere");
+    make(_sphere, shaders::sphere_vs(v), shaders::sphere_fs(v), "sphere", lit);
     make(_sphere_depth, shaders::sphere_depth_vs(v), shaders::sphere_depth_fs(v), "sphere depth");
   }
   if (_settings.direct) {
     make(_glow_add, shaders::fullscreen_vs(v), shaders::glow_add_fs(v), "glow");
   } else {
     make(_bright, shaders::fullscreen_vs(v), shaders::bright_fs(v), "bright");
-    make(_composite, shaders::fullscreen_vs(v), shaders::composite_fs(v), "composite");
+    make(_composite, shaders::fullscreen_vs(v), shaders::composite_fs(v), "composite",
+         {"u_scene", "u_glow"});
   }
   _ok = std::all_of(made.begin(), made.end(), [](const GlProgram* p) { return p->ok(); });
 }
@@ -393,8 +397,6 @@ void Renderer::set_lighting(GlProgram& p, const Frame& frame) {
   p.set("u_shadow_texel", glm::vec2(1.0f / _settings.shadow_resolution, _shadow_fit.texel_world));
   p.set("u_shadow_bias", light ? light->shadow_bias * _shadow_fit.depth_per_metre : 0.0f);
   p.set("u_shadow_blur", light ? light->shadow_blur : 1.0f);
-  p.set("u_albedo_tex", 0);
-  p.set("u_shadow_map", 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, _shadow_map ? _shadow_map->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -664,8 +666,6 @@ void Renderer::composite(glm::ivec2 size, const Environment& env) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   _composite->use();
-  _composite->set("u_scene", 0);
-  _composite->set("u_glow", 1);
   _composite->set("u_glow_strength", env.glow_strength);
   _composite->set("u_exposure", env.exposure);
   glActiveTexture(GL_TEXTURE1);

@@ -1,17 +1,22 @@
 // The browser build played through the real page in headless Chromium, with the browser's own
 // input events (keys, touches): the home screen, a round started and thrown, the touch stick,
-// a round lost, the record kept across a reload, a damaged saved file kept aside.
+// a round lost, the record kept across a reload, a damaged saved file kept aside; then a
+// gamepad, the touch screen the browser reports, sound and full screen (input_steps.cjs). No
+// page may show a WebGL warning or GL error.
 // Usage: node web_test.cjs URL SHOTS_DIR (run by web_test.sh, which serves the page).
 'use strict';
 const {execFileSync} = require('child_process');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const input_steps = require('./input_steps.cjs');
 
 const [url, shots] = process.argv.slice(2);
 const W = 1280, H = 720;
 const TITLE = '520x70+380+20';         // the home screen's title
 const RECORD_LINE = '360x24+290+340';  // "No rounds played yet." or the best round
 const STATS_LINE = '700x24+28+26';     // the round's stats line, once the ball is thrown
+const ENDLESS_SIDE = '360x435+290+162';  // the home screen's column with Play Endless
+const STICK_KNOB = '40x40+95+585';     // the middle of the on-screen stick's knob, at rest
 const SAVES = '/saves/dodgeroom';
 const STATS_FILE = SAVES + '/player_stats.cfg';
 
@@ -57,11 +62,16 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     defaultViewport: {width: W, height: H, hasTouch: true},
   });
   const log = [];
+  const gl_warnings = [];  // what the browser says of the page's WebGL calls, from every page
+  function note(line) {
+    log.push(line);
+    if (/WebGL|GL_INVALID|GL_OUT_OF_MEMORY/.test(line)) gl_warnings.push(line);
+  }
   let page;
   try {
     page = await browser.newPage();
-    page.on('console', (m) => log.push(m.text()));
-    page.on('pageerror', (e) => log.push('page error: ' + e.message));
+    page.on('console', (m) => note(m.text()));
+    page.on('pageerror', (e) => note('page error: ' + e.message));
     const cdp = await page.target().createCDPSession();
     const shoot = (name, tab = page) => tab.screenshot({path: file(name)});
     async function shoot_until(name, seconds, condition, tab = page) {
@@ -169,7 +179,7 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     // Two tabs at once: the one opened first saves last, and its save merges the other's
     // round, as two copies of the desktop game do. Crowded rounds end soon.
     const other = await browser.newPage();
-    other.on('console', (m) => log.push('second tab: ' + m.text()));
+    other.on('console', (m) => note('second tab: ' + m.text()));
     await other.goto(url + '?seed=3&balls=20');
     await page.bringToFront();
     await page.goto(url + '?seed=4&balls=20');
@@ -203,8 +213,14 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
   } finally {
     await browser.close();
   }
+  await input_steps.run(url, {W, H, file, fx, bright, difference, check, note,
+                              shows_home: (name) => bright(name, TITLE) > 0.15, log,
+                              STATS_LINE, ENDLESS_SIDE, STICK_KNOB});
+  check('webgl: no page shows a WebGL warning or GL error', gl_warnings.length === 0,
+        `${gl_warnings.length} such lines, the first: ${gl_warnings[0]}`);
   if (failures) {
-    console.log('--- the page said:\n' + log.filter((l) => !/sampler|ScriptProcessor/.test(l)).slice(-30).join('\n'));
+    console.log('--- the page said:\n' +
+                log.filter((l) => !/ScriptProcessor/.test(l)).slice(-30).join('\n'));
   }
   console.log(failures ? `${failures} checks failed` : 'all checks passed');
   process.exit(failures ? 1 : 0);
