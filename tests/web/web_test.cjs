@@ -59,7 +59,8 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     headless: 'new',
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
            '--autoplay-policy=no-user-gesture-required'],
-    defaultViewport: {width: W, height: H, hasTouch: true},
+    // No touch screen reported: the touch controls come with the first touch.
+    defaultViewport: {width: W, height: H},
   });
   const log = [];
   const gl_warnings = [];  // what the browser says of the page's WebGL calls, from every page
