@@ -100,7 +100,7 @@ void add_corner_controls(const ScreenStyle& st, HomeScreen& home) {
                                        exit->combined_minimum_size(), 18.0f);
   // In the middle of the bottom band: its left corner is the frame-time readout's.
   auto* hint = st.label(home, "HintLabel", 15, ScreenStyle::MUTED);
-  hint->set_text("Arrow keys or stick to choose  \xC2\xB7  Enter or A to start");
+  hint->set_text("Arrow keys or D-pad to choose  \xC2\xB7  Enter or A to start");
   hint->set_anchors_and_offsets_preset(engine::LayoutPreset::CENTER_BOTTOM, glm::vec2(0.0f),
                                        24.0f);
   hint->set_grow(engine::GrowDirection::BOTH, engine::GrowDirection::BEGIN);
