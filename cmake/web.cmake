@@ -46,7 +46,7 @@ function(web_link_game target)
     -sEXIT_RUNTIME=0 -fexceptions -lidbfs.js
     # What SDL's audio and controllers call in the page (from a file: the names hold "$").
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     --preload-file "${DODGEROOM_WEB_CONTENT}@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${DODGEROOM_WEB_CONTENT}")
 endfunction()

@@ -155,7 +155,7 @@ emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDODGEROOM_WEB_DEPS="$deps/prefix" -DDODGEROOM_WEB_CONTENT="$content" >/dev/null
 cmake --build "$out/game" -j "$jobs" --target dodgeroom
 mkdir -p "$out/dist"
-cp "$out"/game/dodgeroom.{js,wasm,data} "$root"/web/index.html "$out/dist/"
+cp "$out"/game/dodgeroom.{js,wasm,data} "$root"/web/{index.html,saves.js} "$out/dist/"
 echo "web.sh: the page is in $out/dist/"
 
 if [ "${1:-}" = serve ]; then

@@ -295,8 +295,14 @@ ConfigFile SavedFile::load() const {
   return content;
 }
 
-SaveResult SavedFile::_save_locked(
-    const std::function<SaveResult(int fd, const fs::path& path, std::string& text)>& make) const {
+SaveResult SavedFile::_save_locked(Make make) const {
+  const SaveResult result = _write(make);
+  if (result)
+    share_save(_path, [file = *this, make = std::move(make)] { return file._write(make); });
+  return result;
+}
+
+SaveResult SavedFile::_write(const Make& make) const {
   if (_path.empty()) return {"there is no folder to save in"};
   std::error_code ec;
   if (_path.has_parent_path()) fs::create_directories(_path.parent_path(), ec);
@@ -307,8 +313,8 @@ SaveResult SavedFile::_save_locked(
   if (lock.fd >= 0) {
     struct stat info {};
     std::string text;
-    result =
-        ::fstat(lock.fd, &info) == 0 ? make(lock.fd, path, text) : SaveResult{reason_of(errno)};
+    result = ::fstat(lock.fd, &info) == 0 ? make(*this, lock.fd, path, text)
+                                          : SaveResult{reason_of(errno)};
     if (result) {
       remove_stale_temporaries(path);
       result = replace_file(path, text, info.st_mode & 07777);
@@ -316,15 +322,16 @@ SaveResult SavedFile::_save_locked(
     if (!result) remove_if_made_empty(lock, path);
     ::close(lock.fd);
   }
-  if (result) persist_saved_files();
   if (!result) _say("cannot save " + _path.string() + " (" + result.failure + ")");
   return result;
 }
 
-SaveResult SavedFile::save(const std::function<void(ConfigFile& content)>& merge) const {
-  return _save_locked([&](int fd, const fs::path& path, std::string& text) -> SaveResult {
+SaveResult SavedFile::save(Merge merge) const {
+  return _save_locked([merge = std::move(merge)](const SavedFile& file, int fd,
+                                                 const fs::path& path,
+                                                 std::string& text) -> SaveResult {
     ConfigFile content;
-    const auto say = [this](const std::string& line) { _say(line); };
+    const auto say = [&file](const std::string& line) { file._say(line); };
     if (!read_locked(fd, path, content, Original::LEFT_FOR_THE_SAVE, say))
       return {"the damaged file there cannot be moved aside"};
     merge(content);
@@ -334,12 +341,13 @@ SaveResult SavedFile::save(const std::function<void(ConfigFile& content)>& merge
 }
 
 SaveResult SavedFile::save(const ConfigFile& content) const {
-  return save([&content](ConfigFile& on_disk) { on_disk = content; });
+  return save([content](ConfigFile& on_disk) { on_disk = content; });
 }
 
 SaveResult SavedFile::save_bytes(std::string_view bytes) const {
-  return _save_locked([&](int, const fs::path&, std::string& text) -> SaveResult {
-    text = bytes;
+  return _save_locked([text = std::string(bytes)](const SavedFile&, int, const fs::path&,
+                                                  std::string& out) -> SaveResult {
+    out = text;
     return {};
   });
 }

@@ -31,6 +31,11 @@ struct SaveResult {
 // removes temporary files that a killed save of the same file left behind. A save that
 // fails leaves the old file whole, removes what it made, and says so in one line.
 //
+// In a browser the file lives in the page's memory and reaches the storage that the game's
+// tabs share later, under that storage's lock: when another tab replaced the file in the
+// meantime, the save is done again onto that tab's file (saved_files_storage.hpp). So a
+// merge is kept and may run again after save() returned: it owns what it uses.
+//
 // A symbolic link (records kept in a synced folder) is followed only to a regular file
 // that is empty, missing, or reads as one of ours; a link to anything else (another
 // program's file, a folder, a device, a loop of links) is itself moved aside, with one
@@ -56,9 +61,11 @@ class SavedFile {
   // The file's content; empty when there is none, or when it was moved aside as damaged.
   ConfigFile load() const;
 
+  using Merge = std::function<void(ConfigFile& content)>;
+
   // Replaces the file with what `merge` makes of the content on disk at that moment (empty
   // as for load). On failure the file is unchanged.
-  SaveResult save(const std::function<void(ConfigFile& content)>& merge) const;
+  SaveResult save(Merge merge) const;
   // Replaces the file with `content`, whatever it holds now.
   SaveResult save(const ConfigFile& content) const;
   // Replaces the file with bytes of another format (a recording, say), with the same lock,
@@ -75,8 +82,11 @@ class SavedFile {
   std::filesystem::path _resolve() const;
   // Under the lock, `make` gives the text to write (from the locked file's descriptor and
   // the path it was opened at), or the reason to leave the file as it is.
-  SaveResult _save_locked(const std::function<SaveResult(int fd, const std::filesystem::path& path,
-                                                         std::string& text)>& make) const;
+  using Make = std::function<SaveResult(const SavedFile& file, int fd,
+                                        const std::filesystem::path& path, std::string& text)>;
+  // Writes the file and hands the save to the shared storage, to be done again there.
+  SaveResult _save_locked(Make make) const;
+  SaveResult _write(const Make& make) const;
   // One line on standard error, unless it is the line this file said last.
   void _say(const std::string& line) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <unordered_set>
 
 namespace game {
@@ -69,22 +70,26 @@ engine::ConfigFile LevelProgress::to_config() const {
 }
 
 engine::SaveResult LevelProgress::save() {
-  LevelProgress merged({});
-  engine::SaveResult written = _file.save([&](engine::ConfigFile& content) {
-    merged.read_from(content);
-    std::unordered_set<std::string> known(merged.cleared_level_ids.begin(),
-                                          merged.cleared_level_ids.end());
-    for (const std::string& id : cleared_level_ids)
-      if (known.insert(id).second) merged.cleared_level_ids.push_back(id);
-    for (const auto& [id, score] : level_best_scores) {
-      auto [it, inserted] = merged.level_best_scores.try_emplace(id, score);
-      it->second = std::max(it->second, score);
-    }
-    content = merged.to_config();
-  });
+  // The merge may run again later, onto a newer file (in a browser): it keeps this progress
+  // as it is now, and leaves what it made where this save finds it.
+  auto merged = std::make_shared<LevelProgress>(std::filesystem::path());
+  engine::SaveResult written = _file.save(
+      [ids = cleared_level_ids, scores = level_best_scores, merged](engine::ConfigFile& content) {
+        *merged = LevelProgress({});
+        merged->read_from(content);
+        std::unordered_set<std::string> known(merged->cleared_level_ids.begin(),
+                                              merged->cleared_level_ids.end());
+        for (const std::string& id : ids)
+          if (known.insert(id).second) merged->cleared_level_ids.push_back(id);
+        for (const auto& [id, score] : scores) {
+          auto [it, inserted] = merged->level_best_scores.try_emplace(id, score);
+          it->second = std::max(it->second, score);
+        }
+        content = merged->to_config();
+      });
   if (!written) return written;
-  cleared_level_ids = std::move(merged.cleared_level_ids);
-  level_best_scores = std::move(merged.level_best_scores);
+  cleared_level_ids = std::move(merged->cleared_level_ids);
+  level_best_scores = std::move(merged->level_best_scores);
   return written;
 }
 

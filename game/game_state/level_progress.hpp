@@ -26,6 +26,8 @@ class LevelProgress {
   // best is the larger of both, and the fields then hold the union. A failure to write is
   // said in one line and returned; the values in memory stay, and the next save tries again.
   engine::SaveResult save();
+  // Where the progress is saved; empty without a data directory.
+  const std::filesystem::path& path() const { return _file.path(); }
 
   // Fills the fields from a file's content, in time linear in its size. Ids that make no
   // sense (empty, over MAX_LEVEL_ID_BYTES, holding control characters) are dropped, a

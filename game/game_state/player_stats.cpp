@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 namespace game {
 namespace {
@@ -137,15 +138,17 @@ void PlayerStats::_remember_saved_counts() {
 }
 
 engine::SaveResult PlayerStats::save() {
-  PlayerStats merged = *this;
-  engine::SaveResult written = _file.save([&](engine::ConfigFile& content) {
+  // The merge may run again later, onto a newer file (in a browser): it keeps these records
+  // as they are now, and leaves what it made where this save finds it.
+  auto merged = std::make_shared<PlayerStats>(*this);
+  engine::SaveResult written = _file.save([mine = *this, merged](engine::ConfigFile& content) {
     PlayerStats on_disk({});
     on_disk.read_from(content);
-    merged = _merged_onto(on_disk);
-    content = merged.to_config();
+    *merged = mine._merged_onto(on_disk);
+    content = merged->to_config();
   });
   if (!written) return written;
-  *this = std::move(merged);
+  *this = std::move(*merged);
   _remember_saved_counts();
   return written;
 }

@@ -29,6 +29,8 @@ class PlayerStats {
   // the larger of both, and the fields then hold that sum. A failure to write is said in
   // one line and returned; the values in memory stay, and the next save tries again.
   engine::SaveResult save();
+  // Where the records are saved; empty without a data directory.
+  const std::filesystem::path& path() const { return _file.path(); }
 
   // Fills the fields from a file's content. Values that make no sense (a wrong type, a
   // negative count, a best that is negative or not a number) read as zero key by key (a

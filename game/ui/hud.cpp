@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/display_state.hpp"
+#include "engine/resources/saved_files_storage.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
@@ -257,6 +258,7 @@ void HUD::_process(double delta) {
   _free_pointer_for_panels(*state);
   _drop_play_focus(*state);
   _read_hotkeys();
+  _report_late_save_failures();
   if (is_shown(_stats_label)) _stats_label->set_text(stats_line(*state));
   if (is_shown(_level_status_label))
     _level_status_label->set_text(state->level_objective_status_text);
@@ -466,6 +468,13 @@ void HUD::_on_level_cleared() {
   const engine::SaveResult saved = _services->level_progress.save();
   if (auto* notice = get_node<SaveNotice>("SaveNotice")) notice->report(saved);
   _services->voice_over.play("level_clear");
+}
+
+void HUD::_report_late_save_failures() {
+  auto* notice = get_node<SaveNotice>("SaveNotice");
+  for (const auto* path : {&_services->player_stats.path(), &_services->level_progress.path()})
+    if (const auto failed = engine::take_late_save_failure(*path); failed && notice)
+      notice->report(*failed);
 }
 
 // --- announcements

@@ -119,6 +119,8 @@ class HUD : public engine::CanvasLayer {
   void _on_player_hit();
   engine::Task _show_summary_after_hit();
   void _on_level_cleared();
+  // A save in a browser that the shared storage refused after it had returned.
+  void _report_late_save_failures();
   // A cue for a campaign objective's progress; nothing outside the campaign.
   void _campaign_cue(const std::string& text);
   // Shows a label with a text, fading it in while it grows with a slight overshoot.

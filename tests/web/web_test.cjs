@@ -1,8 +1,9 @@
 // The browser build played through the real page in headless Chromium, with the browser's own
 // input events (keys, touches): the home screen, a round started and thrown, the touch stick,
-// a round lost, the record kept across a reload, a damaged saved file kept aside; then a
-// gamepad, the touch screen the browser reports, sound and full screen (input_steps.cjs). No
-// page may show a WebGL warning or GL error.
+// a round lost, the record kept across a reload, a damaged saved file kept aside, two tabs
+// saving at once, a tab closed as it saves, a save that the browser's storage refuses; then
+// a gamepad, the touch screen the browser reports, sound and full screen (input_steps.cjs).
+// No page may show a WebGL warning or GL error.
 // Usage: node web_test.cjs URL SHOTS_DIR (run by web_test.sh, which serves the page).
 'use strict';
 const {execFileSync} = require('child_process');
@@ -17,6 +18,7 @@ const RECORD_LINE = '360x24+290+340';  // "No rounds played yet." or the best ro
 const STATS_LINE = '700x24+28+26';     // the round's stats line, once the ball is thrown
 const ENDLESS_SIDE = '360x435+290+162';  // the home screen's column with Play Endless
 const STICK_KNOB = '40x40+95+585';     // the middle of the on-screen stick's knob, at rest
+const NOTICE = '840x28+220+628';       // "Records could not be saved: ..."
 const SAVES = '/saves/dodgeroom';
 const STATS_FILE = SAVES + '/player_stats.cfg';
 
@@ -51,6 +53,114 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
     if (!m) throw e;
     return Number(m[1]);
   }
+}
+
+// The records file as the browser's storage holds it (IDBFS keeps each file under its path
+// in the database named after the folder it is mounted on); null when it holds none.
+function stored_records(tab) {
+  return tab.evaluate((file) => new Promise((resolve) => {
+    const open = indexedDB.open('/saves');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => resolve(get.result && get.result.contents ?
+                                    new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => resolve(null);
+    };
+  }), STATS_FILE);
+}
+// The rounds that they count.
+async function stored_rounds(tab) {
+  const rounds = /\[stats\][^[]*rounds_played = (\d+)/.exec(await stored_records(tab));
+  return rounds ? Number(rounds[1]) : 0;
+}
+
+// Two tabs side by side (each in a window of its own, so that both play), each losing its
+// rounds at the same moment as the other. The tabs are not told of each other's saves, so
+// each one saves onto a copy of the records that the other has replaced, and every write to
+// the storage starts late, which leaves time for the other's save to come between a read
+// and a write: every round lost must be in the records. Then a tab closed the moment its
+// round is lost: that round is in the records too.
+async function colliding_saves(browser, url, shoot_until, home, note) {
+  const ROUNDS = 3;
+  const session = await browser.target().createCDPSession();
+  async function open_window(name, seed) {
+    const blank = 'about:blank#' + name;
+    await session.send('Target.createTarget', {url: blank, newWindow: true});
+    const tab = await (await browser.waitForTarget((t) => t.url() === blank)).page();
+    const said = [];
+    tab.on('console', (m) => {
+      said.push(m.text());
+      note(`${name} window: ${m.text()}`);
+    });
+    await tab.evaluateOnNewDocument(() => {
+      delete window.BroadcastChannel;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (stores, mode) {
+        if (mode === 'readwrite' && !window.fastStorage)
+          for (const end = performance.now() + 150; performance.now() < end;);
+        return transaction.apply(this, arguments);
+      };
+    });
+    await tab.goto(url + `?seed=${seed}&balls=30`);
+    return {tab, said, name, hits: () => said.filter((l) => /^Player hit!/.test(l)).length};
+  }
+  const windows = [await open_window('left', 11), await open_window('right', 11)];
+  for (const w of windows)
+    if (!check(`colliding saves: the ${w.name} window shows the home screen`,
+               await shoot_until(`${w.name}_window`, 90, home, w.tab)))
+      return;
+  const before = await stored_rounds(windows[0].tab);
+  // Both rounds end together, many times over: the same seed, the same keys at once.
+  let lost = 0;
+  for (let round = 0; round < ROUNDS; round++) lost += await lose_rounds(windows, round ? 'r' : 'Enter');
+  await sleep(1500);
+  const after = await stored_rounds(windows[0].tab);
+  check('colliding saves: every round that the two windows lost is in the records',
+        lost >= 2 * ROUNDS && after === before + lost, `${before} + ${lost} lost, ${after} stored`);
+
+  const [closing, staying] = windows;
+  await closing.tab.evaluate(() => { window.fastStorage = true; });
+  const closed = await lose_rounds([closing]);
+  await closing.tab.close();
+  await sleep(500);
+  const kept = await stored_rounds(staying.tab);
+  check('colliding saves: a tab closed the moment its round is lost keeps that round',
+        closed === 1 && kept === after + 1, `${after} then ${kept}`);
+  await refused_save(staying, shoot_until);
+  await staying.tab.close();
+}
+
+// Starts a round in each window at once and waits until each has lost it (looking every
+// 20 ms, so that what follows a loss comes at once). Returns how many rounds were lost.
+async function lose_rounds(windows, key = 'r') {
+  const hits = windows.map((w) => w.hits());
+  await Promise.all(windows.map((w) => w.tab.keyboard.press(key, {delay: 50})));
+  await sleep(2000);
+  await Promise.all(windows.map((w) => w.tab.keyboard.press('t', {delay: 50})));
+  for (const end = Date.now() + 60000; Date.now() < end; await sleep(20))
+    if (windows.every((w, i) => w.hits() > hits[i])) break;
+  return windows.reduce((n, w, i) => n + w.hits() - hits[i], 0);
+}
+
+// A round lost while the browser's storage refuses every write: the save says so, in one
+// line and in the game's notice, as a failed save does on the desktop.
+async function refused_save(w, shoot_until) {
+  await w.tab.evaluate(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  const lost = await lose_rounds([w]);
+  const line = /cannot save \/saves\/dodgeroom\/player_stats\.cfg \(the browser's storage refused it \(QuotaExceededError\)\)/;
+  for (const end = Date.now() + 5000; Date.now() < end && !w.said.some((l) => line.test(l));) await sleep(100);
+  check('refused: a save that the storage refuses is said in one line',
+        lost === 1 && w.said.filter((l) => line.test(l)).length === 1,
+        w.said.filter((l) => /cannot save/.test(l)).join(' | '));
+  // The notice's reddish text at the bottom of the screen.
+  const notice = (name) => fx(name, NOTICE, 'mean.r - mean.b') > 0.02;
+  check('refused: and shown in the game\'s notice', await shoot_until('refused', 5, notice, w.tab),
+        `red over blue ${fx('refused', NOTICE, 'mean.r - mean.b').toFixed(3)}`);
 }
 
 (async () => {
@@ -133,16 +243,7 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
 
     // Every save reaches the browser's storage at once, while the tab plays on (IDBFS keeps
     // each file under its path in the database named after the folder it is mounted on).
-    const stored = await page.evaluate((file) => new Promise((resolve) => {
-      const open = indexedDB.open('/saves');
-      open.onerror = () => resolve(null);
-      open.onsuccess = () => {
-        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-        get.onsuccess = () => resolve(get.result && get.result.contents ?
-                                      new TextDecoder().decode(get.result.contents) : null);
-        get.onerror = () => resolve(null);
-      };
-    }), STATS_FILE);
+    const stored = await stored_records(page);
     check('saved: the round is in the browser\'s storage before the tab is left',
           typeof stored === 'string' && /round/i.test(stored));
 
@@ -209,6 +310,7 @@ function difference(a, b, geometry = `${W}x${H}+0+0`) {
       check('two tabs: the later save holds both rounds', rounds && rounds[1] === '2',
             rounds ? `${rounds[1]} rounds` : 'no count');
     }
+    await colliding_saves(browser, url, shoot_until, shows_home, note);
   } catch (e) {
     check(e.message, false);
   } finally {
