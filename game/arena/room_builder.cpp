@@ -130,6 +130,8 @@ ExitLayout RoomBuilder::exit_layout(glm::vec2 a, glm::vec2 b, float height, glm:
   out.door_center = foot + glm::vec3(0.0f, height / 2.0f, 0.0f);
   out.door_size = {length, height, WALL_THICKNESS};
   out.exit_sign_side = std::min(length, height) * 0.4f;
+  out.sill_center = foot + glm::vec3(0.0f, -0.5f, 0.0f) + n * (face / 2.0f);
+  out.sill_size = {length, 1.0f, face};
   out.platform_center = foot + glm::vec3(0.0f, -0.5f, 0.0f) + n * (face + EXIT_PLATFORM_DEPTH / 2);
   out.platform_size = {length, 1.0f, EXIT_PLATFORM_DEPTH};
   out.strip_center = foot + glm::vec3(0.0f, 0.03f, 0.0f) + n * (face + 1.5f);
@@ -166,14 +168,11 @@ void RoomBuilder::_build_door_at(glm::vec2 edge_start, glm::vec2 edge_end, float
   exit_sign->material_override = picture(_vfx_texture(EXIT_SIGN_TEXTURE));
   exit_sign->cast_shadow = false;
 
-  auto* platform = place(emplace_child<engine::StaticBody3D>("ExitPlatform"), x.platform_center,
-                         x.outward_basis);
-  platform->collision_layer = ROOM_LAYER;
-  platform->collision_mask = ROOM_LAYER;
-  platform->emplace_child<engine::CollisionShape3D>(
-      "CollisionShape3D", std::make_shared<engine::BoxShape3D>(x.platform_size));
-  platform->emplace_child<engine::MeshInstance3D>("Mesh", engine::Mesh::box(x.platform_size))
-      ->material_override = surface(EXIT_PLATFORM_COLOR);
+  // The sill looks like the platform's first stretch.
+  const auto platform_material = surface(EXIT_PLATFORM_COLOR);
+  _add_piece({"DoorSill", x.sill_size, x.sill_center, x.outward_basis}, platform_material);
+  _add_piece({"ExitPlatform", x.platform_size, x.platform_center, x.outward_basis},
+             platform_material);
 
   place(emplace_child<engine::MeshInstance3D>("FinishStrip", engine::Mesh::box(x.strip_size)),
         x.strip_center, x.outward_basis)

@@ -57,6 +57,11 @@ struct ExitLayout {
   glm::vec3 door_center{0.0f};
   glm::vec3 door_size{0.0f};
   float exit_sign_side = 0.0f;
+  // The floor under the door, from the footprint line to the door's outer face: the room's
+  // floor stops at the line and the platform starts at the face, and the open doorway
+  // must be level to walk out of.
+  glm::vec3 sill_center{0.0f};
+  glm::vec3 sill_size{0.0f};
   glm::vec3 platform_center{0.0f};
   glm::vec3 platform_size{0.0f};
   glm::vec3 strip_center{0.0f};

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_instance_3d.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/actors/ball.hpp"
+#include "game/actors/player_world.hpp"
 #include "game/arena/room_builder.hpp"
 #include "game/arena/room_presets.hpp"
 #include "game/services.hpp"
@@ -83,6 +84,9 @@ TEST(ExitLayout, CorridorDoorSceneryStandsOutsideTheFarWall) {
   expect_vec3(x.door_center, {0, 2.5f, 15});
   expect_vec3(x.door_size, {12, 5, 1});
   EXPECT_FLOAT_EQ(x.exit_sign_side, 2.0f);
+  // The sill fills the doorway's floor between the room's floor and the platform.
+  expect_vec3(x.sill_center, {0, -0.5f, 15.25f});
+  expect_vec3(x.sill_size, {12, 1, 0.5f});
   expect_vec3(x.platform_center, {0, -0.5f, 20.5f});
   expect_vec3(x.platform_size, {12, 1, 10});
   expect_vec3(x.strip_center, {0, 0.03f, 17});
@@ -202,6 +206,31 @@ TEST_F(DoorRoom, ABallFlyingIntoTheDoorCracksItAndMakesNoWallSound) {
   EXPECT_EQ(plays_of("wall_hit"), 0);
   EXPECT_LT(b->travel_velocity.z, 0.0f);  // it bounced back into the room
   tree.root().remove_child(ball);
+}
+
+TEST(OpenDoorway, ABodyWalksOutOfItOnLevelGround) {
+  // Without a camera rig "move_back" walks along +z: out through the Corridor's door.
+  PlayerWorld world(false);
+  // The room's own floor, not the fixture's wide one.
+  world.scene->remove_child(world.scene->get_node("Floor"));
+  auto* builder = world.scene->emplace_child<RoomBuilder>();
+  builder->build(game::RoomPresets::get_preset("Corridor", "Medium"), true);
+  builder->escape_door()->shatter();
+  game::Player& player = *world.player;
+  player.position = {0.0f, 1.0f, 12.0f};
+  world.frames(2);
+  ASSERT_TRUE(player.is_on_floor());
+
+  world.tree.input().action_press("move_back");
+  float lowest = player.position.y;
+  for (int i = 0; i < 180 && player.position.z < 19.0f; ++i) {
+    world.frames(1);
+    lowest = std::min(lowest, player.position.y);
+    EXPECT_TRUE(player.is_on_floor()) << "at z = " << player.position.z;
+  }
+  world.tree.input().action_release("move_back");
+  EXPECT_GT(player.position.z, 19.0f);
+  EXPECT_NEAR(lowest, 1.0f, 0.01f);
 }
 
 TEST_F(DoorRoom, ABuildWithoutADoorForgetsThePreviousOne) {

@@ -247,10 +247,11 @@ TEST_F(BuiltRoom, DoorEdgeTakesAWallsPlace) {
   builder->build(game::RoomPresets::get_preset("Octagon", "Medium"), true);
   tree.frame(1.0 / 60.0);
   EXPECT_EQ(child_names(), (std::vector<std::string>{
-                               "Floor", "Ceiling", "Wall0", "Wall1", "Wall2", "Wall3", "EscapeDoor",
-                               "ExitPlatform", "FinishStrip", "TrophyBase", "TrophyStem",
-                               "TrophyBowl", "WinnerSignPost", "WinnerSign", "EscapeExitTrigger",
-                               "Wall5", "Wall6", "Wall7", "BallSpawner"}));
+                               "Floor",        "Ceiling",        "Wall0",      "Wall1",
+                               "Wall2",        "Wall3",          "EscapeDoor", "DoorSill",
+                               "ExitPlatform", "FinishStrip",    "TrophyBase", "TrophyStem",
+                               "TrophyBowl",   "WinnerSignPost", "WinnerSign", "EscapeExitTrigger",
+                               "Wall5",        "Wall6",          "Wall7",      "BallSpawner"}));
   ASSERT_NE(builder->escape_door(), nullptr);
   expect_vec3(builder->escape_door()->global_position(),
               {(-10.163f - 4.21f) / 2, 2.5f, (-4.21f - 10.163f) / 2});
