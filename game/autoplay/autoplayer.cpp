@@ -244,8 +244,7 @@ void Autoplayer::_dodge() {
     const DodgePlanner::Goal goal = RoundGoal::for_round(round, flat(body.position), bots,
                                                          room.wall_distance(round.room_center));
     _choice = _planner.choose(body, _forecast, room, goal);
-    // Held against something it cannot walk over (the lip of the doorway's floor): hop, as
-    // a player would.
+    // Held against something it cannot walk over: hop, as a player would.
     const float speed = glm::length(flat(player.velocity));
     _stuck_steps = _choice.direction != glm::vec2(0.0f) && speed < STUCK_SPEED && body.on_floor
                        ? _stuck_steps + DECISION_STEPS

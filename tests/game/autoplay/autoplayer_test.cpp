@@ -9,9 +9,12 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/physics/collision_shape_3d.hpp"
+#include "engine/physics/static_body_3d.hpp"
 #include "game/actors/camera_rig.hpp"
 #include "game/actors/player.hpp"
 #include "game/arena/arena_fixture.hpp"
+#include "game/arena/room_builder.hpp"
 #include "game/ui/find_named.hpp"
 #include "game/ui/home_screen.hpp"
 
@@ -115,6 +118,57 @@ TEST_F(AutoplayerTest, InACrowdItRunsOnItsMovementActionsAndLetsGoWhenTheArenaGo
   tree.set_current_scene(nullptr);
   for (const std::string& action : tree.input().map().actions())
     EXPECT_FALSE(tree.input().is_action_pressed(action)) << action;
+}
+
+TEST_F(AutoplayerTest, HeldInPlaceItHopsAndWalkingFreelyItDoesNot) {
+  for (bool penned : {false, true}) {
+    SCOPED_TRACE(penned ? "penned in" : "free");
+    game::Arena* arena = open_autoplayed("level_1");
+    for (int steps = 0; steps < 600 && state().phase == Phase::AIMING; ++steps) frames(1);
+    ASSERT_EQ(state().phase, Phase::PLAYING);
+    for (game::Ball* ball : balls()) ball->queue_free();
+    // Away from the middle of the room, where it wants to go when nothing threatens it.
+    game::Player& player = *arena->player();
+    const glm::vec2 middle = arena->room_builder()->room_center();
+    player.position = {middle.x + 3.0f, player.position.y, middle.y + 3.0f};
+    if (penned) {
+      // Four walls close around the body, too tall to hop over.
+      auto* pen = arena->emplace_child<engine::StaticBody3D>("Pen");
+      pen->collision_layer = game::RoomBuilder::ROOM_LAYER;
+      pen->position = {player.position.x, 2.0f, player.position.z};
+      for (glm::vec3 side :
+           {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+        const glm::vec3 size =
+            side.x != 0.0f ? glm::vec3(0.2f, 4.0f, 2.0f) : glm::vec3(2.0f, 4.0f, 0.2f);
+        pen->emplace_child<engine::CollisionShape3D>("Side",
+                                                     std::make_shared<engine::BoxShape3D>(size))
+            ->position = side * 0.65f;
+      }
+    }
+    const glm::vec3 start = player.global_position();
+    int hops = 0;
+    bool was_pressed = false;
+    float highest = start.y;
+    for (int steps = 0; steps < 240; ++steps) {
+      frames(1);
+      const bool pressed = tree.input().is_action_pressed("dodge_jump");
+      hops += pressed && !was_pressed;
+      was_pressed = pressed;
+      highest = std::max(highest, player.global_position().y);
+    }
+    ASSERT_TRUE(state().is_playing());
+    const float walked =
+        glm::distance(glm::vec2(start.x, start.z), glm::vec2(player.position.x, player.position.z));
+    if (penned) {
+      EXPECT_LT(walked, 0.5f);
+      EXPECT_GE(hops, 2);
+      EXPECT_GT(highest, start.y + 1.0f);
+    } else {
+      EXPECT_GT(walked, 2.0f);
+      EXPECT_EQ(hops, 0);
+      EXPECT_LT(highest, start.y + 0.05f);
+    }
+  }
 }
 
 TEST_F(AutoplayerTest, SprintAndDuckFollowItsChoiceWhetherTheyAreHeldOrSwitched) {
