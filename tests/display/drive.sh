@@ -40,7 +40,6 @@ require() {  # message, condition result
     exit 1
   fi
 }
-lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # poll SECONDS COMMAND...: runs COMMAND every quarter second until it succeeds.
 poll() {

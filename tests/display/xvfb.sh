@@ -30,6 +30,7 @@ check() {
   if [ "$2" -eq 0 ]; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
 }
 ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # The standard deviation of a picture's pixels, 0..1; 0 for a blank picture.
 picture_spread() {
