@@ -141,6 +141,7 @@ window.dodgeroomSaves = function (Module, mountpoint) {
         }
       };
       transaction.oncomplete = function () {
+        reading = null;
         for (const [path, entry] of written) {
           if (entry) known.set(path, entry);
           else known.delete(path);
@@ -149,7 +150,7 @@ window.dodgeroomSaves = function (Module, mountpoint) {
         end(null);
       };
       transaction.onabort = function () {
-        if (reading === transaction) reading = null;
+        reading = null;
         // A copy given up for the closing tab's own write is no failure.
         end(leaving ? null : fault || transaction.error || 'aborted', written.size ? written : changes());
       };
@@ -180,7 +181,11 @@ window.dodgeroomSaves = function (Module, mountpoint) {
   // before this tab could take it in, is then replaced: the one moment the lock cannot cover.)
   addEventListener('pagehide', function () {
     leaving = true;
-    if (reading) reading.abort();
+    try {
+      if (reading) reading.abort();
+    } catch (e) {
+      // It finished meanwhile, its events not yet here.
+    }
     const mine = changes();
     if (!mine.size) return;
     IDBFS.getDB(mountpoint, function (error, db) {

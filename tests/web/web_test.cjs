@@ -119,8 +119,16 @@ async function colliding_saves(browser, url, shoot_until, home, note) {
   check('colliding saves: every round that the two windows lost is in the records',
         lost >= 2 * ROUNDS && after === before + lost, `${before} + ${lost} lost, ${after} stored`);
 
+  // The closing tab's reads of the storage answer too late, as they may for a tab that
+  // closes: only what it writes as it goes keeps the round.
   const [closing, staying] = windows;
-  await closing.tab.evaluate(() => { window.fastStorage = true; });
+  await closing.tab.evaluate(() => {
+    window.fastStorage = true;
+    const getAll = IDBObjectStore.prototype.getAll;
+    IDBObjectStore.prototype.getAll = function () {
+      return Object.defineProperty(getAll.apply(this, arguments), 'onsuccess', {set() {}});
+    };
+  });
   const closed = await lose_rounds([closing]);
   await closing.tab.close();
   await sleep(500);
