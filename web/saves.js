@@ -20,6 +20,7 @@ window.dodgeroomSaves = function (Module, mountpoint) {
   let ready = false;  // the game runs and can redo its saves
   let reading = null;  // the copy waiting for what the store holds
   let leaving = false;  // the tab is closing or going away
+  let closedNotes = [];  // the closed tabs' changes that the running copy puts in the store
 
   const isDir = (entry) => FS.isDir(entry.mode);
   function same(a, b) {
@@ -29,6 +30,60 @@ window.dodgeroomSaves = function (Module, mountpoint) {
     if (x.length !== y.length) return false;
     for (let i = 0; i < x.length; i++) if (x[i] !== y[i]) return false;
     return true;
+  }
+
+  // A closing tab's changes wait in localStorage, which the browser keeps whatever the moment
+  // the tab goes, until a copy of this or another tab puts them in the store.
+  const CLOSING = 'dodgeroom-saves-closing-';
+  function pack(entry) {
+    if (!entry) return null;
+    let text = '';
+    if (!isDir(entry))
+      for (let i = 0; i < entry.contents.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, entry.contents.subarray(i, i + 0x8000));
+    return {mode: entry.mode, time: entry.timestamp.getTime(), data: btoa(text)};
+  }
+  function unpack(packed) {
+    if (!packed) return undefined;
+    const entry = {timestamp: new Date(packed.time), mode: packed.mode};
+    if (FS.isDir(packed.mode)) return entry;
+    const text = atob(packed.data);
+    entry.contents = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) entry.contents[i] = text.charCodeAt(i);
+    return entry;
+  }
+  // Each change of a closed tab goes in where the store still holds what that tab started
+  // from; where another tab has saved since, that save stays. Returns the notes taken.
+  function takeClosed(store, remote) {
+    const notes = [];
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (!key.startsWith(CLOSING)) continue;
+      notes.push(key);
+      let changes = [];
+      try {
+        changes = JSON.parse(localStorage.getItem(key)).map(([path, entry, base]) =>
+          [path, unpack(entry), unpack(base)]);
+      } catch (e) {
+        console.error('dodgeroom: a closed tab\'s note of its saves is unreadable (' + e + '); it goes');
+      }
+      for (const [path, entry, base] of changes) {
+        if (same(remote.get(path), entry)) continue;
+        if (!same(remote.get(path), base)) {
+          console.error('dodgeroom: ' + path + ' was saved by another tab after a closed tab\'s ' +
+                        'last save of it, which is lost');
+          continue;
+        }
+        if (entry) {
+          store.put(entry, path);
+          remote.set(path, entry);
+        } else {
+          store.delete(path);
+          remote.delete(path);
+        }
+      }
+    }
+    return notes;
   }
 
   function localEntries() {
@@ -69,6 +124,7 @@ window.dodgeroomSaves = function (Module, mountpoint) {
   // Under the store's lock: the other tabs' changes in, the saves redone where they clash,
   // this tab's changes out. Returns what is written, to be known once the store has it.
   function settle(store, remote) {
+    closedNotes = takeClosed(store, remote);
     const local = localEntries();
     const theirs = new Map();
     const replaced = [];
@@ -146,6 +202,8 @@ window.dodgeroomSaves = function (Module, mountpoint) {
           if (entry) known.set(path, entry);
           else known.delete(path);
         }
+        for (const key of closedNotes) localStorage.removeItem(key);
+        closedNotes = [];
         if (written.size && channel) channel.postMessage('saved');
         end(null);
       };
@@ -176,9 +234,13 @@ window.dodgeroomSaves = function (Module, mountpoint) {
 
   // Another tab saved: its files come in now, so that this tab's next save starts from them.
   if (channel) channel.onmessage = function () { sync(); };
-  // A closing tab cannot wait for a read of the store: what it changed goes there at once,
-  // in place of a copy still reading. (Another tab's save made in those few milliseconds,
-  // before this tab could take it in, is then replaced: the one moment the lock cannot cover.)
+  // Another tab closed with changes in localStorage: they go to the store now.
+  addEventListener('storage', function (event) {
+    if (event.key && event.key.startsWith(CLOSING) && event.newValue) sync();
+  });
+  // A closing tab cannot wait for a read of the store, nor count on a write to it: what it
+  // changed goes to localStorage in place of a copy still reading, for the next copy of any
+  // tab to put in the store.
   addEventListener('pagehide', function () {
     leaving = true;
     try {
@@ -188,20 +250,15 @@ window.dodgeroomSaves = function (Module, mountpoint) {
     }
     const mine = changes();
     if (!mine.size) return;
-    IDBFS.getDB(mountpoint, function (error, db) {
-      if (error) return;
-      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-      for (const [path, entry] of mine) {
-        if (entry) store.put(entry, path);
-        else store.delete(path);
-        if (entry) known.set(path, entry);
-        else known.delete(path);
-      }
-      if (transaction.commit) transaction.commit();
-      // The waiting saves are in what was written: none is to be done again.
-      if (ready) Module.ccall('dodgeroom_redo_saves', null, ['string'], ['']);
-    });
+    try {
+      localStorage.setItem(CLOSING + Date.now() + '-' + Math.random().toString(36).slice(2),
+                           JSON.stringify([...mine].map(([path, entry]) =>
+                             [path, pack(entry), pack(known.get(path))])));
+    } catch (e) {
+      console.error('dodgeroom: the last saves may not reach the browser\'s storage: ' + e);
+    }
+    // The waiting saves are in the note: none is to be done again.
+    if (ready) Module.ccall('dodgeroom_redo_saves', null, ['string'], ['']);
   });
   addEventListener('pageshow', function () { leaving = false; });
   document.addEventListener('visibilitychange', function () {

@@ -69,10 +69,14 @@ function stored_records(tab) {
     };
   }), STATS_FILE);
 }
-// The rounds that they count.
-async function stored_rounds(tab) {
-  const rounds = /\[stats\][^[]*rounds_played = (\d+)/.exec(await stored_records(tab));
-  return rounds ? Number(rounds[1]) : 0;
+// The rounds that they count, once they count `expected` (the copy of a save takes a moment)
+// or a few seconds have passed.
+async function stored_rounds(tab, expected = null) {
+  for (const end = Date.now() + 5000; ; await sleep(200)) {
+    const rounds = /\[stats\][^[]*rounds_played = (\d+)/.exec(await stored_records(tab));
+    const count = rounds ? Number(rounds[1]) : 0;
+    if (expected === null || count === expected || Date.now() > end) return count;
+  }
 }
 
 // Two tabs side by side (each in a window of its own, so that both play), each losing its
@@ -114,14 +118,16 @@ async function colliding_saves(browser, url, shoot_until, home, note) {
   // Both rounds end together, many times over: the same seed, the same keys at once.
   let lost = 0;
   for (let round = 0; round < ROUNDS; round++) lost += await lose_rounds(windows, round ? 'r' : 'Enter');
-  await sleep(1500);
-  const after = await stored_rounds(windows[0].tab);
+  const after = await stored_rounds(windows[0].tab, before + lost);
   check('colliding saves: every round that the two windows lost is in the records',
         lost >= 2 * ROUNDS && after === before + lost, `${before} + ${lost} lost, ${after} stored`);
 
   // The closing tab's reads of the storage answer too late, as they may for a tab that
-  // closes: only what it writes as it goes keeps the round.
+  // closes: only what it keeps as it goes keeps the round. (It first takes in the other's
+  // last save, so that the round it keeps is not one it made onto an outdated file.)
   const [closing, staying] = windows;
+  await closing.tab.evaluate(() => Module.persistSaves());
+  await sleep(500);
   await closing.tab.evaluate(() => {
     window.fastStorage = true;
     const getAll = IDBObjectStore.prototype.getAll;
@@ -130,9 +136,8 @@ async function colliding_saves(browser, url, shoot_until, home, note) {
     };
   });
   const closed = await lose_rounds([closing]);
-  await closing.tab.close();
-  await sleep(500);
-  const kept = await stored_rounds(staying.tab);
+  await closing.tab.close({runBeforeUnload: true});  // as a player closes it: its page unloads
+  const kept = await stored_rounds(staying.tab, after + 1);
   check('colliding saves: a tab closed the moment its round is lost keeps that round',
         closed === 1 && kept === after + 1, `${after} then ${kept}`);
   await refused_save(staying, shoot_until);
