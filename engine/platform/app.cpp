@@ -67,6 +67,8 @@ App::App(AppOptions options)
   if (_window) {
     Renderer::Settings settings = Renderer::Settings::for_current_driver();
     settings.gl_debug = _options.gl_debug;
+    if (_options.render_scale > 0)
+      settings.view_scale = static_cast<float>(_options.render_scale) / 100.0f;
     if (auto cache = Os::default_cache_dir("dodgeroom"); !cache.empty())
       settings.program_cache = cache / "shaders";
     _renderer = std::make_unique<Renderer>(settings);

@@ -56,6 +56,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool frame_stats = false;  // the frame times on stderr at exit
   bool gl_debug = false;     // the driver's GL errors and warnings on stderr
+  uint64_t render_scale = 0;  // the 3D view's size in % of the window's; 0: what suits the driver
   uint64_t max_fps = 0;      // with a window: at most this many frames a second; 0: no cap
   std::filesystem::path record_path;  // --record: where the game played is recorded
   std::filesystem::path replay_path;  // --replay: the recording played back

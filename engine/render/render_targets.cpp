@@ -27,7 +27,10 @@ GLuint framebuffer_for(GLuint tex) {
 
 }  // namespace
 
-RenderTargets::~RenderTargets() { release(); }
+RenderTargets::~RenderTargets() {
+  release();
+  release_view();
+}
 
 void RenderTargets::release() {
   glDeleteFramebuffers(1, &_scene_fbo);
@@ -94,6 +97,46 @@ void RenderTargets::resolve() const {
 void RenderTargets::bind_glow(int i) const {
   glBindFramebuffer(GL_FRAMEBUFFER, _glow_fbo[i]);
   glViewport(0, 0, _glow_size.x, _glow_size.y);
+}
+
+void RenderTargets::release_view() {
+  glDeleteFramebuffers(1, &_view_fbo);
+  glDeleteRenderbuffers(1, &_view_color);
+  glDeleteRenderbuffers(1, &_view_depth);
+  _view_fbo = _view_color = _view_depth = 0;
+  _view_size = glm::ivec2(0);
+}
+
+void RenderTargets::ensure_view(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (size == _view_size) return;
+  release_view();
+  _view_size = size;
+  glGenRenderbuffers(1, &_view_color);
+  glBindRenderbuffer(GL_RENDERBUFFER, _view_color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glGenRenderbuffers(1, &_view_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _view_depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glGenFramebuffers(1, &_view_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _view_color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTargets::bind_view() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
+  glViewport(0, 0, _view_size.x, _view_size.y);
+}
+
+void RenderTargets::stretch_view_over(glm::ivec2 window) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _view_fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, _view_size.x, _view_size.y, 0, 0, window.x, window.y,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.x, window.y);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@ namespace engine {
 // The off-screen pictures of one frame: the scene in HDR (multisampled, then resolved), when
 // the frame is not drawn straight into the window, and two small ones for the glow; the
 // first of those has a depth buffer, for drawing the glowing surfaces into it directly.
+// Drawn straight but smaller than the window, the 3D view has a picture of its own, which
+// is stretched over the window at the end.
 class RenderTargets {
  public:
   explicit RenderTargets(int samples) : _samples(samples) {}
@@ -26,8 +28,15 @@ class RenderTargets {
   void bind_glow(int i) const;
   GLuint glow_texture(int i) const { return _glow_tex[i]; }
 
+  // The picture of a 3D view drawn straight but smaller than the window.
+  void ensure_view(glm::ivec2 size);
+  void bind_view() const;
+  // Stretches it over the whole window, smoothly.
+  void stretch_view_over(glm::ivec2 window) const;
+
  private:
   void release();
+  void release_view();
   void make_scene();
 
   int _samples;
@@ -38,6 +47,8 @@ class RenderTargets {
   GLuint _resolved_fbo = 0, _resolved_tex = 0;
   GLuint _glow_fbo[2] = {0, 0}, _glow_tex[2] = {0, 0};
   GLuint _glow_depth = 0;
+  glm::ivec2 _view_size{0};
+  GLuint _view_fbo = 0, _view_color = 0, _view_depth = 0;
 };
 
 }  // namespace engine

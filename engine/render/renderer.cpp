@@ -96,6 +96,9 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.warm_up = true;
     s.draw_in_parts = true;
   }
+  // The browser's software rasteriser takes about four times the desktop's time for a pixel
+  // on the same processor (docs/benchmarks.md).
+  if (renderer.find("SwiftShader") != std::string::npos) s.view_scale = 0.5f;
   return s;
 }
 
@@ -179,6 +182,8 @@ void Renderer::make_programs() {
 
 void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   size = glm::max(size, glm::ivec2(1));
+  _window = size;
+  const glm::ivec2 view = view_size(size);
   _stats = {};
   const Frame frame = frame_of(tree, size);
   if (!_drawn_3d_before && !_drawn_ui_before) {
@@ -189,7 +194,7 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   }
   collect(tree, frame);
   if (!_drawn_3d_before && _settings.warm_up &&
-      make_ahead(size, frame.light && frame.light->shadow_enabled)) {
+      make_ahead(view, frame.light && frame.light->shadow_enabled)) {
     draw_ui_only(tree, size, ui_size, frame.env);
     return;
   }
@@ -199,10 +204,11 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
 
   _shadows_on = frame.light && frame.light->shadow_enabled;
   if (_shadows_on) draw_shadows(*frame.light, frame.camera, frame.aspect);
-  const std::span<const Batch> opaque = draw_scene(frame, size);
-  draw_glow_pass(frame, size, opaque);
+  const std::span<const Batch> opaque = draw_scene(frame, view);
+  draw_glow_pass(frame, view, opaque);
   // The first 3D frame has enough to make on its own.
-  if (!first_3d) warm_up_next(size);
+  if (!first_3d) warm_up_next(view);
+  if (_settings.direct && view != size) _targets->stretch_view_over(size);
   hand_over_part();
   draw_ui(tree, size, ui_size);
 }
@@ -228,14 +234,26 @@ void Renderer::collect(SceneTree& tree, const Frame& frame) {
   _stats.objects = _list.items().size();
 }
 
-auto Renderer::draw_scene(const Frame& frame, glm::ivec2 size) -> std::span<const Batch> {
-  if (_settings.direct) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-  } else {
-    _targets->ensure(size, true);
+glm::ivec2 Renderer::view_size(glm::ivec2 window) const {
+  if (_settings.view_scale >= 1.0f) return window;
+  return glm::max(glm::ivec2(glm::round(glm::vec2(window) * _settings.view_scale)), glm::ivec2(1));
+}
+
+void Renderer::bind_view(glm::ivec2 view) {
+  if (!_settings.direct) {
+    _targets->ensure(view, true);
     _targets->bind_scene();
+  } else if (view == _window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, view.x, view.y);
+  } else {
+    _targets->ensure_view(view);
+    _targets->bind_view();
   }
+}
+
+auto Renderer::draw_scene(const Frame& frame, glm::ivec2 size) -> std::span<const Batch> {
+  bind_view(size);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -295,7 +313,7 @@ void Renderer::draw_glow_pass(const Frame& frame, glm::ivec2 size, std::span<con
     glDisable(GL_DEPTH_TEST);
     _targets->resolve();
     draw_glow();
-    composite(size, frame.env);
+    composite(_window, frame.env);
   }
   glDisable(GL_DEPTH_TEST);
 }
@@ -545,12 +563,13 @@ void Renderer::draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
   if (pass == Pass::SHADOW) {
     _shadow_map->bind_for_writing();
   } else if (pass == Pass::GLOW_SOURCE) {
-    _targets->ensure(size, false);
+    _targets->ensure(size, !_settings.direct);
     _targets->bind_glow(0);
+  } else {
+    bind_view(size);
   }
   draw_batches(std::span<const Batch>(&one, 1), pass, joints);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
+  bind_view(size);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -691,8 +710,7 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<c
   glFrontFace(GL_CCW);
   blur_glow();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
+  bind_view(size);
   glEnable(GL_SCISSOR_TEST);
   glScissor(reach->x, reach->y, reach->width, reach->height);
   glEnable(GL_BLEND);

@@ -60,13 +60,17 @@ class Renderer {
     // interface): a software rasteriser's threads start on each part while the next one is
     // still being made, in place of waiting for all of it.
     bool draw_in_parts = false;
+    // The 3D view drawn at this share of the window's width and height and stretched over
+    // it; the interface is drawn at the window's own size.
+    float view_scale = 1.0f;
     // The driver's GL errors and warnings on standard error (GlDebug).
     bool gl_debug = false;
     // Where the linked shader programs are kept between runs; empty: nowhere.
     std::filesystem::path program_cache;
     // What suits the driver of the current context: a software rasteriser, which pays for
     // every pixel and every vertex on the CPU, gets all of the cheaper ways above and no
-    // multisampling or anisotropic filtering.
+    // multisampling or anisotropic filtering; the browser's, slower for a pixel than the
+    // desktop's, a smaller 3D view as well.
     static Settings for_current_driver();
   };
   struct Stats {
@@ -117,6 +121,11 @@ class Renderer {
   void warm_up_next(glm::ivec2 size);
 
   void make_programs();
+  // The 3D view's size in pixels for a window of this size.
+  glm::ivec2 view_size(glm::ivec2 window) const;
+  // Where the 3D view is drawn: the HDR picture; drawing straight, the window or, when the
+  // view is smaller than the window, the picture stretched over it at the end of the frame.
+  void bind_view(glm::ivec2 view);
   void draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
   void draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size, const Environment& env);
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
@@ -180,6 +189,7 @@ class Renderer {
   std::vector<InstanceData> _instances;
   std::vector<Batch> _batches;
   ShadowFit _shadow_fit;
+  glm::ivec2 _window{1};  // the size of the frame being drawn
   bool _shadows_on = false;
   bool _drawn_ui_before = false;
   bool _drawn_3d_before = false;
