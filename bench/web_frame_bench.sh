@@ -26,8 +26,9 @@ MODULES="$ROOT/build-web/web-test/node_modules"
 WORK=$(mktemp -d)
 . "$ROOT/tests/display/xvfb.sh"
 start_xvfb 1280x720x24
-SERVER=
-trap 'kill $XVFB_PID $SERVER 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$XVFB_DIR" "$WORK"' EXIT
+. "$ROOT/tests/web/serve.sh"
+SERVER_PID=
+trap 'kill $XVFB_PID $SERVER_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null || true; rm -rf "$XVFB_DIR" "$WORK"' EXIT
 
 median() { sed -n 's/.*frames [0-9]*, median \([0-9.]*\) ms.*/\1/p' | head -n 1; }
 
@@ -36,15 +37,8 @@ taskset -c "$CORES" "$BUILD/dodgeroom" --size="$SIZE" --data-dir="$WORK/data" --
   --balls="$BALLS" >/dev/null 2>"$WORK/desktop.log"
 desktop=$(grep '^dodgeroom: frames' "$WORK/desktop.log" | median)
 
-/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$DIST" 0 >"$WORK/server.log" 2>&1 &
-SERVER=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -nE 's/.*port ([0-9]+).*/\1/p' "$WORK/server.log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-url="http://127.0.0.1:$port/?seed=1&scene=arena_enclosed&autostart&balls=$BALLS&frame-stats&quit-after=$SECONDS_RUN"
+serve_page "$DIST" "$WORK/server.log" || exit 1
+url="http://127.0.0.1:$SERVER_PORT/?seed=1&scene=arena_enclosed&autostart&balls=$BALLS&frame-stats&quit-after=$SECONDS_RUN"
 # Chromium and its helpers inherit the cores from node.
 NODE_PATH="$MODULES" taskset -c "$CORES" node - "$url" "$SECONDS_RUN" "$SIZE" >"$WORK/browser.log" <<'EOF'
 const puppeteer = require('puppeteer-core');

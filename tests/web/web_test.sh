@@ -22,20 +22,13 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$modules/package-lock.json"; th
 fi
 
 shots=$(mktemp -d "${TMPDIR:-/tmp}/dodgeroom-web.XXXXXX")
-server_log="$shots/server.log"
-/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$out/dist" 0 >"$server_log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -nE 's/.*port ([0-9]+).*/\1/p' "$server_log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the web server did not start:"; cat "$server_log"; exit 1; }
+. "$root/tests/web/serve.sh"
+SERVER_PID=
+trap 'kill $SERVER_PID 2>/dev/null; wait $SERVER_PID 2>/dev/null || true' EXIT
+serve_page "$out/dist" "$shots/server.log" || exit 1
 
 status=0
-NODE_PATH="$modules/node_modules" node "$root/tests/web/web_test.cjs" "http://127.0.0.1:$port/" \
+NODE_PATH="$modules/node_modules" node "$root/tests/web/web_test.cjs" "http://127.0.0.1:$SERVER_PORT/" \
   "$shots" || status=$?
 if [ "$status" -ne 0 ] || [ -n "${DODGEROOM_KEEP_SHOTS:-}" ]; then
   echo "pictures of the steps kept in $shots"
