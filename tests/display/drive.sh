@@ -81,8 +81,14 @@ shoot() {
 }
 spread_of() { picture_spread "$WORK/$1.png"; }
 # The root-mean-square difference of two shots, 0..1.
-difference() {
-  compare -metric RMSE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+difference() {  # NAME NAME [WxH+X+Y: that region of both alone]
+  local a="$WORK/$1.png" b="$WORK/$2.png"
+  if [ -n "${3:-}" ]; then
+    convert "$a" -crop "$3" +repage "$WORK/$1-region.png"
+    convert "$b" -crop "$3" +repage "$WORK/$2-region.png"
+    a="$WORK/$1-region.png" b="$WORK/$2-region.png"
+  fi
+  compare -metric RMSE "$a" "$b" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
 # Share of pixels in a WxH+X+Y region of a shot that pass an fx test (0..1).
 share_in() {  # NAME, region, fx expression

@@ -67,8 +67,10 @@ start_on_home
 click_control HomeScreen/.*/OptionsButton
 sleep 0.5
 shoot options_kept
-d=$(difference options_changed options_kept)
-lt "$d" 0.01
+# The panel alone: the game plays itself behind it, never twice the same (one value of 70 %
+# in place of 100 % makes 0.02 of a difference there).
+d=$(difference options_changed options_kept 600x660+340+30)
+lt "$d" 0.005
 check "options: after a restart the Options screen shows the same values (difference $d)" $?
 grep -q 'master_volume = 0.7' "$DATA/settings.cfg"
 check "options: the file still holds the volume after the second start" $?
