@@ -82,6 +82,16 @@ void emit_runs(const std::vector<DrawItem>& items, const std::vector<size_t>& or
   }
 }
 
+// Opaque, in view, and its own light (its emission; an unshaded surface's colour as well)
+// past the threshold in some channel.
+bool glows(const DrawItem& item) {
+  if (!item.in_view || item.key.transparent) return false;
+  const InstanceData& d = item.instance;
+  const glm::vec3 light =
+      glm::vec3(d.emission) + (item.key.unshaded ? glm::vec3(d.albedo) : glm::vec3(0.0f));
+  return std::max({light.r, light.g, light.b}) > DrawList::GLOW_THRESHOLD;
+}
+
 }  // namespace
 
 DrawItem DrawList::make_item(const MeshGeometry& geometry, const StandardMaterial& m,
@@ -158,14 +168,22 @@ void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
   emit_runs(_items, casters, instances, batches, true);
 }
 
+void DrawList::build_glow_batches(std::vector<InstanceData>& instances,
+                                  std::vector<Batch>& batches) const {
+  std::vector<size_t> glowing;
+  for (size_t i = 0; i < _items.size(); ++i)
+    if (glows(_items[i])) glowing.push_back(i);
+  std::stable_sort(glowing.begin(), glowing.end(),
+                   [&](size_t a, size_t b) { return _items[a].key < _items[b].key; });
+  emit_runs(_items, glowing, instances, batches, false);
+}
+
 std::optional<ScreenRect> DrawList::glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,
                                                 int margin) const {
   glm::vec2 lo(INFINITY), hi(-INFINITY);
   for (const DrawItem& item : _items) {
-    if (!item.in_view || item.key.transparent) continue;
+    if (!glows(item)) continue;
     const InstanceData& d = item.instance;
-    const glm::vec3 light = glm::vec3(d.emission) + (item.key.unshaded ? glm::vec3(d.albedo) : glm::vec3(0.0f));
-    if (std::max({light.r, light.g, light.b}) <= GLOW_THRESHOLD) continue;
     const Aabb box = item.key.geometry->bounds();
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner = box.position + box.size * glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1);

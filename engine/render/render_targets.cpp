@@ -103,7 +103,9 @@ void RenderTargets::release_view() {
   glDeleteFramebuffers(1, &_view_fbo);
   glDeleteRenderbuffers(1, &_view_color);
   glDeleteRenderbuffers(1, &_view_depth);
-  _view_fbo = _view_color = _view_depth = 0;
+  glDeleteFramebuffers(1, &_glow_source_fbo);
+  glDeleteTextures(1, &_glow_source_tex);
+  _view_fbo = _view_color = _view_depth = _glow_source_fbo = _glow_source_tex = 0;
   _view_size = glm::ivec2(0);
 }
 
@@ -122,11 +124,19 @@ void RenderTargets::ensure_view(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _view_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
+  _glow_source_tex = make_color_texture(size);
+  _glow_source_fbo = framebuffer_for(_glow_source_tex);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTargets::bind_view() const {
   glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
+  glViewport(0, 0, _view_size.x, _view_size.y);
+}
+
+void RenderTargets::bind_glow_source() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, _glow_source_fbo);
   glViewport(0, 0, _view_size.x, _view_size.y);
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 // the frame is not drawn straight into the window, and two small ones for the glow; the
 // first of those has a depth buffer, for drawing the glowing surfaces into it directly.
 // Drawn straight but smaller than the window, the 3D view has a picture of its own, which
-// is stretched over the window at the end.
+// is stretched over the window at the end, and beside it one of the same size for what glows
+// in it, drawn against the view's own depth.
 class RenderTargets {
  public:
   explicit RenderTargets(int samples) : _samples(samples) {}
@@ -31,6 +32,8 @@ class RenderTargets {
   // The picture of a 3D view drawn straight but smaller than the window.
   void ensure_view(glm::ivec2 size);
   void bind_view() const;
+  void bind_glow_source() const;
+  GLuint glow_source_texture() const { return _glow_source_tex; }
   // Stretches it over the whole window, smoothly.
   void stretch_view_over(glm::ivec2 window) const;
 
@@ -49,6 +52,7 @@ class RenderTargets {
   GLuint _glow_depth = 0;
   glm::ivec2 _view_size{0};
   GLuint _view_fbo = 0, _view_color = 0, _view_depth = 0;
+  GLuint _glow_source_fbo = 0, _glow_source_tex = 0;
 };
 
 }  // namespace engine

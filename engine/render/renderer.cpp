@@ -95,6 +95,7 @@ Renderer::Settings Renderer::Settings::for_current_driver() {
     s.cpu_mipmaps = true;
     s.warm_up = true;
     s.draw_in_parts = true;
+    s.unrolled_spheres = true;
   }
   // The browser's software rasteriser takes about four times the desktop's time for a pixel
   // on the same processor (docs/benchmarks.md).
@@ -120,6 +121,7 @@ Renderer::Renderer(Settings settings)
   if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
     glReleaseShaderCompiler();
   glGenBuffers(1, &_instance_buffer);
+  glGenBuffers(1, &_unrolled_buffer);
   glGenVertexArrays(1, &_empty_vao);
   glGenVertexArrays(1, &_sphere_vao);
   _white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
@@ -142,12 +144,14 @@ Renderer::Renderer(Settings settings)
 Renderer::~Renderer() {
   if (_warm_up) _warm_up->save();
   glDeleteBuffers(1, &_instance_buffer);
+  glDeleteBuffers(1, &_unrolled_buffer);
   glDeleteVertexArrays(1, &_empty_vao);
   glDeleteVertexArrays(1, &_sphere_vao);
 }
 
 void Renderer::make_programs() {
-  const shaders::Variant v{_settings.direct, _settings.shadow_taps};
+  shaders::Variant v{_settings.direct, _settings.shadow_taps};
+  v.unrolled = _settings.unrolled_spheres;
   std::vector<GlProgram*> made;
   auto make = [&](std::unique_ptr<GlProgram>& out, const std::string& vs, const std::string& fs,
                   const char* label, std::initializer_list<const char*> samplers = {}) {
@@ -170,10 +174,10 @@ void Renderer::make_programs() {
     make(_sphere, shaders::sphere_vs(v), shaders::sphere_fs(v), "sphere", lit);
     make(_sphere_depth, shaders::sphere_depth_vs(v), shaders::sphere_depth_fs(v), "sphere depth");
   }
+  make(_bright, shaders::fullscreen_vs(v), shaders::bright_fs(v), "bright");
   if (_settings.direct) {
     make(_glow_add, shaders::fullscreen_vs(v), shaders::glow_add_fs(v), "glow");
   } else {
-    make(_bright, shaders::fullscreen_vs(v), shaders::bright_fs(v), "bright");
     make(_composite, shaders::fullscreen_vs(v), shaders::composite_fs(v), "composite",
          {"u_scene", "u_glow"});
   }
@@ -421,6 +425,7 @@ void Renderer::set_lighting(GlProgram& p, const Frame& frame) {
 }
 
 void Renderer::upload_instances(const std::vector<InstanceData>& instances) {
+  if (_settings.unrolled_spheres) _uploaded = instances;
   glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
   glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, instances.size() * sizeof(InstanceData), instances.data());
@@ -480,15 +485,27 @@ bool Renderer::is_exact_sphere(const Batch& b) const {
   return _sphere && b.key.geometry->sphere_radius() > 0.0f;
 }
 
-void Renderer::bind_instances(size_t first) {
-  glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
+void Renderer::bind_instances(size_t first) { bind_instance_attributes(_instance_buffer, first, 1); }
+
+void Renderer::bind_unrolled(const Batch& b) {
+  _unrolled.clear();
+  for (size_t i = b.first; i < b.first + b.count; ++i) _unrolled.insert(_unrolled.end(), 6, _uploaded[i]);
+  glBindBuffer(GL_ARRAY_BUFFER, _unrolled_buffer);
+  const auto bytes = static_cast<GLsizeiptr>(_unrolled.size() * sizeof(InstanceData));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _unrolled.data());
+  bind_instance_attributes(_unrolled_buffer, 0, 0);
+}
+
+void Renderer::bind_instance_attributes(unsigned buffer, size_t first, unsigned divisor) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const size_t base = first * sizeof(InstanceData);
   for (GLuint col = 0; col < 4; ++col) {
     glEnableVertexAttribArray(ATTR_MODEL + col);
     glVertexAttribPointer(ATTR_MODEL + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<const void*>(base + offsetof(InstanceData, model) +
                                                         col * sizeof(glm::vec4)));
-    glVertexAttribDivisor(ATTR_MODEL + col, 1);
+    glVertexAttribDivisor(ATTR_MODEL + col, divisor);
   }
   const std::pair<GLuint, size_t> extra[] = {{ATTR_ALBEDO, offsetof(InstanceData, albedo)},
                                              {ATTR_EMISSION, offsetof(InstanceData, emission)},
@@ -498,7 +515,7 @@ void Renderer::bind_instances(size_t first) {
     glEnableVertexAttribArray(slot);
     glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<const void*>(base + offset));
-    glVertexAttribDivisor(slot, 1);
+    glVertexAttribDivisor(slot, divisor);
   }
 }
 
@@ -563,13 +580,13 @@ void Renderer::draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
   if (pass == Pass::SHADOW) {
     _shadow_map->bind_for_writing();
   } else if (pass == Pass::GLOW_SOURCE) {
-    _targets->ensure(size, !_settings.direct);
-    _targets->bind_glow(0);
+    bind_glow_source(size);
   } else {
     bind_view(size);
   }
   draw_batches(std::span<const Batch>(&one, 1), pass, joints);
   bind_view(size);
+  glDepthFunc(GL_LESS);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -598,7 +615,10 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
     // picks the batch's first instance: a software rasteriser makes new vertex code for
     // every new start of the attributes, so batches whose starts move from frame to frame
     // (the balls in view before them) would stall frame after frame.
-    bind_instances(_base_instance ? 0 : b.first);
+    if (sphere && _settings.unrolled_spheres)
+      bind_unrolled(b);
+    else
+      bind_instances(_base_instance ? 0 : b.first);
     if (!sphere) {
       program.set("u_skinned", b.key.joint_count > 0 ? 1 : 0);
       if (b.key.joint_count > 0)
@@ -638,7 +658,9 @@ void Renderer::draw_batches(std::span<const Batch> batches, Pass pass,
 void Renderer::draw_instanced(const Batch& b, bool sphere) {
   const auto count = static_cast<GLsizei>(b.count);
   const GLsizei indices = sphere ? 0 : _gpu->mesh(*b.key.geometry).index_count;
-  if (_base_instance) {
+  if (sphere && _settings.unrolled_spheres) {
+    glDrawArrays(GL_TRIANGLES, 0, 6 * count);
+  } else if (_base_instance) {
     const auto first = static_cast<GLuint>(b.first);
     if (sphere)
       glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, count, first);
@@ -676,6 +698,7 @@ void Renderer::draw_glow() {
   _bright->use();
   _bright->set("u_source", 0);
   _bright->set("u_texel", 1.0f / glm::vec2(_targets->size()));
+  _bright->set("u_cut", DrawList::GLOW_THRESHOLD);
   glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   blur_glow();
@@ -699,15 +722,35 @@ void Renderer::composite(glm::ivec2 size, const Environment& env) {
 void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque) {
   const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, GLOW_REACH);
   if (!reach || frame.env.glow_strength <= 0.0f) return;
-  _targets->ensure(size, false);
-  _targets->bind_glow(0);
+  bind_glow_source(size);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  draw_batches(opaque, Pass::GLOW_SOURCE, _list.joint_matrices());
+  if (glows_against_view(size)) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<InstanceData> instances;
+    std::vector<Batch> glowing;
+    _list.build_glow_batches(instances, glowing);
+    upload_instances(instances);
+    draw_batches(glowing, Pass::GLOW_SOURCE, _list.joint_matrices());
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_batches(opaque, Pass::GLOW_SOURCE, _list.joint_matrices());
+  }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  if (glows_against_view(size)) {
+    // To the glow's quarter size: each output pixel the mean of the sixteen under it.
+    _targets->bind_glow(0);
+    glBindVertexArray(_empty_vao);
+    _bright->use();
+    _bright->set("u_source", 0);
+    _bright->set("u_texel", 1.0f / glm::vec2(size));
+    _bright->set("u_cut", 0.0f);
+    glBindTexture(GL_TEXTURE_2D, _targets->glow_source_texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   blur_glow();
 
   bind_view(size);
@@ -725,6 +768,22 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<c
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::bind_glow_source(glm::ivec2 size) {
+  _targets->ensure(size, !_settings.direct);
+  glEnable(GL_DEPTH_TEST);
+  if (glows_against_view(size)) {
+    _targets->ensure_view(size);
+    _targets->bind_glow_source();
+    // The view's depth, as its own pass left it: only the nearest surfaces pass.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    _targets->bind_glow(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+  }
 }
 
 std::vector<uint8_t> Renderer::read_pixels(glm::ivec2 size) {

@@ -60,6 +60,11 @@ class Renderer {
     // interface): a software rasteriser's threads start on each part while the next one is
     // still being made, in place of waiting for all of it.
     bool draw_in_parts = false;
+    // The spheres of a batch drawn as one plain draw of six vertices each, their instance data
+    // repeated for every vertex: the browser's software rasteriser makes each instance a draw
+    // of its own, which cost it a sixth of its frame in a crowded round (llvmpipe draws as
+    // fast either way).
+    bool unrolled_spheres = false;
     // The 3D view drawn at this share of the window's width and height and stretched over
     // it; the interface is drawn at the window's own size.
     float view_scale = 1.0f;
@@ -152,15 +157,26 @@ class Renderer {
   void draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
                    std::span<const glm::mat4> joints);
   void bind_instances(size_t first);
+  // The instance attributes from a buffer of InstanceData, first on, advancing every divisor
+  // instances (0: every vertex).
+  void bind_instance_attributes(unsigned buffer, size_t first, unsigned divisor);
+  // A sphere batch's instance data, six times each, for the unrolled draw.
+  void bind_unrolled(const Batch& batch);
   // A batch's instances, from its first one on.
   void draw_instanced(const Batch& batch, bool sphere);
   bool is_exact_sphere(const Batch& batch) const;
   void blur_glow();
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
-  // Drawing straight into the window: the glowing surfaces in view, blurred and added over
-  // the part of the picture they reach.
+  // Drawing straight: the glowing surfaces in view, blurred and added over the part of the
+  // picture they reach.
   void draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque);
+  // Where the glowing surfaces are drawn, with the depth test they are drawn with: when the
+  // view has its own picture, the glow's picture of its size against the view's own depth
+  // (only what glows is drawn again); into the window, the glow's small picture with a
+  // depth of its own (everything opaque is drawn again, to hide what lies behind).
+  bool glows_against_view(glm::ivec2 size) const { return _settings.direct && size != _window; }
+  void bind_glow_source(glm::ivec2 size);
   void upload_instances(const std::vector<InstanceData>& instances);
 
   Settings _settings;
@@ -176,6 +192,10 @@ class Renderer {
   std::unique_ptr<RenderTargets> _targets;
   std::unique_ptr<GlCanvas> _canvas;
   unsigned _instance_buffer = 0;
+  // With unrolled_spheres: what the instance buffer holds, and the repeated data of a batch.
+  std::vector<InstanceData> _uploaded;
+  std::vector<InstanceData> _unrolled;
+  unsigned _unrolled_buffer = 0;
   unsigned _empty_vao = 0;
   unsigned _sphere_vao = 0;  // no vertices: a quad from gl_VertexID, instance data only
   std::shared_ptr<Texture> _white;

@@ -8,7 +8,7 @@ namespace {
 std::string header(const Variant& v) {
   return std::string(GLSL_VERSION) + "#define DIRECT " + (v.direct ? "1" : "0") +
          "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n#define MATTE " +
-         std::string(v.matte ? "1" : "0") + "\n";
+         std::string(v.matte ? "1" : "0") + "\n#define UNROLLED " + (v.unrolled ? "1" : "0") + "\n";
 }
 
 // The instance attributes every 3D object carries (see InstanceData).
@@ -18,6 +18,20 @@ layout(location = 8) in vec4 i_albedo;
 layout(location = 9) in vec4 i_emission;
 layout(location = 10) in vec4 i_surface;
 layout(location = 11) in vec4 i_uv_scale;
+)";
+
+// A sphere's quad: the corner this vertex makes, from -1 to 1 on both axes. Four vertices of
+// a strip per instance, or unrolled, six of two triangles for each sphere of the draw.
+const char* const SPHERE_CORNER = R"(
+vec2 sphere_corner() {
+#if UNROLLED
+  int i = gl_VertexID % 6;
+  int k = i < 3 ? i : (i == 5 ? 3 : 5 - i);
+#else
+  int k = gl_VertexID;
+#endif
+  return vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+}
 )";
 
 // Linear light 0..1 to sRGB values. Drawing straight into the window, every pixel of the
@@ -290,7 +304,7 @@ void main() {
   vec3 f = to_eye / max(d, 1e-6);
   vec3 right = normalize(cross(abs(f.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0), f));
   vec3 up = cross(f, right);
-  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec2 corner = sphere_corner();
   vec3 world = c + (right * corner.x + up * corner.y) * r * d / sqrt(max(d * d - r * r, 1e-8));
   v_world = world;
   v_center = c;
@@ -369,7 +383,7 @@ void main() {
   vec3 f = -u_light_dir;
   vec3 right = normalize(cross(abs(f.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0), f));
   vec3 up = cross(f, right);
-  v_corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  v_corner = sphere_corner();
   v_radius = r;
   vec3 world = i_model[3].xyz + (right * v_corner.x + up * v_corner.y) * r;
   gl_Position = u_view_proj * vec4(world, 1.0);
@@ -433,11 +447,12 @@ void main() {
 }
 )";
 
-// The part of the picture brighter than white, at a quarter of the size.
+// The part of the picture brighter than u_cut, at a quarter of the size (all of it at 0).
 const char* const BRIGHT_FS_MAIN = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec2 u_texel;
+uniform float u_cut;
 out vec4 frag;
 void main() {
   vec3 c = vec3(0.0);
@@ -447,7 +462,7 @@ void main() {
   }
   c *= 0.25;
   float l = max(max(c.r, c.g), c.b);
-  frag = vec4(c * (max(l - 0.9, 0.0) / max(l, 1e-4)), 1.0);
+  frag = vec4(c * (max(l - u_cut, 0.0) / max(l, 1e-4)), 1.0);
 }
 )";
 
@@ -500,7 +515,7 @@ std::string scene_vs(const Variant& v) {
 std::string scene_fs(const Variant& v) {
   return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SCENE_FS_MAIN;
 }
-std::string sphere_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + SPHERE_VS_MAIN; }
+std::string sphere_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + SPHERE_CORNER + SPHERE_VS_MAIN; }
 std::string sphere_fs(const Variant& v) {
   return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SPHERE_FS_MAIN;
 }
@@ -509,7 +524,7 @@ std::string depth_vs(const Variant& v) {
 }
 std::string depth_fs(const Variant& v) { return header(v) + DEPTH_FS_MAIN; }
 std::string sphere_depth_vs(const Variant& v) {
-  return header(v) + INSTANCE_ATTRIBUTES + SPHERE_DEPTH_VS_MAIN;
+  return header(v) + INSTANCE_ATTRIBUTES + SPHERE_CORNER + SPHERE_DEPTH_VS_MAIN;
 }
 std::string sphere_depth_fs(const Variant& v) { return header(v) + SPHERE_DEPTH_FS_MAIN; }
 std::string fullscreen_vs(const Variant& v) { return header(v) + FULLSCREEN_VS_MAIN; }

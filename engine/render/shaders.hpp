@@ -11,6 +11,9 @@ struct Variant {
   int shadow_taps = 9;
   // Diffuse light alone, for matte surfaces (see BatchKey::matte).
   bool matte = false;
+  // Spheres drawn as six vertices each of one plain draw, their instance data repeated for
+  // every vertex, in place of one instance of four.
+  bool unrolled = false;
 };
 
 // Sources, each with its "#version" line and the variant's defines in front.

@@ -17,7 +17,7 @@ CALLS=$(sed -n 's/.*objects 209, draw calls \([0-9]*\),.*/\1/p' "$OUT/stdout")
 fail=0
 # name x y test-on-r-g-b
 check() {
-  read -r r g b <<<"$(pixel_at "$OUT/shot.png" "$2" "$3")"
+  read -r r g b <<<"$(pixel_at "${SHOT:-$OUT/shot.png}" "$2" "$3")"
   if awk -v r="$r" -v g="$g" -v b="$b" "BEGIN { exit !($4) }"; then
     echo "ok   $1 ($r $g $b)"
   else
@@ -29,6 +29,7 @@ check "red box"                   490 370 'r > 140 && g < 60 && b < 60'
 check "blue mirrored box shows"   565 440 'b > 120 && b > r + 50'
 check "exit sign is green"        490 275 'g > 100 && g > r + 40'
 check "glowing ring is red"       622 288 'r > 200 && r > g + 80'
+check "the metal ball shines"      660 345 'r > 120 && b > 140'
 check "floor is dark grey"        640 650 'r < 110 && r > 15 && b >= r - 10'
 check "ui panel is dark"          200 130 'r < 60 && g < 60 && b < 70'
 check "ui marker is yellow"       1200 660 'r > 230 && g > 180 && b < 60'
@@ -39,5 +40,18 @@ if awk -v t="$TEXT" -v e="$EMPTY" 'BEGIN { exit !(t > 0.05 && e < 0.01) }'; then
   echo "ok   the title is written on the panel ($TEXT against $EMPTY)"
 else
   echo "FAIL the title's bright share is $TEXT, the empty panel's $EMPTY"; fail=1
+fi
+# At half the view's size the glow is drawn against the view's own depth: the ring's middle
+# still takes its red light (without the glow it is the wall's grey, green above red).
+"$SCENE" --quit-after=1 --render-scale=50 --screenshot="$OUT/half.png" >/dev/null 2>"$OUT/stderr" ||
+  { echo "the half-size scene failed"; cat "$OUT/stderr"; exit 1; }
+SHOT="$OUT/half.png" check "the ring glows at half the view's size" 640 288 'r > g + 4'
+# The rows of balls above the wall: whole discs colour 0.37 of the region, half discs (one
+# triangle of each ball's square missing) 0.30.
+BALLS=$(saturated_share "$OUT/shot.png" 490x110+400+158)
+if awk -v s="$BALLS" 'BEGIN { exit !(s > 0.34) }'; then
+  echo "ok   the rows of balls are drawn whole ($BALLS of their region coloured)"
+else
+  echo "FAIL the rows of balls cover $BALLS of their region"; fail=1
 fi
 exit $fail

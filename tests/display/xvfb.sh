@@ -47,6 +47,12 @@ bright_share() {
   convert "$1" -crop "$2" +repage -colorspace gray -threshold 80% -format '%[fx:mean]' info:
 }
 
+# The share of strongly coloured pixels in a WxH+X+Y region (bright balls before a grey sky).
+saturated_share() {
+  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate -threshold 45% \
+    -format '%[fx:mean]' info:
+}
+
 # key_after SECONDS KEY: once the game's window is up, waits SECONDS, gives the window the
 # keyboard with a click on an empty corner of a 1280-wide screen and presses KEY.
 key_after() {
