@@ -674,8 +674,10 @@ void Renderer::draw_instanced(const Batch& b, bool sphere) {
   }
 }
 
-void Renderer::blur_glow() {
-  const glm::vec2 glow_texel = 1.0f / glm::vec2(_targets->glow_size());
+void Renderer::blur_glow(float view_share) {
+  // The glow's picture is a quarter of the view's: a view smaller than the window takes
+  // shorter steps over it, so the glow spreads as far over the window as at full size.
+  const glm::vec2 glow_texel = view_share / glm::vec2(_targets->glow_size());
   glBindVertexArray(_empty_vao);
   _blur->use();
   _blur->set("u_source", 0);
@@ -701,7 +703,7 @@ void Renderer::draw_glow() {
   _bright->set("u_cut", DrawList::GLOW_THRESHOLD);
   glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  blur_glow();
+  blur_glow(1.0f);
 }
 
 void Renderer::composite(glm::ivec2 size, const Environment& env) {
@@ -751,7 +753,7 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<c
     glBindTexture(GL_TEXTURE_2D, _targets->glow_source_texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  blur_glow();
+  blur_glow(static_cast<float>(size.x) / static_cast<float>(_window.x));
 
   bind_view(size);
   glEnable(GL_SCISSOR_TEST);

@@ -165,7 +165,8 @@ class Renderer {
   // A batch's instances, from its first one on.
   void draw_instanced(const Batch& batch, bool sphere);
   bool is_exact_sphere(const Batch& batch) const;
-  void blur_glow();
+  // view_share: the view's width over the window's.
+  void blur_glow(float view_share);
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
   // Drawing straight: the glowing surfaces in view, blurred and added over the part of the

@@ -41,11 +41,13 @@ if awk -v t="$TEXT" -v e="$EMPTY" 'BEGIN { exit !(t > 0.05 && e < 0.01) }'; then
 else
   echo "FAIL the title's bright share is $TEXT, the empty panel's $EMPTY"; fail=1
 fi
-# At half the view's size the glow is drawn against the view's own depth: the ring's middle
-# still takes its red light (without the glow it is the wall's grey, green above red).
+# At half the view's size the glow is drawn against the view's own depth and spreads as far
+# over the window as at full size: the ring's middle takes its red light as it does there
+# (red 28 above green at full size; without the glow the wall's grey, green above red; spread
+# twice as far, 8 above).
 "$SCENE" --quit-after=1 --render-scale=50 --screenshot="$OUT/half.png" >/dev/null 2>"$OUT/stderr" ||
   { echo "the half-size scene failed"; cat "$OUT/stderr"; exit 1; }
-SHOT="$OUT/half.png" check "the ring glows at half the view's size" 640 288 'r > g + 4'
+SHOT="$OUT/half.png" check "the ring glows at half the view's size" 640 288 'r > g + 20'
 # The rows of balls above the wall: whole discs colour 0.37 of the region, half discs (one
 # triangle of each ball's square missing) 0.30.
 BALLS=$(saturated_share "$OUT/shot.png" 490x110+400+158)
