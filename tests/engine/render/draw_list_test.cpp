@@ -31,6 +31,14 @@ class DrawListTest : public ::testing::Test {
     return n;
   }
   void collect() { list.collect(root, view_proj, {0, 0, 0}, {0, 0, -1}, fallback); }
+  // A red light of this energy from a surface like base: it glows from an energy of about 1.
+  static std::shared_ptr<StandardMaterial> emitting(const StandardMaterial& base, float energy) {
+    auto m = base.duplicate();
+    m->emission_enabled = true;
+    m->emission = {1.0f, 0.2f, 0.2f, 1.0f};
+    m->emission_energy = energy;
+    return m;
+  }
   DrawList list;
   std::vector<InstanceData> instances;
   std::vector<Batch> batches;
@@ -209,13 +217,8 @@ TEST_F(DrawListTest, GlowBoundsCoverWhatGlowsInViewAndNothingElse) {
   collect();
   EXPECT_EQ(list.glow_bounds(view_proj, size, 10), std::nullopt);
 
-  auto bright = opaque->duplicate();
-  bright->emission_enabled = true;
-  bright->emission = {1.0f, 0.2f, 0.2f, 1.0f};
-  bright->emission_energy = 3.0f;
-  auto dim = bright->duplicate();
-  dim->emission_energy = 0.5f;
-  add(box, dim, {-2, 0, -4});
+  auto bright = emitting(*opaque, 3.0f);
+  add(box, emitting(*opaque, 0.5f), {-2, 0, -4});
   add(box, bright, {2, 0, -10});
   add(box, bright, {0, 0, 10});  // behind the camera, out of view
   list.clear();
@@ -237,21 +240,12 @@ TEST_F(DrawListTest, GlowBoundsCoverWhatGlowsInViewAndNothingElse) {
 
 TEST_F(DrawListTest, GlowBatchesHoldWhatGlowsInViewAndNothingElse) {
   auto box = Mesh::box({1, 1, 1});
-  auto bright = opaque->duplicate();
-  bright->emission_enabled = true;
-  bright->emission = {1.0f, 0.2f, 0.2f, 1.0f};
-  bright->emission_energy = 3.0f;
-  auto dim = bright->duplicate();
-  dim->emission_energy = 0.5f;
+  auto bright = emitting(*opaque, 3.0f);
   auto white = opaque->duplicate();
   white->unshaded = true;
-  auto bright_glass = glass->duplicate();
-  bright_glass->emission_enabled = true;
-  bright_glass->emission = bright->emission;
-  bright_glass->emission_energy = 3.0f;
   add(box, opaque, {0, 0, -4});
-  add(box, dim, {-2, 0, -4});
-  add(box, bright_glass, {-1, 0, -6});
+  add(box, emitting(*opaque, 0.5f), {-2, 0, -4});
+  add(box, emitting(*glass, 3.0f), {-1, 0, -6});
   add(box, bright, {0, 0, 10});  // behind the camera, out of view
   add(box, bright, {2, 0, -10});
   add(box, bright, {3, 0, -10});
