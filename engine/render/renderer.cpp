@@ -485,11 +485,14 @@ bool Renderer::is_exact_sphere(const Batch& b) const {
   return _sphere && b.key.geometry->sphere_radius() > 0.0f;
 }
 
-void Renderer::bind_instances(size_t first) { bind_instance_attributes(_instance_buffer, first, 1); }
+void Renderer::bind_instances(size_t first) {
+  bind_instance_attributes(_instance_buffer, first, 1);
+}
 
 void Renderer::bind_unrolled(const Batch& b) {
   _unrolled.clear();
-  for (size_t i = b.first; i < b.first + b.count; ++i) _unrolled.insert(_unrolled.end(), 6, _uploaded[i]);
+  for (size_t i = b.first; i < b.first + b.count; ++i)
+    _unrolled.insert(_unrolled.end(), 6, _uploaded[i]);
   glBindBuffer(GL_ARRAY_BUFFER, _unrolled_buffer);
   const auto bytes = static_cast<GLsizeiptr>(_unrolled.size() * sizeof(InstanceData));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
@@ -694,15 +697,19 @@ void Renderer::blur_glow(float view_share) {
   }
 }
 
-void Renderer::draw_glow() {
-  glBindVertexArray(_empty_vao);
+void Renderer::reduce_into_glow(unsigned texture, glm::ivec2 size, float cut) {
   _targets->bind_glow(0);
+  glBindVertexArray(_empty_vao);
   _bright->use();
   _bright->set("u_source", 0);
-  _bright->set("u_texel", 1.0f / glm::vec2(_targets->size()));
-  _bright->set("u_cut", DrawList::GLOW_THRESHOLD);
-  glBindTexture(GL_TEXTURE_2D, _targets->scene_texture());
+  _bright->set("u_texel", 1.0f / glm::vec2(size));
+  _bright->set("u_cut", cut);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::draw_glow() {
+  reduce_into_glow(_targets->scene_texture(), _targets->size(), DrawList::GLOW_THRESHOLD);
   blur_glow(1.0f);
 }
 
@@ -721,18 +728,20 @@ void Renderer::composite(glm::ivec2 size, const Environment& env) {
   glBindVertexArray(0);
 }
 
-void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque) {
+void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size,
+                                std::span<const Batch> opaque) {
   const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, GLOW_REACH);
   if (!reach || frame.env.glow_strength <= 0.0f) return;
+  const bool against_view = glows_against_view(size);
   bind_glow_source(size);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  if (glows_against_view(size)) {
+  if (against_view) {
     glClear(GL_COLOR_BUFFER_BIT);
-    std::vector<InstanceData> instances;
-    std::vector<Batch> glowing;
-    _list.build_glow_batches(instances, glowing);
-    upload_instances(instances);
-    draw_batches(glowing, Pass::GLOW_SOURCE, _list.joint_matrices());
+    _glow_instances.clear();
+    _glow_batches.clear();
+    _list.build_glow_batches(_glow_instances, _glow_batches);
+    upload_instances(_glow_instances);
+    draw_batches(_glow_batches, Pass::GLOW_SOURCE, _list.joint_matrices());
   } else {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_batches(opaque, Pass::GLOW_SOURCE, _list.joint_matrices());
@@ -742,17 +751,7 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<c
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
-  if (glows_against_view(size)) {
-    // To the glow's quarter size: each output pixel the mean of the sixteen under it.
-    _targets->bind_glow(0);
-    glBindVertexArray(_empty_vao);
-    _bright->use();
-    _bright->set("u_source", 0);
-    _bright->set("u_texel", 1.0f / glm::vec2(size));
-    _bright->set("u_cut", 0.0f);
-    glBindTexture(GL_TEXTURE_2D, _targets->glow_source_texture());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  if (against_view) reduce_into_glow(_targets->glow_source_texture(), size, 0.0f);
   blur_glow(static_cast<float>(size.x) / static_cast<float>(_window.x));
 
   bind_view(size);

@@ -167,6 +167,9 @@ class Renderer {
   bool is_exact_sphere(const Batch& batch) const;
   // view_share: the view's width over the window's.
   void blur_glow(float view_share);
+  // The glow's quarter-size picture from a texture of this size: each pixel the mean of the
+  // sixteen under it, its part brighter than cut (all of it at 0).
+  void reduce_into_glow(unsigned texture, glm::ivec2 size, float cut);
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
   // Drawing straight: the glowing surfaces in view, blurred and added over the part of the
@@ -197,6 +200,9 @@ class Renderer {
   std::vector<InstanceData> _uploaded;
   std::vector<InstanceData> _unrolled;
   unsigned _unrolled_buffer = 0;
+  // The glowing objects, drawn again when the glow is drawn against the view's depth.
+  std::vector<InstanceData> _glow_instances;
+  std::vector<Batch> _glow_batches;
   unsigned _empty_vao = 0;
   unsigned _sphere_vao = 0;  // no vertices: a quad from gl_VertexID, instance data only
   std::shared_ptr<Texture> _white;

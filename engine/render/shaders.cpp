@@ -515,7 +515,9 @@ std::string scene_vs(const Variant& v) {
 std::string scene_fs(const Variant& v) {
   return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SCENE_FS_MAIN;
 }
-std::string sphere_vs(const Variant& v) { return header(v) + INSTANCE_ATTRIBUTES + SPHERE_CORNER + SPHERE_VS_MAIN; }
+std::string sphere_vs(const Variant& v) {
+  return header(v) + INSTANCE_ATTRIBUTES + SPHERE_CORNER + SPHERE_VS_MAIN;
+}
 std::string sphere_fs(const Variant& v) {
   return header(v) + SRGB + TONE + SKY_GRADIENT + LIGHTING + SPHERE_FS_MAIN;
 }
