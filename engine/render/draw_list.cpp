@@ -168,16 +168,6 @@ void DrawList::build_shadow_batches(std::vector<InstanceData>& instances,
   emit_runs(_items, casters, instances, batches, true);
 }
 
-void DrawList::build_glow_batches(std::vector<InstanceData>& instances,
-                                  std::vector<Batch>& batches) const {
-  std::vector<size_t> glowing;
-  for (size_t i = 0; i < _items.size(); ++i)
-    if (glows(_items[i])) glowing.push_back(i);
-  std::stable_sort(glowing.begin(), glowing.end(),
-                   [&](size_t a, size_t b) { return _items[a].key < _items[b].key; });
-  emit_runs(_items, glowing, instances, batches, false);
-}
-
 std::optional<ScreenRect> DrawList::glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,
                                                 int margin) const {
   glm::vec2 lo(INFINITY), hi(-INFINITY);

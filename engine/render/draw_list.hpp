@@ -101,8 +101,6 @@ class DrawList {
   void build_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
   // The shadow casters: opaque objects that cast, grouped by geometry and the faces drawn.
   void build_shadow_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
-  // The opaque objects in view whose own light glows, grouped by key.
-  void build_glow_batches(std::vector<InstanceData>& instances, std::vector<Batch>& batches) const;
   // Where on a view of size pixels the opaque objects in view whose own light glows lie,
   // grown by margin pixels and kept on the view; none when nothing glows.
   std::optional<ScreenRect> glow_bounds(const glm::mat4& view_proj, glm::ivec2 size,

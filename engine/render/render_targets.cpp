@@ -5,11 +5,12 @@
 namespace engine {
 namespace {
 
-GLuint make_color_texture(glm::ivec2 size) {
+// In half floats unless said otherwise.
+GLuint make_color_texture(glm::ivec2 size, GLint format = GL_RGBA16F, GLenum type = GL_FLOAT) {
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, GL_RGBA, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -103,9 +104,8 @@ void RenderTargets::release_view() {
   glDeleteFramebuffers(1, &_view_fbo);
   glDeleteRenderbuffers(1, &_view_color);
   glDeleteRenderbuffers(1, &_view_depth);
-  glDeleteFramebuffers(1, &_glow_source_fbo);
-  glDeleteTextures(1, &_glow_source_tex);
-  _view_fbo = _view_color = _view_depth = _glow_source_fbo = _glow_source_tex = 0;
+  glDeleteTextures(1, &_view_glow);
+  _view_fbo = _view_color = _view_depth = _view_glow = 0;
   _view_size = glm::ivec2(0);
 }
 
@@ -124,19 +124,18 @@ void RenderTargets::ensure_view(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _view_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
-  _glow_source_tex = make_color_texture(size);
-  _glow_source_fbo = framebuffer_for(_glow_source_tex);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
+  // At 8 bits a channel: cheaper to a software rasteriser than half floats, written on every
+  // pixel of the view.
+  _view_glow = make_color_texture(size, GL_RGBA8, GL_UNSIGNED_BYTE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, _view_glow, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTargets::bind_view() const {
+void RenderTargets::bind_view(bool with_glow) const {
   glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
-  glViewport(0, 0, _view_size.x, _view_size.y);
-}
-
-void RenderTargets::bind_glow_source() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, _glow_source_fbo);
+  const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0,
+                             with_glow ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
+  glDrawBuffers(2, buffers);
   glViewport(0, 0, _view_size.x, _view_size.y);
 }
 

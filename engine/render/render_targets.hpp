@@ -8,8 +8,8 @@ namespace engine {
 // the frame is not drawn straight into the window, and two small ones for the glow; the
 // first of those has a depth buffer, for drawing the glowing surfaces into it directly.
 // Drawn straight but smaller than the window, the 3D view has a picture of its own, which
-// is stretched over the window at the end, and beside it one of the same size for what glows
-// in it, drawn against the view's own depth.
+// is stretched over the window at the end, and beside it a second one of the same size that
+// its surfaces write the part of their light that glows into.
 class RenderTargets {
  public:
   explicit RenderTargets(int samples) : _samples(samples) {}
@@ -31,9 +31,9 @@ class RenderTargets {
 
   // The picture of a 3D view drawn straight but smaller than the window.
   void ensure_view(glm::ivec2 size);
-  void bind_view() const;
-  void bind_glow_source() const;
-  GLuint glow_source_texture() const { return _glow_source_tex; }
+  // The view's picture to draw into, with or without its glow.
+  void bind_view(bool with_glow) const;
+  GLuint view_glow_texture() const { return _view_glow; }
   // Stretches it over the whole window, smoothly.
   void stretch_view_over(glm::ivec2 window) const;
 
@@ -51,8 +51,7 @@ class RenderTargets {
   GLuint _glow_fbo[2] = {0, 0}, _glow_tex[2] = {0, 0};
   GLuint _glow_depth = 0;
   glm::ivec2 _view_size{0};
-  GLuint _view_fbo = 0, _view_color = 0, _view_depth = 0;
-  GLuint _glow_source_fbo = 0, _glow_source_tex = 0;
+  GLuint _view_fbo = 0, _view_color = 0, _view_depth = 0, _view_glow = 0;
 };
 
 }  // namespace engine

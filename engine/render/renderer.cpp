@@ -29,8 +29,8 @@
 namespace engine {
 namespace {
 
-// How far the blurred glow spreads past what glows, in window pixels: two rounds of nine
-// taps on a picture a quarter of the size.
+// How far the blurred glow spreads past what glows, in window pixels: 14 steps of the blur on
+// a picture a quarter of the size.
 constexpr int GLOW_REACH = 64;
 // Before the first 3D frame, what it needs is made over the frames before it, for about
 // this long in each, and for at most so long in all (a driver that has lost its cache of
@@ -152,6 +152,7 @@ Renderer::~Renderer() {
 void Renderer::make_programs() {
   shaders::Variant v{_settings.direct, _settings.shadow_taps};
   v.unrolled = _settings.unrolled_spheres;
+  v.glow_out = _settings.direct && _settings.view_scale < 1.0f;
   std::vector<GlProgram*> made;
   auto make = [&](std::unique_ptr<GlProgram>& out, const std::string& vs, const std::string& fs,
                   const char* label, std::initializer_list<const char*> samplers = {}) {
@@ -243,7 +244,7 @@ glm::ivec2 Renderer::view_size(glm::ivec2 window) const {
   return glm::max(glm::ivec2(glm::round(glm::vec2(window) * _settings.view_scale)), glm::ivec2(1));
 }
 
-void Renderer::bind_view(glm::ivec2 view) {
+void Renderer::bind_view(glm::ivec2 view, bool with_glow) {
   if (!_settings.direct) {
     _targets->ensure(view, true);
     _targets->bind_scene();
@@ -252,15 +253,19 @@ void Renderer::bind_view(glm::ivec2 view) {
     glViewport(0, 0, view.x, view.y);
   } else {
     _targets->ensure_view(view);
-    _targets->bind_view();
+    _targets->bind_view(with_glow);
   }
 }
 
 auto Renderer::draw_scene(const Frame& frame, glm::ivec2 size) -> std::span<const Batch> {
-  bind_view(size);
+  bind_view(size, true);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (glows_against_view(size)) {
+    const float nothing[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 1, nothing);
+  }
 
   _instances.clear();
   _batches.clear();
@@ -358,6 +363,8 @@ bool Renderer::draw_next_batch_ahead(glm::ivec2 size, bool shadows) {
   std::vector<Batch> batches;
   for (const Pass pass : {Pass::SHADOW, Pass::COLOR, Pass::GLOW_SOURCE}) {
     if (pass == Pass::SHADOW && !shadows) continue;
+    // Against the view, the colour pass writes the glow.
+    if (pass == Pass::GLOW_SOURCE && glows_against_view(size)) continue;
     instances.clear();
     batches.clear();
     if (pass == Pass::SHADOW)
@@ -585,7 +592,7 @@ void Renderer::draw_unseen(const Batch& batch, Pass pass, glm::ivec2 size,
   } else if (pass == Pass::GLOW_SOURCE) {
     bind_glow_source(size);
   } else {
-    bind_view(size);
+    bind_view(size, true);
   }
   draw_batches(std::span<const Batch>(&one, 1), pass, joints);
   bind_view(size);
@@ -684,32 +691,30 @@ void Renderer::blur_glow(float view_share) {
   glBindVertexArray(_empty_vao);
   _blur->use();
   _blur->set("u_source", 0);
-  // Two rounds of a separable blur, the second one wider.
-  for (float spread : {1.0f, 2.5f}) {
-    _targets->bind_glow(1);
-    _blur->set("u_step", glm::vec2(glow_texel.x * spread, 0.0f));
-    glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(0));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    _targets->bind_glow(0);
-    _blur->set("u_step", glm::vec2(0.0f, glow_texel.y * spread));
-    glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(1));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  _targets->bind_glow(1);
+  _blur->set("u_step", glm::vec2(glow_texel.x, 0.0f));
+  glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(0));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  _targets->bind_glow(0);
+  _blur->set("u_step", glm::vec2(0.0f, glow_texel.y));
+  glBindTexture(GL_TEXTURE_2D, _targets->glow_texture(1));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::reduce_into_glow(unsigned texture, glm::ivec2 size, float cut) {
+void Renderer::reduce_into_glow(unsigned texture, glm::ivec2 size, float cut, float gain) {
   _targets->bind_glow(0);
   glBindVertexArray(_empty_vao);
   _bright->use();
   _bright->set("u_source", 0);
   _bright->set("u_texel", 1.0f / glm::vec2(size));
   _bright->set("u_cut", cut);
+  _bright->set("u_gain", gain);
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void Renderer::draw_glow() {
-  reduce_into_glow(_targets->scene_texture(), _targets->size(), DrawList::GLOW_THRESHOLD);
+  reduce_into_glow(_targets->scene_texture(), _targets->size(), DrawList::GLOW_THRESHOLD, 1.0f);
   blur_glow(1.0f);
 }
 
@@ -732,26 +737,19 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size,
                                 std::span<const Batch> opaque) {
   const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, GLOW_REACH);
   if (!reach || frame.env.glow_strength <= 0.0f) return;
-  const bool against_view = glows_against_view(size);
-  bind_glow_source(size);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  if (against_view) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    _glow_instances.clear();
-    _glow_batches.clear();
-    _list.build_glow_batches(_glow_instances, _glow_batches);
-    upload_instances(_glow_instances);
-    draw_batches(_glow_batches, Pass::GLOW_SOURCE, _list.joint_matrices());
+  if (glows_against_view(size)) {
+    _targets->ensure(size, false);
+    glDisable(GL_DEPTH_TEST);
+    reduce_into_glow(_targets->view_glow_texture(), size, 0.0f, shaders::VIEW_GLOW_RANGE);
   } else {
+    bind_glow_source(size);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_batches(opaque, Pass::GLOW_SOURCE, _list.joint_matrices());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
   }
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  if (against_view) reduce_into_glow(_targets->glow_source_texture(), size, 0.0f);
   blur_glow(static_cast<float>(size.x) / static_cast<float>(_window.x));
 
   bind_view(size);
@@ -773,18 +771,10 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size,
 
 void Renderer::bind_glow_source(glm::ivec2 size) {
   _targets->ensure(size, !_settings.direct);
+  _targets->bind_glow(0);
   glEnable(GL_DEPTH_TEST);
-  if (glows_against_view(size)) {
-    _targets->ensure_view(size);
-    _targets->bind_glow_source();
-    // The view's depth, as its own pass left it: only the nearest surfaces pass.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-  } else {
-    _targets->bind_glow(0);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-  }
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 std::vector<uint8_t> Renderer::read_pixels(glm::ivec2 size) {

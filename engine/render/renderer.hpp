@@ -130,7 +130,8 @@ class Renderer {
   glm::ivec2 view_size(glm::ivec2 window) const;
   // Where the 3D view is drawn: the HDR picture; drawing straight, the window or, when the
   // view is smaller than the window, the picture stretched over it at the end of the frame.
-  void bind_view(glm::ivec2 view);
+  // The 3D view's target; with_glow: with the view's glow picture, where it has one.
+  void bind_view(glm::ivec2 view, bool with_glow = false);
   void draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
   void draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size, const Environment& env);
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
@@ -168,18 +169,19 @@ class Renderer {
   // view_share: the view's width over the window's.
   void blur_glow(float view_share);
   // The glow's quarter-size picture from a texture of this size: each pixel the mean of the
-  // sixteen under it, its part brighter than cut (all of it at 0).
-  void reduce_into_glow(unsigned texture, glm::ivec2 size, float cut);
+  // sixteen under it times gain, its part brighter than cut (all of it at 0).
+  void reduce_into_glow(unsigned texture, glm::ivec2 size, float cut, float gain);
   void draw_glow();
   void composite(glm::ivec2 size, const Environment& env);
   // Drawing straight: the glowing surfaces in view, blurred and added over the part of the
   // picture they reach.
   void draw_direct_glow(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque);
-  // Where the glowing surfaces are drawn, with the depth test they are drawn with: when the
-  // view has its own picture, the glow's picture of its size against the view's own depth
-  // (only what glows is drawn again); into the window, the glow's small picture with a
-  // depth of its own (everything opaque is drawn again, to hide what lies behind).
+  // Where the glow starts from: when the view has its own picture, the second picture its
+  // surfaces write what glows into; drawing into the window, the glow's small picture, with
+  // a depth of its own, that everything opaque is drawn into again (to hide what lies
+  // behind the glowing surfaces).
   bool glows_against_view(glm::ivec2 size) const { return _settings.direct && size != _window; }
+  // That small picture, to draw into.
   void bind_glow_source(glm::ivec2 size);
   void upload_instances(const std::vector<InstanceData>& instances);
 
@@ -200,9 +202,6 @@ class Renderer {
   std::vector<InstanceData> _uploaded;
   std::vector<InstanceData> _unrolled;
   unsigned _unrolled_buffer = 0;
-  // The glowing objects, drawn again when the glow is drawn against the view's depth.
-  std::vector<InstanceData> _glow_instances;
-  std::vector<Batch> _glow_batches;
   unsigned _empty_vao = 0;
   unsigned _sphere_vao = 0;  // no vertices: a quad from gl_VertexID, instance data only
   std::shared_ptr<Texture> _white;

@@ -8,7 +8,9 @@ namespace {
 std::string header(const Variant& v) {
   return std::string(GLSL_VERSION) + "#define DIRECT " + (v.direct ? "1" : "0") +
          "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n#define MATTE " +
-         std::string(v.matte ? "1" : "0") + "\n#define UNROLLED " + (v.unrolled ? "1" : "0") + "\n";
+         std::string(v.matte ? "1" : "0") + "\n#define UNROLLED " + (v.unrolled ? "1" : "0") + "\n#define GLOW_OUT " +
+         (v.glow_out ? "1" : "0") + "\n#define VIEW_GLOW_RANGE " + std::to_string(VIEW_GLOW_RANGE) +
+         "\n";
 }
 
 // The instance attributes every 3D object carries (see InstanceData).
@@ -80,7 +82,8 @@ vec3 sky(vec3 d) {
 
 // Lighting shared by meshes and spheres: the sun with its shadow, light from all around,
 // emission; then, drawing straight into the window, the tone curve. With u_glow_source set
-// the surface gives only the part of its light that glows, for the small glow picture.
+// the surface gives only the part of its light that glows, for the small glow picture; with
+// GLOW_OUT it gives that part beside its colour, into the view's second picture.
 const char* const LIGHTING = R"(
 uniform sampler2D u_albedo_tex;
 uniform sampler2DShadow u_shadow_map;
@@ -96,7 +99,12 @@ uniform float u_ambient_energy;
 uniform vec2 u_shadow_texel;   // one texel in shadow uv; its size in metres
 uniform float u_shadow_bias;   // in stored depth
 uniform float u_shadow_blur;
+#if GLOW_OUT
+layout(location = 0) out vec4 frag;
+layout(location = 1) out vec4 glow_frag;
+#else
 out vec4 frag;
+#endif
 
 const float PI = 3.14159265;
 
@@ -215,8 +223,14 @@ bool glow_source(vec4 albedo, vec3 emission, out vec4 color) {
 }
 
 // The colour written for a surface: its own colour where it is unshaded, else its light.
-// One finish for both, since a software rasteriser works out both sides of a branch.
+// One finish for both, since a software rasteriser works out both sides of a branch. Its
+// glow goes out at alpha 0, so that a see-through surface, blended, leaves the glow behind
+// it as it was: see-through surfaces add no glow, as in the glow's other ways.
 vec4 surface(vec4 albedo, vec3 emission, vec3 light) {
+#if GLOW_OUT
+  glow_frag = vec4(glow_part(u_unshaded != 0 ? albedo.rgb + emission : emission) /
+                   VIEW_GLOW_RANGE, 0.0);
+#endif
   return finish(u_unshaded != 0 ? albedo.rgb + emission : light, albedo.a);
 }
 )";
@@ -430,8 +444,16 @@ const char* const SKY_FS_MAIN = R"(
 in vec3 v_way;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
+#if GLOW_OUT
+layout(location = 0) out vec4 frag;
+layout(location = 1) out vec4 glow_frag;
+#else
 out vec4 frag;
+#endif
 void main() {
+#if GLOW_OUT
+  glow_frag = vec4(0.0);
+#endif
   vec3 d = normalize(v_way);
   vec3 c = sky(d);
   float sun = max(dot(d, -u_light_dir), 0.0);
@@ -447,12 +469,14 @@ void main() {
 }
 )";
 
-// The part of the picture brighter than u_cut, at a quarter of the size (all of it at 0).
+// The part of the picture brighter than u_cut, at a quarter of the size (all of it at 0),
+// times u_gain.
 const char* const BRIGHT_FS_MAIN = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec2 u_texel;
 uniform float u_cut;
+uniform float u_gain;
 out vec4 frag;
 void main() {
   vec3 c = vec3(0.0);
@@ -460,23 +484,27 @@ void main() {
     vec2 o = vec2((i & 1) == 0 ? -1.0 : 1.0, (i & 2) == 0 ? -1.0 : 1.0) * u_texel;
     c += texture(u_source, v_uv + o).rgb;
   }
-  c *= 0.25;
+  c *= 0.25 * u_gain;
   float l = max(max(c.r, c.g), c.b);
   frag = vec4(c * (max(l - u_cut, 0.0) / max(l, 1e-4)), 1.0);
 }
 )";
 
+// A Gaussian of 4.56 steps' deviation out to 14 steps on either side, its taps read in pairs
+// by the texture's filtering: as wide and as smooth as two rounds of a narrower one were.
 const char* const BLUR_FS_MAIN = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec2 u_step;
 out vec4 frag;
 void main() {
-  const float w[5] = float[](0.2270270, 0.1945946, 0.1216216, 0.0540541, 0.0162162);
+  const float w[8] = float[](0.0876136, 0.1651113, 0.1301969, 0.0848941, 0.0457718, 0.0204054,
+                             0.0075215, 0.0022922);
+  const float o[8] = float[](0.0, 1.4820, 3.4580, 5.4343, 7.4108, 9.3877, 11.3652, 13.3432);
   vec3 c = texture(u_source, v_uv).rgb * w[0];
-  for (int i = 1; i < 5; ++i) {
-    c += texture(u_source, v_uv + u_step * float(i)).rgb * w[i];
-    c += texture(u_source, v_uv - u_step * float(i)).rgb * w[i];
+  for (int i = 1; i < 8; ++i) {
+    c += texture(u_source, v_uv + u_step * o[i]).rgb * w[i];
+    c += texture(u_source, v_uv - u_step * o[i]).rgb * w[i];
   }
   frag = vec4(c, 1.0);
 }

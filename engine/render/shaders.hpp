@@ -14,7 +14,13 @@ struct Variant {
   // Spheres drawn as six vertices each of one plain draw, their instance data repeated for
   // every vertex, in place of one instance of four.
   bool unrolled = false;
+  // The 3D view drawn into a picture of its own: beside its colour, each surface writes the
+  // part of its light that glows into a second picture of 8 bits a channel, scaled down by
+  // VIEW_GLOW_RANGE, for the glow to start from.
+  bool glow_out = false;
 };
+// The most glowing light the view's second picture holds.
+inline constexpr float VIEW_GLOW_RANGE = 5.0f;
 
 // Sources, each with its "#version" line and the variant's defines in front.
 std::string scene_vs(const Variant& v);

@@ -238,28 +238,6 @@ TEST_F(DrawListTest, GlowBoundsCoverWhatGlowsInViewAndNothingElse) {
   EXPECT_EQ(list.glow_bounds(view_proj, size, 10), (ScreenRect{0, 0, 1280, 720}));
 }
 
-TEST_F(DrawListTest, GlowBatchesHoldWhatGlowsInViewAndNothingElse) {
-  auto box = Mesh::box({1, 1, 1});
-  auto bright = emitting(*opaque, 3.0f);
-  auto white = opaque->duplicate();
-  white->unshaded = true;
-  add(box, opaque, {0, 0, -4});
-  add(box, emitting(*opaque, 0.5f), {-2, 0, -4});
-  add(box, emitting(*glass, 3.0f), {-1, 0, -6});
-  add(box, bright, {0, 0, 10});  // behind the camera, out of view
-  add(box, bright, {2, 0, -10});
-  add(box, bright, {3, 0, -10});
-  add(box, white, {-3, 0, -10});
-  collect();
-  list.build_glow_batches(instances, batches);
-  // The two bright boxes share a call; the unshaded white one glows by its own colour.
-  ASSERT_EQ(batches.size(), 2u);
-  EXPECT_EQ(instances.size(), 3u);
-  size_t red = 0;
-  for (const InstanceData& d : instances) red += d.emission.r > 1.0f;
-  EXPECT_EQ(red, 2u);
-}
-
 TEST_F(DrawListTest, EmissionAndSurfaceTravelWithTheInstance) {
   auto ring = std::make_shared<StandardMaterial>();
   ring->emission_enabled = true;
