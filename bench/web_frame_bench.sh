@@ -8,6 +8,11 @@
 # Also prints where the page's frame goes (from a 3 s trace in the middle of the round), the
 # page's download as a server sends it (gzip) and when its home screen was first drawn,
 # counted from the start of the page's load.
+# A machine of that many cores shows its programs only those: llvmpipe sizes its threads from
+# the cores it may run on, but SwiftShader (and Chromium's own pools) from the cores online,
+# which taskset leaves at all of this machine's. So where a private mount namespace can be
+# made (as root), Chromium is shown the given cores as the online ones; SHOW_ALL_CORES=1
+# leaves it all of them.
 # Needs the browser test's npm package (tests/web/web_test.sh installs it into build-web/).
 set -euo pipefail
 BUILD=${1:?usage: web_frame_bench.sh BUILD_DIR [SECONDS] [BALLS] [CORES] [SIZE]}
@@ -39,8 +44,16 @@ desktop=$(grep '^dodgeroom: frames' "$WORK/desktop.log" | median)
 
 serve_page "$DIST" "$WORK/server.log" || exit 1
 url="http://127.0.0.1:$SERVER_PORT/?seed=1&scene=arena_enclosed&autostart&balls=$BALLS&frame-stats&quit-after=$SECONDS_RUN"
+echo "$CORES" >"$WORK/online"
+shown="all $(nproc --all) shown"
+in_machine=()
+if [ "${SHOW_ALL_CORES:-0}" != 1 ] && unshare -m true 2>/dev/null; then
+  in_machine=(unshare -m sh -c 'mount --bind "$0" /sys/devices/system/cpu/online && exec "$@"'
+    "$WORK/online")
+  shown="only those shown"
+fi
 # Chromium and its helpers inherit the cores from node.
-NODE_PATH="$MODULES" taskset -c "$CORES" node - "$url" "$SECONDS_RUN" "$SIZE" >"$WORK/browser.log" <<'EOF'
+NODE_PATH="$MODULES" "${in_machine[@]}" taskset -c "$CORES" node - "$url" "$SECONDS_RUN" "$SIZE" >"$WORK/browser.log" <<'EOF'
 const puppeteer = require('puppeteer-core');
 const [url, seconds, size] = process.argv.slice(2);
 const [width, height] = size.split('x').map(Number);
@@ -103,7 +116,7 @@ download=0
 for f in "$DIST"/*; do download=$((download + $(gzip -9 -c "$f" | wc -c))); done
 
 echo "desktop (llvmpipe, cores $CORES, $SIZE):   $BALLS balls, median frame ${desktop:-?} ms"
-echo "browser (SwiftShader, cores $CORES, $SIZE): $BALLS balls, median frame ${browser:-?} ms"
+echo "browser (SwiftShader, cores $CORES, $shown, $SIZE): $BALLS balls, median frame ${browser:-?} ms"
 awk -v d="${desktop:-0}" -v b="${browser:-0}" 'BEGIN { if (d > 0 && b > 0) printf "browser / desktop: %.2f\n", b / d }'
 echo "browser's frame, from a 3 s trace: $(sed -n 's/^split: //p' "$WORK/browser.log")"
 echo "page: first frame ${home_ms:-?} ms after its load began; download $((download / 1024)) KiB gzipped"

@@ -102,7 +102,7 @@ void RenderTargets::bind_glow(int i) const {
 
 void RenderTargets::release_view() {
   glDeleteFramebuffers(1, &_view_fbo);
-  glDeleteRenderbuffers(1, &_view_color);
+  glDeleteTextures(1, &_view_color);
   glDeleteRenderbuffers(1, &_view_depth);
   glDeleteTextures(1, &_view_glow);
   _view_fbo = _view_color = _view_depth = _view_glow = 0;
@@ -114,15 +114,11 @@ void RenderTargets::ensure_view(glm::ivec2 size) {
   if (size == _view_size) return;
   release_view();
   _view_size = size;
-  glGenRenderbuffers(1, &_view_color);
-  glBindRenderbuffer(GL_RENDERBUFFER, _view_color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  _view_color = make_color_texture(size, GL_RGBA8, GL_UNSIGNED_BYTE);
   glGenRenderbuffers(1, &_view_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, _view_depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glGenFramebuffers(1, &_view_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _view_fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _view_color);
+  _view_fbo = framebuffer_for(_view_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _view_depth);
   // At 8 bits a channel: cheaper to a software rasteriser than half floats, written on every
   // pixel of the view.
@@ -137,15 +133,6 @@ void RenderTargets::bind_view(bool with_glow) const {
                              with_glow ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
   glDrawBuffers(2, buffers);
   glViewport(0, 0, _view_size.x, _view_size.y);
-}
-
-void RenderTargets::stretch_view_over(glm::ivec2 window) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _view_fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, _view_size.x, _view_size.y, 0, 0, window.x, window.y,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, window.x, window.y);
 }
 
 }  // namespace engine

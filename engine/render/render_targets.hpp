@@ -33,9 +33,8 @@ class RenderTargets {
   void ensure_view(glm::ivec2 size);
   // The view's picture to draw into, with or without its glow.
   void bind_view(bool with_glow) const;
+  GLuint view_texture() const { return _view_color; }
   GLuint view_glow_texture() const { return _view_glow; }
-  // Stretches it over the whole window, smoothly.
-  void stretch_view_over(glm::ivec2 window) const;
 
  private:
   void release();

@@ -178,6 +178,7 @@ void Renderer::make_programs() {
   make(_bright, shaders::fullscreen_vs(v), shaders::bright_fs(v), "bright");
   if (_settings.direct) {
     make(_glow_add, shaders::fullscreen_vs(v), shaders::glow_add_fs(v), "glow");
+    make(_stretch, shaders::fullscreen_vs(v), shaders::stretch_fs(v), "stretch");
   } else {
     make(_composite, shaders::fullscreen_vs(v), shaders::composite_fs(v), "composite",
          {"u_scene", "u_glow"});
@@ -213,7 +214,7 @@ void Renderer::draw(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {
   draw_glow_pass(frame, view, opaque);
   // The first 3D frame has enough to make on its own.
   if (!first_3d) warm_up_next(view);
-  if (_settings.direct && view != size) _targets->stretch_view_over(size);
+  if (_settings.direct && view != size) stretch_view(size);
   hand_over_part();
   draw_ui(tree, size, ui_size);
 }
@@ -385,6 +386,19 @@ const Texture* Renderer::next_texture_to_upload() const {
   for (const DrawItem& item : _list.items())
     if (item.key.texture && !_gpu->is_uploaded(*item.key.texture)) return item.key.texture;
   return nullptr;
+}
+
+void Renderer::stretch_view(glm::ivec2 window) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.x, window.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  _stretch->use();
+  _stretch->set("u_source", 0);
+  glBindTexture(GL_TEXTURE_2D, _targets->view_texture());
+  glBindVertexArray(_empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void Renderer::draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size) {

@@ -129,9 +129,11 @@ class Renderer {
   // The 3D view's size in pixels for a window of this size.
   glm::ivec2 view_size(glm::ivec2 window) const;
   // Where the 3D view is drawn: the HDR picture; drawing straight, the window or, when the
-  // view is smaller than the window, the picture stretched over it at the end of the frame.
-  // The 3D view's target; with_glow: with the view's glow picture, where it has one.
+  // view is smaller than the window, the picture stretched over it at the end of the frame
+  // (with_glow: with its second picture, for what glows).
   void bind_view(glm::ivec2 view, bool with_glow = false);
+  // That picture over the window, smoothly.
+  void stretch_view(glm::ivec2 window);
   void draw_ui(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size);
   void draw_ui_only(SceneTree& tree, glm::ivec2 size, glm::vec2 ui_size, const Environment& env);
   void draw_shadows(const DirectionalLight3D& light, const Camera3D* camera, float aspect);
@@ -193,7 +195,7 @@ class Renderer {
   std::unique_ptr<GpuCache> _gpu;
   std::unique_ptr<ProgramCache> _program_cache;
   std::unique_ptr<GlProgram> _scene, _matte, _sphere, _depth, _sphere_depth, _sky, _bright, _blur,
-      _composite, _glow_add;
+      _composite, _glow_add, _stretch;
   std::unique_ptr<ShadowMap> _shadow_map;  // made with the first shadow
   std::unique_ptr<RenderTargets> _targets;
   std::unique_ptr<GlCanvas> _canvas;

@@ -510,6 +510,15 @@ void main() {
 }
 )";
 
+// A picture over the whole target, smoothly: a software rasteriser spreads a draw over its
+// threads, where it copies with one.
+const char* const STRETCH_FS_MAIN = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 frag;
+void main() { frag = texture(u_source, v_uv); }
+)";
+
 const char* const COMPOSITE_FS_MAIN = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -562,6 +571,7 @@ std::string sky_vs(const Variant& v) { return header(v) + SKY_VS_MAIN; }
 std::string sky_fs(const Variant& v) { return header(v) + SRGB + TONE + SKY_GRADIENT + SKY_FS_MAIN; }
 std::string bright_fs(const Variant& v) { return header(v) + BRIGHT_FS_MAIN; }
 std::string blur_fs(const Variant& v) { return header(v) + BLUR_FS_MAIN; }
+std::string stretch_fs(const Variant& v) { return header(v) + STRETCH_FS_MAIN; }
 std::string composite_fs(const Variant& v) { return header(v) + SRGB + TONE + COMPOSITE_FS_MAIN; }
 std::string glow_add_fs(const Variant& v) { return header(v) + SRGB + TONE + GLOW_ADD_FS_MAIN; }
 std::string srgb_prelude(const Variant& v) { return header(v) + SRGB; }

@@ -38,6 +38,7 @@ std::string sky_vs(const Variant& v);
 std::string sky_fs(const Variant& v);
 std::string bright_fs(const Variant& v);
 std::string blur_fs(const Variant& v);
+std::string stretch_fs(const Variant& v);
 std::string composite_fs(const Variant& v);
 // The blurred glow, tone-mapped and added over the window's picture.
 std::string glow_add_fs(const Variant& v);
