@@ -5,7 +5,7 @@
 #   bench/web_frame_bench.sh BUILD_DIR [SECONDS] [BALLS] [CORES] [SIZE]
 #   (20 s, 300 balls, cores 0-3, 1280x720; a small SIZE such as 320x180 leaves the part of a
 #   frame that does not grow with its pixels)
-# Also prints where the page's frame goes (from a 3 s trace in the middle of the round), the
+# Also prints where the page's frame goes (from a 3 s trace of a second round), the
 # page's download as a server sends it (gzip) and when its home screen was first drawn,
 # counted from the start of the page's load.
 # A machine of that many cores shows its programs only those: llvmpipe sizes its threads from
@@ -101,12 +101,16 @@ function split(trace) {
     if (/^dodgeroom: frames/.test(m.text())) { console.log(m.text()); resolve(); }
   }));
   await page.goto(url);
-  await sleep(Number(seconds) * 500);
-  await page.tracing.start({categories: ['devtools.timeline',
+  await Promise.race([done, sleep((Number(seconds) * 4 + 60) * 1000)]);
+  await page.close();
+  // The trace from a second round of its own: tracing slows the frames it records.
+  const traced = await browser.newPage();
+  await traced.goto(url.replace(/quit-after=[0-9]+/, 'quit-after=12'));
+  await sleep(6000);
+  await traced.tracing.start({categories: ['devtools.timeline',
     'disabled-by-default-devtools.timeline', 'gpu', 'viz']});
   await sleep(3000);
-  console.log('split: ' + split((await page.tracing.stop()).toString()));
-  await Promise.race([done, sleep((Number(seconds) * 4 + 60) * 1000)]);
+  console.log('split: ' + split((await traced.tracing.stop()).toString()));
   await browser.close();
 })();
 EOF
