@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -749,7 +750,10 @@ void Renderer::composite(glm::ivec2 size, const Environment& env) {
 
 void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size,
                                 std::span<const Batch> opaque) {
-  const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, GLOW_REACH);
+  // The reach is in window pixels: a smaller view's own are fewer.
+  const float view_share = static_cast<float>(size.x) / static_cast<float>(_window.x);
+  const int margin = static_cast<int>(std::ceil(GLOW_REACH * view_share));
+  const std::optional<ScreenRect> reach = _list.glow_bounds(frame.view_proj, size, margin);
   if (!reach || frame.env.glow_strength <= 0.0f) return;
   if (glows_against_view(size)) {
     _targets->ensure(size, false);
@@ -764,7 +768,7 @@ void Renderer::draw_direct_glow(const Frame& frame, glm::ivec2 size,
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
   }
-  blur_glow(static_cast<float>(size.x) / static_cast<float>(_window.x));
+  blur_glow(view_share);
 
   bind_view(size);
   glEnable(GL_SCISSOR_TEST);
