@@ -8,9 +8,9 @@ namespace {
 std::string header(const Variant& v) {
   return std::string(GLSL_VERSION) + "#define DIRECT " + (v.direct ? "1" : "0") +
          "\n#define SHADOW_TAPS " + std::to_string(v.shadow_taps) + "\n#define MATTE " +
-         std::string(v.matte ? "1" : "0") + "\n#define UNROLLED " + (v.unrolled ? "1" : "0") + "\n#define GLOW_OUT " +
-         (v.glow_out ? "1" : "0") + "\n#define VIEW_GLOW_RANGE " + std::to_string(VIEW_GLOW_RANGE) +
-         "\n";
+         std::string(v.matte ? "1" : "0") + "\n#define UNROLLED " + (v.unrolled ? "1" : "0") +
+         "\n#define GLOW_OUT " + (v.glow_out ? "1" : "0") + "\n#define VIEW_GLOW_RANGE " +
+         std::to_string(VIEW_GLOW_RANGE) + "\n";
 }
 
 // The instance attributes every 3D object carries (see InstanceData).
@@ -225,7 +225,7 @@ bool glow_source(vec4 albedo, vec3 emission, out vec4 color) {
 // The colour written for a surface: its own colour where it is unshaded, else its light.
 // One finish for both, since a software rasteriser works out both sides of a branch. Its
 // glow goes out at alpha 0, so that a see-through surface, blended, leaves the glow behind
-// it as it was: see-through surfaces add no glow, as in the glow's other ways.
+// it as it was: see-through surfaces add no glow, as when the glow is drawn into the window.
 vec4 surface(vec4 albedo, vec3 emission, vec3 light) {
 #if GLOW_OUT
   glow_frag = vec4(glow_part(u_unshaded != 0 ? albedo.rgb + emission : emission) /
@@ -491,7 +491,7 @@ void main() {
 )";
 
 // A Gaussian of 4.56 steps' deviation out to 14 steps on either side, its taps read in pairs
-// by the texture's filtering: as wide and as smooth as two rounds of a narrower one were.
+// by the texture's filtering: as wide and as smooth as two rounds of a narrower one.
 const char* const BLUR_FS_MAIN = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
