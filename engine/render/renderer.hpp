@@ -119,7 +119,7 @@ class Renderer {
   Frame frame_of(SceneTree& tree, glm::ivec2 size) const;
   void collect(SceneTree& tree, const Frame& frame);
   // The 3D view into the scene target (or the window): spheres, meshes, the sky, then what is
-  // see-through. Gives the opaque batches, which the glow of the direct path draws again.
+  // see-through. Gives the opaque batches, which the glow drawn into the window draws again.
   std::span<const Batch> draw_scene(const Frame& frame, glm::ivec2 size);
   void draw_glow_pass(const Frame& frame, glm::ivec2 size, std::span<const Batch> opaque);
   // One way of drawing of the warm-up list, drawn ahead unseen, on frames after the first 3D one.
